@@ -1,0 +1,120 @@
+#include "INSTR/Categories.h"
+
+#include "INSTR/TextLineReader.h"
+
+#include "Platform/Paths.h"
+
+#include <boost/spirit/home/x3.hpp>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string_view>
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE *f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+bool isCategoryLetter(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+} // namespace
+
+std::string categoryFilePath()
+{
+    return kv::programPath("data\\catdes.dat");
+}
+
+int saveCategories(const TcategoryMap &store, const std::string &path)
+{
+    return writeCategoryFile(store, path);
+}
+
+int writeCategoryFile(const TcategoryMap &store, const std::string &path)
+{
+    File file(path.empty() ? nullptr : std::fopen(path.c_str(), "wb"));
+    if (!file)
+        return -1;
+    for (const auto &[designator, description] : store)
+        std::fprintf(file.get(), "%c, %s\r\n", designator, description.c_str());
+    return 0;
+}
+
+int loadCategories(TcategoryMap &store, const std::string &path)
+{
+    return readCategoryFile(store, path);
+}
+
+int readCategoryFile(TcategoryMap &store, const std::string &path)
+{
+    File file(path.empty() ? nullptr : std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return -1;
+    TcategoryMap read;
+    try {
+        TextLineReader lines(file.get());
+        std::string line;
+        while (lines.next(line)) {
+            char designator = 0;
+            std::string text;
+            if (splitCategoryLine(std::string(untilNul(line)).c_str(), designator, text))
+                read.emplace(designator, std::move(text)); // the first line for a letter wins
+        }
+        // A path that opens but cannot be read (a directory) leaves the store as it was.
+        if (lines.failed())
+            return -1;
+    } catch (const std::exception &) {
+        // Keeps what was read until then, as an unexpected error always did.
+    }
+    validateCategories(read);
+    store = std::move(read);
+    return 0;
+}
+
+bool splitCategoryLine(const char *line, char &designator, std::string &text)
+{
+    namespace x3 = boost::spirit::x3;
+    if (!line)
+        return false;
+    const std::string_view input = withoutLineEnd(line);
+    const auto white = x3::char_(" \t\r\n");
+    const auto letter = x3::char_("A-Za-z");
+    char parsedLetter = 0;
+    std::string parsedText;
+    const auto setLetter = [&](auto &ctx) { parsedLetter = x3::_attr(ctx); };
+    const auto setText = [&](auto &ctx) {
+        const auto &range = x3::_attr(ctx);
+        parsedText.assign(range.begin(), range.end());
+    };
+    const auto grammar = x3::omit[*white] >> letter[setLetter] >> x3::omit[*white] >> ','
+        >> x3::omit[*white] >> x3::raw[*x3::char_][setText];
+    auto first = input.begin();
+    if (!x3::parse(first, input.end(), grammar) || first != input.end())
+        return false;
+    designator = parsedLetter;
+    text = std::move(parsedText);
+    return true;
+}
+
+void validateCategories(TcategoryMap &store)
+{
+    std::erase_if(store, [](const auto &entry) { return !isCategoryLetter(entry.first); });
+}
+
+std::string getCategoryName(TcategoryMap &store, char designator)
+{
+    if (designator == 0)
+        return "<empty>";
+    if (!isCategoryLetter(designator))
+        return {};
+    return store[designator];
+}
+
+std::string getInstrCategoryName(TcategoryMap &store, const TInstr &entry)
+{
+    return getCategoryName(store, entry.category);
+}

@@ -1,0 +1,112 @@
+#include "INSTR/InstrCsv.h"
+
+#include "INSTR/InstrTable.h"
+#include "INSTR/TextLineReader.h"
+
+#include "Platform/Paths.h"
+
+#include <boost/spirit/home/x3.hpp>
+#include <cstdio>
+#include <memory>
+#include <string_view>
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE *f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+bool keepsTextByte(unsigned char c)
+{
+    return c == 0 || c == '\t' || (c >= 32 && c <= 126);
+}
+
+} // namespace
+
+std::string instructionCsvPath()
+{
+    return kv::winPath("instList.csv");
+}
+
+int exportInstructionsCsv(const std::vector<TInstr> &table, const std::string &path)
+{
+    File file(path.empty() ? nullptr : std::fopen(path.c_str(), "wb"));
+    if (!file)
+        return -1;
+    for (const TInstr &entry : table) {
+        if (entry.isEmpty())
+            continue;
+        std::fprintf(file.get(), "%c,%c,%.41s\r\n", entry.category, entry.opCode, entry.text);
+    }
+    return 0;
+}
+
+bool splitInstructionCsvLine(const char *line, char &category, char &opCode, std::string &text)
+{
+    namespace x3 = boost::spirit::x3;
+    if (!line)
+        return false;
+    const std::string_view input = withoutLineEnd(line);
+    char parsedCategory = 0;
+    char parsedOpCode = 0;
+    std::string parsedText;
+    const auto setCategory = [&](auto &ctx) { parsedCategory = x3::_attr(ctx); };
+    const auto setOpCode = [&](auto &ctx) { parsedOpCode = x3::_attr(ctx); };
+    const auto setText = [&](auto &ctx) {
+        const auto &range = x3::_attr(ctx);
+        parsedText.assign(range.begin(), range.end());
+    };
+    const auto grammar = x3::char_[setCategory] >> ',' >> x3::char_[setOpCode] >> ','
+        >> x3::raw[*x3::char_][setText];
+    auto first = input.begin();
+    if (!x3::parse(first, input.end(), grammar) || first != input.end())
+        return false;
+    category = parsedCategory;
+    opCode = parsedOpCode;
+    text = std::move(parsedText);
+    return true;
+}
+
+TInstr importedInstruction(char category, char opCode, const std::string &text)
+{
+    if (!(category >= 'A' && category <= 'Z'))
+        category = ' ';
+    TInstr entry;
+    entry.set(category, opCode, text.c_str());
+    for (char &c : entry.text) {
+        if (!keepsTextByte(static_cast<unsigned char>(c)))
+            c = ' ';
+    }
+    return entry;
+}
+
+int importInstructionsCsv(std::vector<TInstr> &table, const std::string &path)
+{
+    File file(path.empty() ? nullptr : std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return -1;
+    try {
+        TextLineReader lines(file.get());
+        std::string line;
+        while (lines.next(line)) {
+            char category = 0;
+            char opCode = 0;
+            std::string text;
+            if (!splitInstructionCsvLine(std::string(untilNul(line)).c_str(), category, opCode, text))
+                continue;
+            const TInstr entry = importedInstruction(category, opCode, text);
+            const int slot = findFreeInstructionSlot(table);
+            if (slot < 0)
+                throw TinstListOverflowException();
+            table[static_cast<std::size_t>(slot)].set(entry.category, entry.opCode, entry.text);
+        }
+        if (lines.failed())
+            return -3;
+    } catch (const TinstListOverflowException &) {
+        throw; // the holder closes the file on the way out
+    } catch (const std::exception &) {
+        return -3;
+    }
+    return 0;
+}

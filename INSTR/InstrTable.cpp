@@ -1,0 +1,89 @@
+#include "INSTR/InstrTable.h"
+
+#include "Platform/MessageBox.h"
+#include "Platform/Paths.h"
+
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE *f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+bool isCategoryLetter(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+} // namespace
+
+int writeInstructionFile(const std::vector<TInstr> &table, const std::string &path)
+{
+    File file(path.empty() ? nullptr : std::fopen(path.c_str(), "wb"));
+    if (!file)
+        return -1;
+    for (const TInstr &entry : table) {
+        _instructionStruct record;
+        entry.toRecord(record);
+        if (std::fwrite(&record, 1, sizeof record, file.get()) != sizeof record)
+            return -2;
+    }
+    // Buffered bytes that cannot reach the disk are a short write as well.
+    return std::fclose(file.release()) == 0 ? 0 : -2;
+}
+
+int readInstructionFile(std::vector<TInstr> &table, const std::string &path)
+{
+    File file(path.empty() ? nullptr : std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return -1;
+    std::vector<TInstr> entries;
+    _instructionStruct record;
+    while (std::fread(&record, 1, sizeof record, file.get()) == sizeof record) {
+        entries.emplace_back();
+        entries.back().fromRecord(record);
+    }
+    // A path that opens but cannot be read (a directory) changes nothing, like a missing file.
+    if (std::ferror(file.get()))
+        return -1;
+    table = std::move(entries);
+    return 0;
+}
+
+int clearCategorisedEntries(std::vector<TInstr> &table)
+{
+    for (TInstr &entry : table) {
+        if (isCategoryLetter(entry.category))
+            entry.clear();
+    }
+    return 0;
+}
+
+int findFreeInstructionSlot(const std::vector<TInstr> &table)
+{
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table[i].isEmpty())
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void fitToMasterTableSize(std::vector<TInstr> &table)
+{
+    table.resize(MasterTableSize);
+}
+
+int loadMasterInstructionTable(std::vector<TInstr> &table)
+{
+    const int result = readInstructionFile(table, kv::programPath("Data\\mit.dat"));
+    if (result != 0) {
+        kv::messageBox("Warning!! Corrupt Instruction List\nPlease restore the list from the KV480.",
+                       "Instruction List Error", kv::MB_OK | kv::MB_ICONSTOP | kv::MB_TASKMODAL);
+    }
+    fitToMasterTableSize(table);
+    return result;
+}

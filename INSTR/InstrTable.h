@@ -1,0 +1,34 @@
+#pragma once
+// The master instruction table and its file "Data\mit.dat": the entries in table order as
+// consecutive 44-byte records, no header, no trailer.
+
+#include "INSTR/TInstr.h"
+
+#include <string>
+#include <vector>
+
+// Entry i of the table is named by step value i + 1; the owner keeps exactly this many entries.
+constexpr std::size_t MasterTableSize = 1044;
+
+// 0 written; -1 the file cannot be created; -2 a record was written short (the file keeps the
+// records written before it).
+int writeInstructionFile(const std::vector<TInstr> &table, const std::string &path);
+
+// Replaces the table by every whole record of the file (a trailing partial record is ignored);
+// 0 read, whatever the count; -1 the file cannot be opened and the table is left as it was.
+int readInstructionFile(std::vector<TInstr> &table, const std::string &path);
+
+// Empties every entry whose category is 'A'..'Z'; blank and empty categories stay. Returns 0.
+int clearCategorisedEntries(std::vector<TInstr> &table);
+
+// Index of the first empty entry, -1 when there is none.
+int findFreeInstructionSlot(const std::vector<TInstr> &table);
+
+// Pads the table with empty entries or cuts it so that it holds exactly MasterTableSize entries.
+void fitToMasterTableSize(std::vector<TInstr> &table);
+
+// The loading rule every plug-in follows: reads "Data\mit.dat" beside the program, shows
+// "Warning!! Corrupt Instruction List..." when it cannot be read, then fits the table to
+// MasterTableSize entries (a table that could not be read keeps what it held). Returns the read
+// result.
+int loadMasterInstructionTable(std::vector<TInstr> &table);

@@ -1,0 +1,124 @@
+#include "INSTR/Progress.h"
+
+#include "INSTR/TcommStruct.h"
+#include "Platform/AnsiText.h"
+#include "Platform/Modal.h"
+#include "Platform/TThread.h"
+
+#include <QLabel>
+#include <QMetaObject>
+#include <QProgressBar>
+#include <QPushButton>
+#include <stdexcept>
+
+TfrmProgress::TfrmProgress(QWidget *owner, TcommStruct *transferRequest)
+    : TfrmProgress(owner)
+{
+    if (!transferRequest)
+        throw std::invalid_argument("Invalid parameters passed to TfrmProgress(TComponent, void *, void *");
+    request = transferRequest;
+}
+
+TfrmProgress::TfrmProgress(QWidget *owner)
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    buildForm();
+}
+
+TfrmProgress::~TfrmProgress() = default;
+
+void TfrmProgress::buildForm()
+{
+    setObjectName("frmProgress");
+    setWindowTitle("Transfer Progress");
+    setFixedSize(253, 86);
+
+    btnCancel = new QPushButton("Cancel", this);
+    btnCancel->setObjectName("btnCancel");
+    btnCancel->setGeometry(89, 56, 75, 25);
+
+    transferProgress = new QProgressBar(this);
+    transferProgress->setObjectName("transferProgress");
+    transferProgress->setRange(0, 100);
+    transferProgress->setValue(0);
+    transferProgress->setGeometry(8, 28, 237, 20);
+
+    lblOperation = new QLabel("Starting Transfer", this);
+    lblOperation->setObjectName("lblOperation");
+    lblOperation->setGeometry(8, 6, 237, 18);
+
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmProgress::btnCancelClick);
+}
+
+// Queued with the dialog as context: an update still on its way when the caller deletes the dialog
+// is dropped with it, and the worker never waits for the screen.
+void TfrmProgress::postOperation(const std::string &text)
+{
+    QMetaObject::invokeMethod(
+        this, [this, text = kv::fromAnsi(text)] { lblOperation->setText(text); }, Qt::QueuedConnection);
+}
+
+void TfrmProgress::postProgress(int position)
+{
+    QMetaObject::invokeMethod(
+        this, [this, position] { transferProgress->setValue(position); }, Qt::QueuedConnection);
+}
+
+void TfrmProgress::postModalResult(int result)
+{
+    QMetaObject::invokeMethod(this, [this, result] { done(result); }, Qt::QueuedConnection);
+}
+
+// The first result ends the transfer for the caller: a worker that reports after Cancel has already
+// closed the dialog cannot turn the outcome into a success.
+void TfrmProgress::done(int result)
+{
+    if (finalResult_ != 0)
+        return;
+    finalResult_ = result == QDialog::Rejected ? kv::mrCancel : result;
+    QDialog::done(result);
+}
+
+void TfrmProgress::reject()
+{
+    btnCancelClick();
+}
+
+void TfrmProgress::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    FormShow();
+}
+
+void TfrmProgress::FormShow()
+{
+    const bool knownDirection = request && (request->direction == 0 || request->direction == 1);
+    if (request && request->worker && (knownDirection || !checkDirection_)) {
+        request->worker->Start();
+        return;
+    }
+    cancelled = true;
+    postModalResult(kv::mrCancel);
+}
+
+void TfrmProgress::btnCancelClick()
+{
+    cancelled = true;
+    done(kv::mrCancel);
+}
+
+bool TfrmProgress::applyCompletedTransfer()
+{
+    if (!request || applied_)
+        return false;
+    if (request->worker)
+        request->worker->WaitFor();
+    if (finalResult_ != kv::mrOk || !request->isCompleted())
+        return false;
+    applied_ = true;
+    request->apply();
+    return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Line-by-line reading of the text files the system exchanges, the way the original read them: at
+// most 4094 characters a read, a longer line coming back in several pieces, each treated as a line.
+
+#include <cstdio>
+#include <string>
+
+class TextLineReader {
+public:
+    static constexpr std::size_t PieceLength = 4094; // characters a read takes, its line end included
+
+    explicit TextLineReader(std::FILE *file) : file_(file) {}
+
+    // The next line or piece, without its line end; false at the end of the file when nothing was
+    // left. CR LF, LF and a lone CR each end a line, so files from any system read alike.
+    bool next(std::string &line);
+    bool failed() const { return std::ferror(file_) != 0; }
+
+private:
+    std::FILE *file_;
+};
+
+// A line as a C string sees it: up to its first NUL.
+std::string_view untilNul(const std::string &line);
+// A line without a trailing LF, CR LF or CR.
+std::string_view withoutLineEnd(std::string_view line);

@@ -1,0 +1,214 @@
+#include "INSTR/TransferThread.h"
+
+#include "Communications/VSIcommClass.h"
+#include "INSTR/LinkKinds.h"
+#include "INSTR/Progress.h"
+#include "INSTR/TcommStruct.h"
+#include "Platform/HostRecords.h"
+#include "Platform/MessageBox.h"
+#include "Platform/Modal.h"
+
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+constexpr const char *CommandFailedText = "Could not establish communications with analyzer.\nOperation Canceled.";
+constexpr const char *InitializeFailedText = "Could not initialize connection.\nOperation Canceled.";
+constexpr const char *TimeoutText = "Timeout Error.\nOperation Canceled.";
+
+} // namespace
+
+TdialogCommModule::TdialogCommModule(VSIcommClass *holder, std::uint8_t mode, std::uint32_t timeout,
+                                     std::uint32_t packetSize, TcommSettings *settings, TfrmProgress *progress)
+    : TgenericCommmunicationsModule(holder, mode, timeout, packetSize, settings, false), dialog(progress)
+{
+}
+
+bool TdialogCommModule::isCancelled()
+{
+    return dialog && dialog->isCancelled();
+}
+
+void TdialogCommModule::setProgress(int percent)
+{
+    if (dialog)
+        dialog->postProgress(percent);
+}
+
+TtransferThread::TtransferThread(TfrmProgress *progress, _hostInfoStruct *host, const char *invalidArgumentsText)
+    : dialog(progress), hostInfo(host)
+{
+    if (!dialog || !hostInfo)
+        throw std::invalid_argument(invalidArgumentsText);
+}
+
+TtransferThread::~TtransferThread()
+{
+    WaitFor();
+}
+
+void TtransferThread::failure(const char *text, const char *caption)
+{
+    kv::messageBox(text, caption, kv::MB_OK | kv::MB_ICONSTOP | kv::MB_SYSTEMMODAL);
+}
+
+void TtransferThread::Execute()
+{
+    TcommStruct *request = dialog->transferRequest();
+    // Whatever happens, the dialog gets its result: a worker that ends without one would leave the
+    // caller in the modal loop for good.
+    bool completed = false;
+    try {
+        completed = request && run(*request);
+    } catch (...) {
+        failure("An unspecified error occurred.\nOperation Cancelled.", "Error");
+    }
+    dialog->postModalResult(completed ? kv::mrOk : kv::mrCancel);
+}
+
+bool TtransferThread::run(TcommStruct &request)
+{
+    VSIcommClass holder;
+    TcommSettings settings = commSettings(request);
+    dialog->postOperation("Initializing");
+
+    const auto kind = linkKindOfType(request.linkType);
+    if (!kind) {
+        failure("Invalid State!\nOperation Cancelled.", "Error");
+        dialog->setCancelled();
+        return false;
+    }
+
+    // Declared in this order so that the packet layer (which closes the link) goes first, then the
+    // module, then the holder.
+    std::unique_ptr<TgenericCommmunicationsModule> module = createModule(holder, kind->moduleMode, settings);
+    std::unique_ptr<TDataCommClass> dataComm = std::make_unique<TDataCommClass>(
+        &holder, kind->moduleMode, TimeoutMs, PacketSize, &settings, module.get(), false);
+
+    try {
+        dialog->postProgress(25);
+        dialog->postOperation("Initiating Handshake");
+        if (handshake(*dataComm) != 0)
+            return false;
+        for (const TtransferCommand &command : commands()) {
+            if (!command.selected)
+                continue;
+            dialog->postOperation(command.status);
+            dialog->postProgress(command.progress);
+            if (command.step(*dataComm) != 0)
+                return false;
+        }
+        dialog->postOperation("Completed!");
+        dialog->postProgress(100);
+        dataComm->close();
+        request.markCompleted();
+        if (hostInfo->commHolder)
+            hostInfo->commHolder->release();
+        return true;
+    } catch (...) {
+        failure("An unspecified error occurred.\nOperation Cancelled.", "Error");
+        return false;
+    }
+}
+
+int TtransferThread::handshake(TDataCommClass &dataComm)
+{
+    try {
+        if (dataComm.initialize() != 0) {
+            if (!dialog->isCancelled())
+                failure(InitializeFailedText, "Error");
+            return -1;
+        }
+    } catch (const TcommTimeoutException &) {
+        if (!dialog->isCancelled())
+            failure(TimeoutText, "Error");
+        return -1;
+    } catch (...) {
+        failure(InitializeFailedText, "Exception");
+        return -1;
+    }
+
+    std::uint8_t identification[PacketSize];
+    return guarded(dataComm, "Handshake Command", [&] {
+        if (dataComm.getData("GKVI\r", 5, identification, 1) != 0) {
+            dataComm.close();
+            failure(CommandFailedText, "Error");
+            return -1;
+        }
+        return 0;
+    });
+}
+
+int TtransferThread::putStep(TDataCommClass &dataComm, const char *command, const void *image, std::uint32_t blocks,
+                             const char *commandWords)
+{
+    return guarded(dataComm, commandWords, [&] {
+        char text[6] = {};
+        std::strncpy(text, command, 5);
+        if (dataComm.putData(text, 5, image, blocks) != 0) {
+            dataComm.close();
+            failure(CommandFailedText, "Error");
+            return -1;
+        }
+        return 0;
+    });
+}
+
+int TtransferThread::getStep(TDataCommClass &dataComm, const char *command, void *image, std::uint32_t blocks,
+                             const char *commandWords)
+{
+    return guarded(dataComm, commandWords, [&] {
+        char text[6] = {};
+        std::strncpy(text, command, 5);
+        std::memset(image, 0, static_cast<std::size_t>(blocks) * PacketSize);
+        if (dataComm.getData(text, 5, image, blocks) != 0) {
+            dataComm.close();
+            failure(CommandFailedText, "Error");
+            return -1;
+        }
+        return 0;
+    });
+}
+
+int TtransferThread::guarded(TDataCommClass &dataComm, const char *commandWords, const std::function<int()> &body)
+{
+    const char *text = nullptr;
+    const char *caption = "Error";
+    std::string unknown;
+    try {
+        return body();
+    } catch (const TcommTimeoutException &) {
+        text = TimeoutText;
+    } catch (const TnoDeviceAttachedException &) {
+        text = "No Deviced Attached.\nOperation Canceled.";
+    } catch (const TinitializationException &) {
+        text = InitializeFailedText;
+    } catch (const TbadInitializationException &) {
+        text = InitializeFailedText;
+        caption = "Bad Initialization";
+    } catch (const TuninitializedCommModeException &) {
+        text = InitializeFailedText;
+        caption = "Uninitialized";
+    } catch (const TinvalidCommModuleException &) {
+        text = "Invalid communications configuration.\nOperation Canceled.";
+    } catch (const TinvalidDataLengthException &) {
+        text = "Invalid communications configuration.\nOperation Canceled.";
+        caption = "Bad Data Length";
+    } catch (const ToperationCancelledException &) {
+        text = "Operation Cancelled.";
+    } catch (const std::exception &) {
+        unknown = std::string("Unknown Exception on ") + commandWords;
+        caption = "VCL Exception";
+    } catch (...) {
+        unknown = std::string("Unknown Exception on ") + commandWords;
+    }
+    try {
+        dataComm.close();
+    } catch (...) {
+        // The link is being given up; a failing close adds nothing the message does not say.
+    }
+    failure(text ? text : unknown.c_str(), caption);
+    return -1;
+}

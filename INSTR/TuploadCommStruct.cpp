@@ -1,0 +1,16 @@
+#include "INSTR/TuploadCommStruct.h"
+
+TuploadCommStruct::TuploadCommStruct(std::vector<TInstr> *instructionTable, TEST_PROCEDURE *procedures,
+                                     USER_AUTO *testers, INSP_AUTO *inspectionSequences)
+    : instructions(instructionTable), testProcedures(procedures), inspection(inspectionSequences),
+      userTesters(testers)
+{
+    instructionImage = buildInstructionImage(instructions ? *instructions : std::vector<TInstr>());
+    testProcedureImage = buildTestProcedureImage(testProcedures ? *testProcedures : TEST_PROCEDURE());
+    autosequenceImage = buildAutosequenceImage(inspection ? *inspection : INSP_AUTO(),
+                                               userTesters ? *userTesters : USER_AUTO());
+}
+
+void TuploadCommStruct::apply()
+{
+}

@@ -1,0 +1,137 @@
+#include "Platform/Process.h"
+
+#include "Platform/Paths.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace kv {
+namespace {
+
+bool isExecutableFile(const std::string &path)
+{
+    return fileExists(path) && ::access(path.c_str(), X_OK) == 0;
+}
+
+int waitForPid(pid_t pid)
+{
+    int status = 0;
+    pid_t r;
+    do {
+        r = ::waitpid(pid, &status, 0);
+    } while (r < 0 && errno == EINTR);
+    if (r != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+} // namespace
+
+std::string findProgram(std::string_view program)
+{
+    if (program.empty())
+        return {};
+    if (program.find('/') != std::string_view::npos)
+        return isExecutableFile(std::string(program)) ? std::string(program) : std::string();
+    const std::string beside = programPath(program);
+    if (isExecutableFile(beside))
+        return beside;
+    const char *path = std::getenv("PATH");
+    std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    while (!dirs.empty()) {
+        const size_t colon = dirs.find(':');
+        std::string dir(dirs.substr(0, colon));
+        dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
+        if (dir.empty())
+            continue;
+        const std::string candidate = dir + "/" + std::string(program);
+        if (isExecutableFile(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+Process::Process(Process &&other) noexcept
+    : pid_(other.pid_), waited_(other.waited_), status_(other.status_), error_(std::move(other.error_))
+{
+    other.pid_ = -1;
+}
+
+Process &Process::operator=(Process &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        pid_ = other.pid_;
+        waited_ = other.waited_;
+        status_ = other.status_;
+        error_ = std::move(other.error_);
+        other.pid_ = -1;
+    }
+    return *this;
+}
+
+Process::~Process()
+{
+    release();
+}
+
+void Process::release()
+{
+    if (pid_ > 0 && !waited_) {
+        // Nobody asked for the status; still collect it, or the child stays a zombie.
+        std::thread([pid = pid_] { waitForPid(pid); }).detach();
+    }
+    pid_ = -1;
+}
+
+int Process::waitForExit()
+{
+    if (pid_ <= 0)
+        return -1;
+    if (!waited_) {
+        status_ = waitForPid(pid_);
+        waited_ = true;
+    }
+    return status_;
+}
+
+Process startProcess(std::string_view program, const std::vector<std::string> &arguments)
+{
+    Process process;
+    const std::string path = findProgram(program);
+    if (path.empty()) {
+        process.error_ = std::string(program) + ": program not found";
+        return process;
+    }
+    std::vector<char *> argv;
+    std::string name(program);
+    argv.push_back(name.data());
+    std::vector<std::string> args = arguments;
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int rc = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        process.error_ = path + ": " + std::strerror(rc);
+        return process;
+    }
+    process.pid_ = pid;
+    return process;
+}
+
+} // namespace kv

@@ -1,0 +1,50 @@
+#pragma once
+// Starting an outside program (the archiver) with an argument vector, never through a shell, so that
+// no argument can change what is run. The program is looked for beside kv480pc first, then on PATH.
+// Its standard input and output are tied to /dev/null: it has no console of its own.
+
+#include "Platform/Export.h"
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+namespace kv {
+
+// The full path of program: programDir() + program when it exists and is executable there, else the
+// first match on PATH. A program named with a '/' is taken as it stands. Empty when not found.
+KV_EXPORT std::string findProgram(std::string_view program);
+
+class KV_EXPORT Process {
+public:
+    Process() = default;
+    Process(Process &&other) noexcept;
+    Process &operator=(Process &&other) noexcept;
+    Process(const Process &) = delete;
+    Process &operator=(const Process &) = delete;
+    // A process that was never waited for is reaped in the background; it is not stopped.
+    ~Process();
+
+    bool started() const { return pid_ > 0; }
+    // Why the program could not be started.
+    const std::string &error() const { return error_; }
+
+    // Waits until the program has ended and returns its exit status; -1 when it was not started or was
+    // ended by a signal. Later calls return the same status.
+    int waitForExit();
+
+private:
+    friend KV_EXPORT Process startProcess(std::string_view program, const std::vector<std::string> &arguments);
+    void release();
+
+    pid_t pid_ = -1;
+    bool waited_ = false;
+    int status_ = -1;
+    std::string error_;
+};
+
+// Starts program with arguments (argv[1]...) in the current directory, without waiting for it.
+KV_EXPORT Process startProcess(std::string_view program, const std::vector<std::string> &arguments);
+
+} // namespace kv

@@ -1,0 +1,41 @@
+#pragma once
+// Opening help files and web links with the desktop's handler, in place of the shell's "open" verb
+// and of HTML Help. Tests install a hook that records the calls instead of opening anything.
+
+#include "Platform/Export.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace kv {
+
+enum ShowCommand : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOW = 5, SW_RESTORE = 9 };
+
+struct ShellCall {
+    enum Kind { ShellOpen, HtmlHelp, HtmlHelpCloseAll };
+    Kind kind = ShellOpen;
+    std::string target; // a file (in its Linux form) or a link, as it was handed over
+    std::string topic;  // HtmlHelp only: the topic page inside the help file
+    int showCommand = SW_SHOWNORMAL;
+};
+
+// Returns true when the call was handed to a handler.
+using ShellHook = std::function<bool(const ShellCall &)>;
+
+// Opens a file (Windows or Linux form; a relative one from the current directory) or a URL with the
+// desktop's handler. Returns false when nothing could open it.
+KV_EXPORT bool shellOpen(std::string_view target, int showCommand = SW_SHOWNORMAL);
+
+// Shows a topic page of a help file. The desktop has no compiled-help viewer of its own, so the help
+// file is opened whole, with the topic as the link's fragment.
+KV_EXPORT bool htmlHelp(std::string_view helpFile, std::string_view topic = {});
+
+// Closes the help windows this process opened. The desktop's viewers belong to other processes, so
+// there is nothing to close; the call is kept for tests and for symmetry with htmlHelp.
+KV_EXPORT void htmlHelpCloseAll();
+
+// Installs a hook in place of the desktop and returns the previous one; an empty hook restores it.
+KV_EXPORT ShellHook setShellHook(ShellHook hook);
+
+} // namespace kv

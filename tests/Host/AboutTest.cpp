@@ -1,0 +1,42 @@
+#include "Host/TfrmAbout.h"
+#include "Platform/Version.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AboutTest, ShowsVersionAndCopyrightFromTheBuild)
+{
+    TfrmAbout about;
+    EXPECT_EQ("About KV480pc", about.windowTitle().toStdString());
+    EXPECT_EQ(QSize(288, 312), about.size());
+    EXPECT_EQ("Version " KV_TEST_VERSION, about.lblVersion->text().toStdString());
+    EXPECT_EQ(KV_TEST_COPYRIGHT, about.lblCopyright->text().toStdString());
+    EXPECT_EQ(KV_TEST_VERSION, kv::productVersion());
+    EXPECT_EQ(KV_TEST_COPYRIGHT, kv::legalCopyright());
+}
+
+TEST(AboutTest, MoreTogglesThePanelAndShowingAgainHidesItWithoutTouchingTheCaption)
+{
+    TfrmAbout about;
+    about.show();
+    EXPECT_FALSE(about.PanelMore->isVisible());
+    about.BtnMore->click();
+    EXPECT_TRUE(about.PanelMore->isVisible());
+    EXPECT_EQ("About KV480pc", about.BtnMore->text().toStdString());
+    about.btnOK->click();
+    EXPECT_FALSE(about.isVisible());
+    about.show();
+    EXPECT_FALSE(about.PanelMore->isVisible());
+    EXPECT_EQ("About KV480pc", about.BtnMore->text().toStdString());
+    about.BtnMore->click();
+    EXPECT_TRUE(about.PanelMore->isVisible());
+    about.BtnMore->click();
+    EXPECT_FALSE(about.PanelMore->isVisible());
+    EXPECT_EQ("More", about.BtnMore->text().toStdString());
+}
+
+} // namespace

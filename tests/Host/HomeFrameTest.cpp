@@ -1,0 +1,240 @@
+#include "Host/HostRecords.h"
+#include "Host/TMainWindow.h"
+#include "Host/TfrHome.h"
+#include "Platform/MessageBox.h"
+#include "Platform/Shell.h"
+#include "Platform/TIniFile.h"
+#include "Platform/WindowUpdate.h"
+#include "tests/Host/HostFixture.h"
+#include "tests/support/MessageBoxScript.h"
+#include "tests/support/ModalScript.h"
+
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using hosttest::HostTest;
+
+// A plug-in frame that counts how often the host refreshes it and returns home as a plug-in must.
+class CountingFrame : public Tkv480Frame {
+public:
+    int refreshed = 0;
+    bool updatesLockedDuringRefresh = false;
+    void refreshFrame() override
+    {
+        ++refreshed;
+        updatesLockedDuringRefresh = kv::lockedWindow() == hostInfo.mainWindow;
+    }
+    void returnHome()
+    {
+        kv::WindowUpdateLock lock(hostInfo.mainWindow);
+        hide();
+        hostInfo.homeFrame->show();
+    }
+};
+
+TEST_F(HostTest, FixedButtonsSitAlongTheBottomEdge)
+{
+    TfrHome &home = *makeWindow().frmHome;
+    EXPECT_EQ("Exit\nProgram", home.btnExit->text().toStdString());
+    EXPECT_EQ("Help", home.btnHelp->text().toStdString());
+    EXPECT_EQ("Backup And\nRestore", home.btnBackupRestore->text().toStdString());
+    EXPECT_EQ(QRect(684, 474, 100, 45), home.btnExit->geometry());
+    EXPECT_EQ(QRect(576, 474, 100, 45), home.btnHelp->geometry());
+    EXPECT_EQ(QRect(468, 474, 100, 45), home.btnBackupRestore->geometry());
+    EXPECT_EQ(QSize(792, 527), home.size());
+}
+
+struct Placement {
+    int buttons;
+    std::vector<QPoint> expectedTopLefts;
+};
+
+TEST_F(HostTest, AddPluginButtonFillsColumnsOfEight)
+{
+    const std::vector<QPoint> eleven = {{8, 8},     {8, 61},    {8, 114},  {8, 167},  {8, 220},  {8, 273},
+                                        {8, 326},   {8, 379},   {116, 8},  {116, 61}, {116, 114}};
+    const Placement cases[] = {
+        {1, {eleven.begin(), eleven.begin() + 1}},
+        {8, {eleven.begin(), eleven.begin() + 8}},
+        {9, {eleven.begin(), eleven.begin() + 9}},
+        {11, eleven},
+    };
+    for (const Placement &c : cases) {
+        window.reset();
+        TMainWindow &w = makeWindow();
+        std::vector<QPushButton *> buttons;
+        for (int i = 0; i < c.buttons; ++i) {
+            auto *frame = new CountingFrame;
+            QPushButton *b = w.frmHome->addPluginButton(frame, "Plug-in\nButton");
+            ASSERT_NE(nullptr, b);
+            buttons.push_back(b);
+            EXPECT_EQ(w.clientArea(), frame->parentWidget());
+            EXPECT_EQ(QRect(0, 0, 792, 527), frame->geometry());
+            EXPECT_FALSE(frame->isVisible());
+        }
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            EXPECT_EQ(QRect(c.expectedTopLefts[i], QSize(100, 45)), buttons[i]->geometry())
+                << c.buttons << " buttons, button " << i + 1;
+            EXPECT_EQ("Plug-in\nButton", buttons[i]->text().toStdString());
+        }
+    }
+}
+
+TEST_F(HostTest, AddPluginButtonWithoutFrameLeavesNoButtonAndKeepsItsPlace)
+{
+    TMainWindow &w = makeWindow();
+    const int before = w.frmHome->findChildren<QPushButton *>().size();
+    EXPECT_EQ(nullptr, w.frmHome->addPluginButton(nullptr, "x"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(before, w.frmHome->findChildren<QPushButton *>().size());
+    QPushButton *first = w.frmHome->addPluginButton(new CountingFrame, nullptr);
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(QPoint(8, 8), first->pos());
+    EXPECT_EQ("", first->text().toStdString());
+}
+
+TEST_F(HostTest, PluginButtonShowsItsFrameAndRefreshesItEveryTime)
+{
+    TMainWindow &w = makeWindow();
+    w.show();
+    auto *frame = new CountingFrame;
+    QPushButton *button = w.frmHome->addPluginButton(frame, "Go");
+    button->click();
+    EXPECT_EQ(1, frame->refreshed);
+    EXPECT_TRUE(frame->updatesLockedDuringRefresh);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(w.frmHome->isVisible()) << "the home frame stays underneath";
+    EXPECT_EQ(nullptr, kv::lockedWindow());
+
+    frame->returnHome();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(w.frmHome->isVisible());
+    button->click();
+    EXPECT_EQ(2, frame->refreshed);
+    EXPECT_TRUE(frame->isVisible());
+}
+
+TEST_F(HostTest, ExitButtonClosesTheMainWindowAndHelpOpensTheHostHelpFile)
+{
+    TMainWindow &w = makeWindow();
+    w.show();
+    std::vector<kv::ShellCall> calls;
+    auto previous = kv::setShellHook([&](const kv::ShellCall &c) {
+        calls.push_back(c);
+        return true;
+    });
+    writeFile("KV480PC.CHM", "help");
+    w.frmHome->btnHelp->click();
+    w.ProgramHelp->trigger();
+    kv::setShellHook(previous);
+    ASSERT_EQ(2u, calls.size());
+    EXPECT_EQ(kv::ShellCall::ShellOpen, calls[0].kind);
+    EXPECT_EQ(path("KV480PC.CHM"), calls[0].target);
+    EXPECT_EQ(kv::SW_RESTORE, calls[0].showCommand);
+
+    w.frmHome->btnExit->click();
+    EXPECT_FALSE(w.isVisible());
+}
+
+// --- background picture -------------------------------------------------------------------------
+
+void writeBitmap(const std::string &file)
+{
+    QImage picture(16, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(QString::fromStdString(file), "BMP"));
+}
+
+struct BackgroundCase {
+    const char *name;
+    const char *ini;         // KV480pc.ini contents, or nullptr for no file
+    bool withBackgroundBmp;  // Background.bmp in the program directory
+    bool visible;
+};
+
+TEST_F(HostTest, BackgroundSettingIsReadAtConstruction)
+{
+    const BackgroundCase cases[] = {
+        {"no ini file", nullptr, true, false},
+        {"no key", "[CONFIG]\r\nOther=1\r\n", true, false},
+        {"NULL", "[CONFIG]\r\nBackgroundImage=NULL\r\n", true, false},
+        {"default", "[CONFIG]\r\nBackgroundImage=default\r\n", true, true},
+        {"default without the file", "[CONFIG]\r\nBackgroundImage=default\r\n", false, false},
+        {"a path", "[CONFIG]\r\nBackgroundImage=pictures/mine.bmp\r\n", false, true},
+        {"a missing path", "[CONFIG]\r\nBackgroundImage=pictures/none.bmp\r\n", false, false},
+    };
+    for (const BackgroundCase &c : cases) {
+        window.reset();
+        QFile::remove(QString::fromStdString(path("KV480pc.ini")));
+        QFile::remove(QString::fromStdString(path("Background.bmp")));
+        if (c.ini)
+            writeFile("KV480pc.ini", c.ini);
+        if (c.withBackgroundBmp)
+            writeBitmap(path("Background.bmp"));
+        QDir().mkpath(QString::fromStdString(path("pictures")));
+        writeBitmap(path("pictures/mine.bmp"));
+        TMainWindow &w = makeWindow();
+        EXPECT_EQ(c.visible, !w.frmHome->homeBackgroundImage->isHidden()) << c.name;
+    }
+}
+
+kvtest::ModalScript::Action chooseFile(const std::string &file)
+{
+    return [file](QDialog &d) {
+        auto &dialog = static_cast<QFileDialog &>(d);
+        dialog.selectFile(QString::fromStdString(file));
+        dialog.done(kv::mrOk);
+    };
+}
+
+TEST_F(HostTest, SetBackgroundImageWritesThePathAndClearWritesNull)
+{
+    TMainWindow &w = makeWindow();
+    writeBitmap(path("mine.bmp"));
+    {
+        kvtest::ModalScript script;
+        script.expect("QFileDialog", [&](QDialog &d) {
+            EXPECT_EQ("Select Background Image", d.windowTitle().toStdString());
+            chooseFile(path("mine.bmp"))(d);
+        });
+        w.SetBackground->trigger();
+    }
+    EXPECT_FALSE(w.frmHome->homeBackgroundImage->isHidden());
+    EXPECT_EQ(path("mine.bmp"), kv::TIniFile("KV480pc.ini").ReadString("CONFIG", "BackgroundImage", ""));
+
+    w.mnuClearBackground->trigger();
+    EXPECT_TRUE(w.frmHome->homeBackgroundImage->isHidden());
+    EXPECT_EQ("[CONFIG]\r\nBackgroundImage=NULL\r\n", readFile("KV480pc.ini"));
+}
+
+TEST_F(HostTest, SetBackgroundImageRefusesAFileThatIsNotABitmap)
+{
+    TMainWindow &w = makeWindow();
+    writeFile("fake.bmp", "this is not a bitmap");
+    kvtest::ModalScript dialogs;
+    dialogs.expect("QFileDialog", chooseFile(path("fake.bmp")));
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("The file you selected could not be loaded.\r\rPlease make sure it is a Windows Bitmap file.",
+                 "File Error", kv::MB_ICONSTOP);
+    w.SetBackground->trigger();
+    EXPECT_TRUE(w.frmHome->homeBackgroundImage->isHidden());
+    EXPECT_FALSE(exists("KV480pc.ini"));
+}
+
+TEST_F(HostTest, CancelledBackgroundDialogChangesNothing)
+{
+    writeFile("KV480pc.ini", "[CONFIG]\r\nBackgroundImage=NULL\r\n");
+    TMainWindow &w = makeWindow();
+    kvtest::ModalScript dialogs;
+    dialogs.expectResult("QFileDialog", kv::mrCancel);
+    w.SetBackground->trigger();
+    EXPECT_EQ("[CONFIG]\r\nBackgroundImage=NULL\r\n", readFile("KV480pc.ini"));
+}
+
+} // namespace

@@ -1,0 +1,7 @@
+#include "tests/INSTR/fuzz/FuzzHarness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    fuzzharness::instructionFile(data, size);
+    return 0;
+}

@@ -1,0 +1,340 @@
+#include "tools/kv480sim/Analyzer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+namespace kvsim {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// After a silent spell the analyzer listens again once the line has been quiet this long.
+constexpr int deafRecoveryMs = 500;
+constexpr int pollMs = 20;
+
+std::chrono::nanoseconds lineTime(size_t bytes, uint32_t bytesPerSecond)
+{
+    return std::chrono::nanoseconds(uint64_t(bytes) * 1000000000ull / bytesPerSecond);
+}
+
+} // namespace
+
+// One connection: the protocol state and the line's pacing.
+class Analyzer::Session {
+public:
+    Session(Analyzer &analyzer, Channel &channel) : analyzer_(analyzer), channel_(channel) {}
+
+    void run()
+    {
+        int quietMs = 0;
+        while (!analyzer_.stopping()) {
+            uint8_t buffer[512];
+            const int n = receive(buffer, sizeof buffer);
+            if (n < 0)
+                return;
+            if (n == 0) {
+                quietMs += pollMs;
+                if (state_ == State::Deaf && quietMs >= deafRecoveryMs)
+                    state_ = State::Idle;
+                continue;
+            }
+            quietMs = 0;
+            for (int i = 0; i < n; ++i)
+                if (!feed(buffer[i]))
+                    return;
+        }
+    }
+
+private:
+    enum class State { Idle, Receiving, Deaf };
+
+    // Inbound pacing: a byte reaches the analyzer only after its time on the line.
+    int receive(uint8_t *buffer, size_t max)
+    {
+        const uint32_t rate = analyzer_.faults().bytesPerSecond;
+        if (rate)
+            max = std::min<size_t>(max, 32);
+        const int n = channel_.read(buffer, max, pollMs);
+        if (n > 0 && rate) {
+            inClock_ = std::max(inClock_, Clock::now()) + lineTime(size_t(n), rate);
+            std::this_thread::sleep_until(inClock_);
+        }
+        return n;
+    }
+
+    // Outbound pacing: each piece is written once its time on the line has passed.
+    bool send(const uint8_t *data, size_t length)
+    {
+        const uint32_t rate = analyzer_.faults().bytesPerSecond;
+        if (!rate)
+            return channel_.write(data, length);
+        constexpr size_t piece = 8;
+        for (size_t offset = 0; offset < length; offset += piece) {
+            const size_t n = std::min(piece, length - offset);
+            outClock_ = std::max(outClock_, Clock::now()) + lineTime(n, rate);
+            std::this_thread::sleep_until(outClock_);
+            if (!channel_.write(data + offset, n))
+                return false;
+        }
+        return true;
+    }
+
+    bool send(const std::string &text) { return send(reinterpret_cast<const uint8_t *>(text.data()), text.size()); }
+
+    static void pause(int ms)
+    {
+        if (ms > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+
+    // Takes one byte off the line; false when the connection has ended.
+    bool feed(uint8_t byte)
+    {
+        switch (state_) {
+        case State::Deaf: return true;
+        case State::Idle:
+            if (byte != '\r') {
+                if (line_.size() < 64)
+                    line_.push_back(char(byte));
+                return true;
+            }
+            return command();
+        case State::Receiving:
+            block_.push_back(byte);
+            return block_.size() < blockSize || blockReceived();
+        }
+        return true;
+    }
+
+    bool command()
+    {
+        // Whatever came before the last four letters is line noise.
+        const std::string name = line_.size() >= 4 ? line_.substr(line_.size() - 4) : line_;
+        line_.clear();
+        analyzer_.logCommand(name);
+        const Faults faults = analyzer_.faults();
+        if (faults.silent) {
+            state_ = State::Deaf;
+            return true;
+        }
+        const CommandSpec *spec = analyzer_.findCommand(name);
+        if (!spec)
+            return true;
+        command_ = *spec;
+        blocks_ = analyzer_.image(spec->image).size() / blockSize;
+        if (spec->direction == Direction::Put) {
+            index_ = 0;
+            block_.clear();
+            state_ = State::Receiving;
+            return reply(0, "*\r");
+        }
+        return sendImage();
+    }
+
+    bool sendImage()
+    {
+        const std::vector<uint8_t> image = analyzer_.image(command_.image);
+        for (uint32_t i = 0; i < blocks_; ++i) {
+            const Faults faults = analyzer_.faults();
+            if (faults.silentAfterBlocks >= 0 && i >= uint32_t(faults.silentAfterBlocks)) {
+                state_ = State::Deaf;
+                return true;
+            }
+            if (faults.dropAfterBlocks >= 0 && i >= uint32_t(faults.dropAfterBlocks)) {
+                channel_.drop(faults.dropAbortive);
+                return false;
+            }
+            pause(faults.answerDelayMs);
+            const uint8_t *block = image.data() + size_t(i) * blockSize;
+            if (faults.splitBlocks) {
+                if (!send(block, 100))
+                    return false;
+                pause(faults.splitPauseMs);
+                if (!send(block + 100, blockSize - 100))
+                    return false;
+            } else if (!send(block, blockSize)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool blockReceived()
+    {
+        analyzer_.storeBlock(command_.image, index_, block_.data());
+        block_.clear();
+        ++index_;
+        const Faults faults = analyzer_.faults();
+        if (faults.dropAfterBlocks >= 0 && index_ >= uint32_t(faults.dropAfterBlocks)) {
+            channel_.drop(faults.dropAbortive);
+            return false;
+        }
+        if (faults.silentAfterBlocks >= 0 && index_ > uint32_t(faults.silentAfterBlocks)) {
+            state_ = State::Deaf;
+            return true;
+        }
+        const bool last = index_ == blocks_;
+        if (last) {
+            state_ = State::Idle;
+            analyzer_.putCompleted(command_.image);
+        }
+        return reply(int(index_), last ? "*\r" : "C\r");
+    }
+
+    bool reply(int index, const std::string &normal)
+    {
+        const Faults faults = analyzer_.faults();
+        pause(faults.answerDelayMs);
+        const auto it = faults.replies.find(index);
+        return send(it != faults.replies.end() ? it->second : normal);
+    }
+
+    Analyzer &analyzer_;
+    Channel &channel_;
+    State state_ = State::Idle;
+    std::string line_;
+    CommandSpec command_;
+    uint32_t blocks_ = 0;
+    uint32_t index_ = 0;
+    std::vector<uint8_t> block_;
+    Clock::time_point inClock_{};
+    Clock::time_point outClock_{};
+};
+
+Analyzer::Analyzer()
+{
+    for (const ImageSpec &spec : standardImages())
+        addImage(spec);
+    for (const CommandSpec &command : standardCommands())
+        addCommand(command);
+    setImage("KVI", identificationBlock());
+}
+
+void Analyzer::addImage(const ImageSpec &spec)
+{
+    std::lock_guard lock(mutex_);
+    images_[spec.name] = Image{spec, std::vector<uint8_t>(size_t(spec.blocks) * blockSize, spec.fill)};
+}
+
+void Analyzer::addCommand(const CommandSpec &command)
+{
+    std::lock_guard lock(mutex_);
+    commands_.erase(std::remove_if(commands_.begin(), commands_.end(),
+                                   [&](const CommandSpec &c) { return c.command == command.command; }),
+                    commands_.end());
+    commands_.push_back(command);
+}
+
+const CommandSpec *Analyzer::findCommand(const std::string &command) const
+{
+    std::lock_guard lock(mutex_);
+    for (const CommandSpec &c : commands_)
+        if (c.command == command && images_.count(c.image))
+            return &c;
+    return nullptr;
+}
+
+std::vector<uint8_t> Analyzer::image(const std::string &name) const
+{
+    std::lock_guard lock(mutex_);
+    const auto it = images_.find(name);
+    return it == images_.end() ? std::vector<uint8_t>() : it->second.bytes;
+}
+
+void Analyzer::setImage(const std::string &name, const std::vector<uint8_t> &bytes)
+{
+    std::lock_guard lock(mutex_);
+    const auto it = images_.find(name);
+    if (it == images_.end())
+        return;
+    std::vector<uint8_t> &target = it->second.bytes;
+    std::fill(target.begin(), target.end(), it->second.spec.fill);
+    std::copy_n(bytes.begin(), std::min(bytes.size(), target.size()), target.begin());
+}
+
+bool Analyzer::loadImage(const std::string &name, const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in || image(name).empty())
+        return false;
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    setImage(name, bytes);
+    return true;
+}
+
+bool Analyzer::dumpImage(const std::string &name, const std::string &path) const
+{
+    const std::vector<uint8_t> bytes = image(name);
+    if (bytes.empty())
+        return false;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+void Analyzer::setDumpDirectory(const std::string &directory)
+{
+    std::lock_guard lock(mutex_);
+    dumpDirectory_ = directory;
+}
+
+void Analyzer::setFaults(const Faults &faults)
+{
+    std::lock_guard lock(mutex_);
+    faults_ = faults;
+}
+
+Faults Analyzer::faults() const
+{
+    std::lock_guard lock(mutex_);
+    return faults_;
+}
+
+std::vector<std::string> Analyzer::commandLog() const
+{
+    std::lock_guard lock(mutex_);
+    return log_;
+}
+
+int Analyzer::completedPuts() const
+{
+    std::lock_guard lock(mutex_);
+    return completedPuts_;
+}
+
+void Analyzer::logCommand(const std::string &command)
+{
+    std::lock_guard lock(mutex_);
+    log_.push_back(command);
+}
+
+void Analyzer::storeBlock(const std::string &image, uint32_t index, const uint8_t *block)
+{
+    std::lock_guard lock(mutex_);
+    const auto it = images_.find(image);
+    if (it == images_.end() || (size_t(index) + 1) * blockSize > it->second.bytes.size())
+        return;
+    std::copy_n(block, blockSize, it->second.bytes.begin() + std::ptrdiff_t(index) * blockSize);
+}
+
+void Analyzer::putCompleted(const std::string &image)
+{
+    std::string directory;
+    {
+        std::lock_guard lock(mutex_);
+        ++completedPuts_;
+        directory = dumpDirectory_;
+    }
+    if (!directory.empty())
+        dumpImage(image, directory + "/" + image + ".bin");
+}
+
+void Analyzer::serve(Channel &channel)
+{
+    Session session(*this, channel);
+    session.run();
+}
+
+} // namespace kvsim
