@@ -1,5 +1,6 @@
 #include "Communications/TDataCommClass.h"
 
+#include "Communications/LinkSleep.h"
 #include "Platform/ClientSocket.h"
 
 #include <chrono>
@@ -8,7 +9,7 @@
 
 namespace {
 
-void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+using kvlink::sleepMs;
 
 // Wait steps of one wait: timeout / step, and at least one step for a time-out shorter than a step.
 uint32_t waitSteps(uint32_t timeout, uint32_t step) { return timeout / step + (timeout < step ? 1 : 0); }

@@ -1,5 +1,6 @@
 #include "Communications/TgenericCommmunicationsModule.h"
 
+#include "Communications/LinkSleep.h"
 #include "Platform/MessageBox.h"
 
 #include <chrono>
@@ -11,7 +12,7 @@
 
 namespace {
 
-void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+using kvlink::sleepMs;
 
 struct SocketErrorText {
     const char *text;

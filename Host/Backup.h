@@ -1,16 +1,43 @@
 #pragma once
 // Backup and restore of the data files through the outside archiver 7za, with the register of backups
-// "backup.ini" in the program's directory.
+// "backup.ini" in the program's directory (section "KV480pc", key = stamp + " " + comment, value = the
+// archive's file name in the DATA folder).
+//
+// Every routine sets the current directory to the program's directory and leaves it there. The
+// archiver is started with an argument vector and waited for: a backup is registered only when its
+// archive was made, and a restore reports success only when the archiver succeeded.
 
-class QWidget;
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QDateTime;
 
 extern "C" {
-// Archives the data files named by "DATA\\backuplist.txt" into "DATA\\<stamp>.backup.zip", waits for
-// the archiver and registers the backup with its comment. Shows an error box when no archive was made.
+// Archives the files named by "DATA\\backuplist.txt" into "DATA\\<stamp>.backup.zip" and registers the
+// backup with its comment; shows the error box when no archive was made.
 void createBackup(const char *comment);
-// Extracts an archive ("DATA\\<stamp>.backup.zip") over the program directory and waits for it.
+// Restores "DATA\\<stamp>.backup.zip" over the program directory; shows an error box when it failed.
 void restoreBackup(const char *archivePath);
 }
 
-// Shows the backup and restore dialog modally, owned by owner.
-void showBackupRestoreDialog(QWidget *owner);
+// The stamp for now: dd-mm-yyyy.hh-mm-ss.
+std::string makeBackupStamp();
+void addBackupEntry(const std::string &stamp, const std::string &archiveName, const std::string &comment);
+void removeBackupEntry(const std::string &key);
+
+// True for a bare archive name of the stamp form "dd-mm-yyyy.hh-mm-ss.backup.zip".
+bool isBackupArchiveName(std::string_view name);
+// The date and time a register key starts with, or nothing when it does not start with a valid stamp.
+std::optional<QDateTime> backupKeyTime(std::string_view key);
+// The dialog's line for a register key ("Dec 13, 2026 at 2:05:09 PM   first backup"), or nothing for
+// a key without a valid stamp.
+std::optional<std::string> backupListLine(std::string_view key);
+
+// Restores the archive (a path "DATA\\<name>" relative to the program directory) and waits for the
+// archiver. Returns an empty text on success, else the text of the error box to show.
+std::string runRestore(std::string_view archivePath);
+
+// The error box captions and texts.
+inline constexpr const char *kBackupErrorCaption = "Error creating backup";
+inline constexpr const char *kRestoreErrorCaption = "Error restoring backup";

@@ -7,6 +7,10 @@
 #include "Host/TfrHome.h"
 #include "Platform/Paths.h"
 
+#ifdef KV_HOST_HAS_COMM_HOLDER
+#include "Communications/VSIcommClass.h"
+#endif
+
 #include <QStatusBar>
 #include <cstdlib>
 #include <cstring>
@@ -106,9 +110,12 @@ int kv480pcInit()
             logInitError("Unspecified exception in kv480pcInit().");
             return -3;
         }
-        // The connection holder belongs to the instrument link; until that library is part of the
-        // program, the slot stays empty and the transfer code finds no holder to release.
-        hostInfo.commHolder = nullptr;
+#ifdef KV_HOST_HAS_COMM_HOLDER
+        // One holder for the whole run, never freed: transfer threads may still release it while the
+        // program ends.
+        if (!hostInfo.commHolder)
+            hostInfo.commHolder = new VSIcommClass();
+#endif
         if (!hostInfo.userName)
             hostInfo.userName = heapCopy("admin");
         hostInfo.errorSink = reportError;

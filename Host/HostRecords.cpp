@@ -8,6 +8,7 @@
 _hostInfoStruct hostInfo = {
     .homeFrame = nullptr,
     .reserved1 = 0,
+    .align1 = 0,
     .mainWindow = nullptr,
     .clockPanel = nullptr,
     .messagePanel = nullptr,
@@ -16,14 +17,17 @@ _hostInfoStruct hostInfo = {
     .statusBarHeight = 0,
     .errorFlag = 0,
     .dataNotSaved = 0,
+    .align2 = 0,
     .errorSink = nullptr,
     .reserved11 = 0,
+    .align3 = 0,
     .userName = nullptr,
     .restoreFunc = nullptr,
     .backupFunc = nullptr,
     .reserved15 = {0, 0, 0, 0, 0, 0, 0, 0},
     .defaultPort = kvDefaultPort,
     .defaultAddress = {127, 0, 0, 1},
+    .align4 = 0,
 };
 
 _hostPathStruct hostPaths = {};

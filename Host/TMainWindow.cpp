@@ -4,6 +4,7 @@
 #include "Host/HostInit.h"
 #include "Host/HostRecords.h"
 #include "Host/PluginLoader.h"
+#include "Host/TBackupRestoreForm.h"
 #include "Host/TStatusPanel.h"
 #include "Host/TerrorForm.h"
 #include "Host/TfrHome.h"

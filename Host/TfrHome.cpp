@@ -1,6 +1,7 @@
 #include "Host/TfrHome.h"
 
 #include "Host/HostRecords.h"
+#include "Host/TBackupRestoreForm.h"
 #include "Host/TMainWindow.h"
 #include "Platform/AnsiText.h"
 #include "Platform/Modal.h"
@@ -198,4 +199,5 @@ void TfrHome::btnHelpClick()
 
 void TfrHome::btnBackupRestoreClick()
 {
+    showBackupRestoreDialog(this);
 }

@@ -47,7 +47,7 @@ TfrmAbout::TfrmAbout(QWidget *owner)
     lblVersion = makeLabel(this, "lblVersion", "Version " + QString::fromStdString(kv::productVersion()), 128, 15);
     lblCopyright = makeLabel(this, "lblCopyright", QString::fromStdString(kv::legalCopyright()), 156, 11);
     makeLabel(this, "lblMaker", "Veltano Systems", 190, 11);
-    makeLabel(this, "lblProduct", "PC companion of the KV480 electrical safety analyzer", 208, 11);
+    makeLabel(this, "lblProduct", "KV480 Electrical Safety Analyzer", 208, 11);
 
     PanelMore = new QFrame(this);
     PanelMore->setObjectName("PanelMore");

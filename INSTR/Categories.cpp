@@ -1,5 +1,6 @@
 #include "INSTR/Categories.h"
 
+#include "INSTR/DataFile.h"
 #include "INSTR/TextLineReader.h"
 
 #include "Platform/Paths.h"
@@ -12,10 +13,7 @@
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE *f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using datafile::File;
 
 bool isCategoryLetter(char c)
 {
@@ -36,7 +34,7 @@ int saveCategories(const TcategoryMap &store, const std::string &path)
 
 int writeCategoryFile(const TcategoryMap &store, const std::string &path)
 {
-    File file(path.empty() ? nullptr : std::fopen(path.c_str(), "wb"));
+    File file = datafile::openForWriting(path);
     if (!file)
         return -1;
     for (const auto &[designator, description] : store)
@@ -51,7 +49,7 @@ int loadCategories(TcategoryMap &store, const std::string &path)
 
 int readCategoryFile(TcategoryMap &store, const std::string &path)
 {
-    File file(path.empty() ? nullptr : std::fopen(path.c_str(), "rb"));
+    File file = datafile::openForReading(path);
     if (!file)
         return -1;
     TcategoryMap read;
@@ -61,12 +59,9 @@ int readCategoryFile(TcategoryMap &store, const std::string &path)
         while (lines.next(line)) {
             char designator = 0;
             std::string text;
-            if (splitCategoryLine(std::string(untilNul(line)).c_str(), designator, text))
+            if (splitCategoryLine(line.c_str(), designator, text))
                 read.emplace(designator, std::move(text)); // the first line for a letter wins
         }
-        // A path that opens but cannot be read (a directory) leaves the store as it was.
-        if (lines.failed())
-            return -1;
     } catch (const std::exception &) {
         // Keeps what was read until then, as an unexpected error always did.
     }

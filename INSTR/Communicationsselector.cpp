@@ -86,6 +86,11 @@ TcomSelectFrm::TcomSelectFrm(QWidget *owner, bool showWarning)
     readSettings();
 }
 
+TcomSelectFrm::TcomSelectFrm(QWidget *owner)
+    : TcomSelectFrm(owner, false)
+{
+}
+
 TcomSelectFrm::~TcomSelectFrm() = default;
 
 void TcomSelectFrm::buildForm()

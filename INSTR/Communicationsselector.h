@@ -24,6 +24,9 @@ class TcomSelectFrm : public QDialog {
     Q_OBJECT
 public:
     TcomSelectFrm(QWidget *owner, bool showWarning);
+    // The form the tester editors, the report generator and the other later plug-ins create: never
+    // with the upload warning.
+    explicit TcomSelectFrm(QWidget *owner);
     ~TcomSelectFrm() override;
 
     // Copies the choice the dialog ended with into a request, as every caller does after Connect:

@@ -1,5 +1,6 @@
 #include "INSTR/InstrCsv.h"
 
+#include "INSTR/DataFile.h"
 #include "INSTR/InstrTable.h"
 #include "INSTR/TextLineReader.h"
 
@@ -12,10 +13,7 @@
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE *f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using datafile::File;
 
 bool keepsTextByte(unsigned char c)
 {
@@ -31,7 +29,7 @@ std::string instructionCsvPath()
 
 int exportInstructionsCsv(const std::vector<TInstr> &table, const std::string &path)
 {
-    File file(path.empty() ? nullptr : std::fopen(path.c_str(), "wb"));
+    File file = datafile::openForWriting(path);
     if (!file)
         return -1;
     for (const TInstr &entry : table) {
@@ -83,7 +81,7 @@ TInstr importedInstruction(char category, char opCode, const std::string &text)
 
 int importInstructionsCsv(std::vector<TInstr> &table, const std::string &path)
 {
-    File file(path.empty() ? nullptr : std::fopen(path.c_str(), "rb"));
+    File file = datafile::openForReading(path);
     if (!file)
         return -1;
     try {
@@ -93,7 +91,7 @@ int importInstructionsCsv(std::vector<TInstr> &table, const std::string &path)
             char category = 0;
             char opCode = 0;
             std::string text;
-            if (!splitInstructionCsvLine(std::string(untilNul(line)).c_str(), category, opCode, text))
+            if (!splitInstructionCsvLine(line.c_str(), category, opCode, text))
                 continue;
             const TInstr entry = importedInstruction(category, opCode, text);
             const int slot = findFreeInstructionSlot(table);

@@ -1,5 +1,7 @@
 #include "INSTR/InstrTable.h"
 
+#include "INSTR/DataFile.h"
+
 #include "Platform/MessageBox.h"
 #include "Platform/Paths.h"
 
@@ -9,10 +11,7 @@
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE *f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using datafile::File;
 
 bool isCategoryLetter(char c)
 {
@@ -23,7 +22,7 @@ bool isCategoryLetter(char c)
 
 int writeInstructionFile(const std::vector<TInstr> &table, const std::string &path)
 {
-    File file(path.empty() ? nullptr : std::fopen(path.c_str(), "wb"));
+    File file = datafile::openForWriting(path);
     if (!file)
         return -1;
     for (const TInstr &entry : table) {
@@ -38,7 +37,7 @@ int writeInstructionFile(const std::vector<TInstr> &table, const std::string &pa
 
 int readInstructionFile(std::vector<TInstr> &table, const std::string &path)
 {
-    File file(path.empty() ? nullptr : std::fopen(path.c_str(), "rb"));
+    File file = datafile::openForReading(path);
     if (!file)
         return -1;
     std::vector<TInstr> entries;
@@ -47,7 +46,7 @@ int readInstructionFile(std::vector<TInstr> &table, const std::string &path)
         entries.emplace_back();
         entries.back().fromRecord(record);
     }
-    // A path that opens but cannot be read (a directory) changes nothing, like a missing file.
+    // A file that fails while it is read changes nothing, like a missing one.
     if (std::ferror(file.get()))
         return -1;
     table = std::move(entries);

@@ -176,9 +176,14 @@ char loadInstructionDefinition(const std::string &path, TinstStruct &definition,
 
 std::vector<char> opCodeOrder(const TsortNumberMap &sortNumbers)
 {
+    return opCodeOrderOfPairs(std::vector<Pair>(sortNumbers.begin(), sortNumbers.end()));
+}
+
+std::vector<char> opCodeOrderOfPairs(const std::vector<std::pair<char, int>> &pairsInPushOrder)
+{
     std::vector<Pair> heap;
-    for (const auto &[opCode, number] : sortNumbers)
-        pushPair(heap, {opCode, number});
+    for (const Pair &pair : pairsInPushOrder)
+        pushPair(heap, pair);
     std::vector<char> order;
     while (!heap.empty())
         order.push_back(takeTop(heap).first);

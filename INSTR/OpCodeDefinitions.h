@@ -36,3 +36,6 @@ struct comparePair {
 // ordered by comparePair and taken one by one. Equal sort numbers come out in the heap's own order
 // (C, D, P with 2, 2, 1 give P, D, C), which is what users have always seen.
 std::vector<char> opCodeOrder(const TsortNumberMap &sortNumbers);
+// The same heap for pairs pushed in the order given (the op-code check pushes them in the order the
+// definition files are found); among equal sort numbers the pair pushed first comes out first.
+std::vector<char> opCodeOrderOfPairs(const std::vector<std::pair<char, int>> &pairsInPushOrder);

@@ -12,10 +12,15 @@
 #include <stdexcept>
 
 TfrmProgress::TfrmProgress(QWidget *owner, TcommStruct *transferRequest)
+    : TfrmProgress(owner, transferRequest, NullRequestText)
+{
+}
+
+TfrmProgress::TfrmProgress(QWidget *owner, TcommStruct *transferRequest, const char *nullRequestText)
     : TfrmProgress(owner)
 {
     if (!transferRequest)
-        throw std::invalid_argument("Invalid parameters passed to TfrmProgress(TComponent, void *, void *");
+        throw std::invalid_argument(nullRequestText);
     request = transferRequest;
 }
 

@@ -29,6 +29,8 @@ public:
     TfrmProgress(QWidget *owner, TcommStruct *request);
     // The form alone, without a request: the cancel flag clear and nothing to start.
     explicit TfrmProgress(QWidget *owner);
+
+    static constexpr const char *NullRequestText = "Invalid parameters passed to TfrmProgress(TComponent, void *, void *";
     ~TfrmProgress() override;
 
     // Worker side, callable from any thread.
@@ -62,6 +64,9 @@ public slots:
     void reject() override;
 
 protected:
+    // For the plug-ins' copies whose refusal of a null request reads differently.
+    TfrmProgress(QWidget *owner, TcommStruct *request, const char *nullRequestText);
+
     void showEvent(QShowEvent *event) override;
     void FormShow();
     void btnCancelClick();

@@ -1,5 +1,6 @@
 #include "INSTR/TautosequenceFile.h"
 
+#include "INSTR/DataFile.h"
 #include "INSTR/RecordImage.h"
 
 #include <cstdio>
@@ -9,10 +10,7 @@
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE *f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using datafile::File;
 
 class Writer {
 public:
@@ -81,7 +79,7 @@ TautosequenceFileStorage::TautosequenceFileStorage()
 
 int TautosequenceFile::write(const std::string &path)
 {
-    File file(path.empty() ? nullptr : std::fopen(path.c_str(), "wb"));
+    File file = datafile::openForWriting(path);
     if (!file)
         return -1;
     try {
@@ -108,7 +106,7 @@ int TautosequenceFile::write(const std::string &path)
 int TautosequenceFile::read(const std::string &path)
 {
     records.clear();
-    File file(path.empty() ? nullptr : std::fopen(path.c_str(), "rb"));
+    File file = datafile::openForReading(path);
     if (!file)
         return -1;
     try {

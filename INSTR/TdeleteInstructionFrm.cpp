@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -128,6 +129,7 @@ void TdeleteInstructionFrm::FormShow()
 {
     // No is the safe answer: Enter right after the dialog opens must not delete.
     btnNo->setFocus();
+    affectedSequences->moveCursor(QTextCursor::Start);
     QApplication::beep();
 }
 
@@ -155,9 +157,8 @@ bool findSequencesUsingInstruction(TautosequenceFile &file, std::uint16_t stepVa
     return !sequences.empty();
 }
 
-bool confirmInstructionDelete(std::uint16_t stepValue)
+void listAffectedSequences(TdeleteInstructionFrm &dialog, std::uint16_t stepValue)
 {
-    TdeleteInstructionFrm dialog;
     const std::vector<std::string> names = kv::listDirectory(kv::programPath("Data"), "*.asq");
     if (names.empty())
         dialog.addLine("No Autosequences Found!");
@@ -171,5 +172,12 @@ bool confirmInstructionDelete(std::uint16_t stepValue)
         for (const std::string &sequence : sequences)
             dialog.addLine("  " + sequence);
     }
+    dialog.affectedSequences->moveCursor(QTextCursor::Start);
+}
+
+bool confirmInstructionDelete(std::uint16_t stepValue)
+{
+    TdeleteInstructionFrm dialog;
+    listAffectedSequences(dialog, stepValue);
     return kv::showModal(dialog) == kv::mrOk;
 }

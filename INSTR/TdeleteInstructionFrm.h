@@ -42,6 +42,10 @@ private:
     void buildForm();
 };
 
+// Fills the dialog's list with the sequences of every "Data\*.asq" file that use the step value:
+// per file a header line "title - title2", then each sequence indented by two blanks.
+void listAffectedSequences(TdeleteInstructionFrm &dialog, std::uint16_t stepValue);
+
 // Lists the sequences of every "Data\*.asq" file that use the step value (table index + 1) and asks
 // the user; true when the answer is Yes.
 bool confirmInstructionDelete(std::uint16_t stepValue);

@@ -24,11 +24,6 @@ bool TextLineReader::next(std::string &line)
     return true;
 }
 
-std::string_view untilNul(const std::string &line)
-{
-    return std::string_view(line.c_str());
-}
-
 std::string_view withoutLineEnd(std::string_view line)
 {
     if (!line.empty() && line.back() == '\n')

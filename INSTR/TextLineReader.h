@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 class TextLineReader {
 public:
@@ -20,7 +21,5 @@ private:
     std::FILE *file_;
 };
 
-// A line as a C string sees it: up to its first NUL.
-std::string_view untilNul(const std::string &line);
 // A line without a trailing LF, CR LF or CR.
 std::string_view withoutLineEnd(std::string_view line);

@@ -1,5 +1,6 @@
 #include "INSTR/TransferThread.h"
 
+#include "Communications/TcommSettings.h"
 #include "Communications/VSIcommClass.h"
 #include "INSTR/LinkKinds.h"
 #include "INSTR/Progress.h"
@@ -90,7 +91,7 @@ bool TtransferThread::run(TcommStruct &request)
     try {
         dialog->postProgress(25);
         dialog->postOperation("Initiating Handshake");
-        if (handshake(*dataComm) != 0)
+        if ((sendsHandshake() ? handshake(*dataComm) : openLink(*dataComm)) != 0)
             return false;
         for (const TtransferCommand &command : commands()) {
             if (!command.selected)
@@ -113,7 +114,35 @@ bool TtransferThread::run(TcommStruct &request)
     }
 }
 
+std::unique_ptr<TgenericCommmunicationsModule> TtransferThread::createModule(VSIcommClass &holder, std::uint8_t mode,
+                                                                             TcommSettings &settings)
+{
+    return std::make_unique<TdialogCommModule>(&holder, mode, TimeoutMs, PacketSize, &settings, dialog);
+}
+
+TcommSettings TtransferThread::commSettings(const TcommStruct &request)
+{
+    TcommSettings settings{};
+    buildCommSettings(settings, request.linkType, request.comPort, request.ipAddress);
+    return settings;
+}
+
 int TtransferThread::handshake(TDataCommClass &dataComm)
+{
+    if (openLink(dataComm) != 0)
+        return -1;
+    std::uint8_t identification[PacketSize];
+    return guarded(dataComm, "Handshake Command", [&] {
+        if (dataComm.getData("GKVI\r", 5, identification, 1) != 0) {
+            dataComm.close();
+            failure(CommandFailedText, "Error");
+            return -1;
+        }
+        return 0;
+    });
+}
+
+int TtransferThread::openLink(TDataCommClass &dataComm)
 {
     try {
         if (dataComm.initialize() != 0) {
@@ -129,16 +158,7 @@ int TtransferThread::handshake(TDataCommClass &dataComm)
         failure(InitializeFailedText, "Exception");
         return -1;
     }
-
-    std::uint8_t identification[PacketSize];
-    return guarded(dataComm, "Handshake Command", [&] {
-        if (dataComm.getData("GKVI\r", 5, identification, 1) != 0) {
-            dataComm.close();
-            failure(CommandFailedText, "Error");
-            return -1;
-        }
-        return 0;
-    });
+    return 0;
 }
 
 int TtransferThread::putStep(TDataCommClass &dataComm, const char *command, const void *image, std::uint32_t blocks,

@@ -56,6 +56,9 @@ public:
 
     // Opens the link and exchanges GKVI: 0, or -1 after a failure it has shown.
     int handshake(TDataCommClass &dataComm);
+    // The first phase of the handshake alone: opens the link; 0, or -1 after a failure it has shown
+    // (none when the user has cancelled and the opening fails or times out).
+    int openLink(TDataCommClass &dataComm);
 
     static constexpr std::uint32_t TimeoutMs = 2000;
     static constexpr std::uint32_t PacketSize = 264;
@@ -65,11 +68,14 @@ protected:
 
     // The commands in the order they run.
     virtual std::vector<TtransferCommand> commands() = 0;
-    // The link module of this thread over the thread's own holder.
+    // The link module of this thread over the thread's own holder; by default one that reads the
+    // dialog's cancel flag and moves its bar.
     virtual std::unique_ptr<TgenericCommmunicationsModule> createModule(VSIcommClass &holder, std::uint8_t mode,
-                                                                        TcommSettings &settings) = 0;
+                                                                        TcommSettings &settings);
     // The link settings built from the request.
-    virtual TcommSettings commSettings(const TcommStruct &request) = 0;
+    virtual TcommSettings commSettings(const TcommStruct &request);
+    // False for the few transfers that open the link and send their command without GKVI first.
+    virtual bool sendsHandshake() const { return true; }
 
     // A put of blocks from image; commandWords name it in the message of an unknown failure
     // ("Put Data Command").

@@ -39,7 +39,7 @@ QString categoryListText(TcategoryMap &categoryMap, char letter)
     const std::string name = getCategoryName(categoryMap, letter);
     if (!name.empty())
         return kv::fromAnsi(name);
-    return QStringLiteral("(Category %1)").arg(QChar::fromLatin1(letter));
+    return QString(QChar::fromLatin1(letter));
 }
 
 TinstructionFilterForm::TinstructionFilterForm(QWidget *owner, Tfilter *filter, TcategoryMap *categoryMap,

@@ -62,6 +62,6 @@ private:
     const TinstMap *definitions_ = nullptr;
 };
 
-// The text a category list shows for a letter: its description, or a placeholder naming the letter
-// when it has none, so that no row of a list is blank.
+// The text a category list shows for a letter: its description, or the letter itself when it has
+// none, so that no row of a list is blank.
 QString categoryListText(TcategoryMap &categoryMap, char letter);

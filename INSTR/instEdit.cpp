@@ -23,7 +23,9 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -116,14 +118,6 @@ QComboBox *makeList(const char *name, QWidget *parent)
     return list;
 }
 
-// The list text of a category letter: its description, or the letter itself when it has none, so
-// that every position of the list can be told apart.
-QString categoryItem(TcategoryMap &map, char letter)
-{
-    const std::string name = getCategoryName(map, letter);
-    return name.empty() ? QString(QChar::fromLatin1(letter)) : kv::fromAnsi(name);
-}
-
 } // namespace
 
 // ---- construction ----------------------------------------------------------------------------------
@@ -160,6 +154,8 @@ TinstructionEditorForm::TinstructionEditorForm(QWidget *owner, std::vector<TInst
     filter.reset();
     applyFilter();
     refreshGrid(1);
+    btnEditInst->setEnabled(!shownIndexes_.empty());
+    btnDelete->setEnabled(!shownIndexes_.empty());
     connectHandlers();
 }
 
@@ -285,11 +281,12 @@ void TinstructionEditorForm::placeControls()
     pnlInst->setGeometry(6, 364, 608, 97);
     lblOp->setGeometry(8, 24, 62, 21);
     lstOp->setGeometry(71, 24, 153, 22);
-    lblCat->setGeometry(230, 24, 56, 21);
+    lblCat->setGeometry(228, 24, std::max(56, lblCat->sizeHint().width()), 21);
     const int categoryButton = std::max({73, btnNewCat->sizeHint().width(), btnEditCat->sizeHint().width()});
     btnEditCat->setGeometry(602 - categoryButton, 24, categoryButton, 22);
     btnNewCat->setGeometry(btnEditCat->x() - 4 - categoryButton, 24, categoryButton, 22);
-    lstCat->setGeometry(288, 24, btnNewCat->x() - 4 - 288, 22);
+    const int categoryLeft = std::max(288, lblCat->x() + lblCat->width() + 2);
+    lstCat->setGeometry(categoryLeft, 24, btnNewCat->x() - 4 - categoryLeft, 22);
     btnUpdate->setGeometry(529, 58, 25, 25);
     btnCancel->setGeometry(560, 58, 25, 25);
 }
@@ -329,6 +326,9 @@ template <typename Handler> void TinstructionEditorForm::guarded(Handler handler
     try {
         handler();
     } catch (const TinstructionEditorFormException &) {
+        // The fatal box has been shown.
+    } catch (const std::exception &e) {
+        kv::messageBox(e.what(), "Error", kv::MB_ICONSTOP | kv::MB_TASKMODAL);
     }
 }
 
@@ -341,13 +341,10 @@ int TinstructionEditorForm::loadInstructionDefinitions()
                        "ERROR!", kv::MB_ICONSTOP | kv::MB_TASKMODAL);
         return -1;
     }
-    QFont panelFont = font();
-    panelFont.setBold(false);
     for (const std::string &path : files) {
         TInstrPanel *panel = nullptr;
         try {
             panel = new TInstrPanel(pnlInst, path, 56, 4, 10, 25, 517);
-            panel->setFont(panelFont);
             panel->initAuto();
         } catch (const TInstrPanelError &) {
             kv::messageBox("Warning!\nInstruction List Files Appear Corrupt!\nPlease restart program.\n"
@@ -411,7 +408,7 @@ void TinstructionEditorForm::fillCategoryList()
     lstCat->clear();
     lstCat->addItem(QString());
     for (char c = 'A'; c <= 'Z'; ++c)
-        lstCat->addItem(categoryItem(categoryMap_, c));
+        lstCat->addItem(categoryListText(categoryMap_, c));
     lstCat->setCurrentIndex(position);
 }
 
@@ -504,7 +501,9 @@ void TinstructionEditorForm::sizeColumns()
         instList->setColumnWidth(column, width);
         used += width;
     }
-    instList->setColumnWidth(ColumnCount - 1, std::max(40, instList->viewport()->width() - used - 2));
+    const int inner = instList->width() - 2 * instList->frameWidth() -
+                      instList->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    instList->setColumnWidth(ColumnCount - 1, std::max(40, inner - used - 2));
 }
 
 void TinstructionEditorForm::instListDrawCell(QPainter &painter, const QRect &rect, int gridRow, int column,
@@ -690,8 +689,6 @@ void TinstructionEditorForm::showEntry(TInstr &entry)
     writeDiagnosticLog();
     showEditControls(true);
     hideAllPanels();
-    if (panels.empty())
-        fatalInvalidInstruction();
 
     const QSignalBlocker blockOp(lstOp);
     const QSignalBlocker blockCat(lstCat);
@@ -789,6 +786,8 @@ void TinstructionEditorForm::lstOpChange()
     TInstr *entry = selectedEntry();
     if (!entry || !editing_)
         return;
+    if (selectedOpCode() == 0)
+        return;
     entry->opCode = selectedOpCode();
     showEntry(*entry);
     TInstrPanel *edited = panelOrFatal(entry->opCode);
@@ -840,7 +839,6 @@ void TinstructionEditorForm::btnCancelClick()
         return;
     editRow = selectedRow();
     *entry = savedEntry_;
-    setEditMode(false);
     disableAllPanels();
     if (newEntryIndex_ >= 0) {
         // A new entry that was never updated leaves no trace in the table.
@@ -848,8 +846,8 @@ void TinstructionEditorForm::btnCancelClick()
         applyFilter();
         editRow = rowBeforeNew_;
     }
-    refreshGrid(editRow == -1 ? 1 : editRow);
     setEditMode(false);
+    refreshGrid(editRow == -1 ? 1 : editRow);
     if (TInstrPanel *shown = panel(selectedOpCode()))
         shown->Disable();
 }
@@ -928,7 +926,6 @@ void TinstructionEditorForm::btnFilterClick()
         return;
     applyFilter();
     refreshGrid(1);
-    setEditMode(false);
 }
 
 void TinstructionEditorForm::btnHelpClick()

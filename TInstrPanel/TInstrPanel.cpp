@@ -2,6 +2,7 @@
 
 #include "Platform/AnsiText.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -143,8 +144,10 @@ void TInstrPanel::CreatePanel()
 {
     innerPanel_ = new QFrame(this);
     innerPanel_->setFrameShape(QFrame::NoFrame);
-    QFont font = innerPanel_->font();
+    // Its own font, not the parent's: a bold group box around the panel must not make the fields bold.
+    QFont font = QApplication::font();
     font.setPointSize(fontSize_);
+    font.setBold(false);
     innerPanel_->setFont(font);
     setFixedSize(panelWidth_, rowHeight_);
     innerPanel_->setGeometry(0, 0, panelWidth_, rowHeight_);
@@ -670,6 +673,8 @@ void TInstrPanel::SetInstr(const _instructionStruct &record)
                     throw TInstrPanelError(4);
             }
             edits_[i]->setText(shown);
+            // The beginning of a long value says more than its end.
+            edits_[i]->setCursorPosition(0);
         }
         if (static_cast<int>(values.size()) < fieldCount_)
             throw TInstrPanelError(3);

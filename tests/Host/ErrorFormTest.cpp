@@ -8,6 +8,9 @@
 #include "tests/support/RecordingPrinter.h"
 
 #include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -21,9 +24,11 @@ using kvtest::RecordingPrinter;
 kvtest::ModalScript::Action chooseFile(const std::string &file)
 {
     return [file](QDialog &d) {
-        auto &dialog = static_cast<QFileDialog &>(d);
-        dialog.selectFile(QString::fromStdString(file));
-        dialog.done(kv::mrOk);
+        // Typed into the file name box, as a user would; selectFile() keeps an earlier name.
+        const QFileInfo info(QString::fromStdString(file));
+        static_cast<QFileDialog &>(d).setDirectory(info.absolutePath());
+        kvtest::child<QLineEdit>(d, "fileNameEdit")->setText(info.fileName());
+        d.done(kv::mrOk);
     };
 }
 
@@ -104,9 +109,11 @@ TEST_F(ErrorFormTest, SaveRefusesARestrictedDirectoryAndAsksAgain)
 
 TEST_F(ErrorFormTest, SaveThatCannotCreateTheFileReportsASaveError)
 {
+    // A directory where the file should be: the file cannot be created.
     QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir(elsewhere.path()).mkdir("x.log"));
     kvtest::ModalScript dialogs;
-    dialogs.expect("QFileDialog", chooseFile(elsewhere.path().toStdString() + "/missing/dir/x.log"));
+    dialogs.expect("QFileDialog", chooseFile(elsewhere.path().toStdString() + "/x.log"));
     kvtest::MessageBoxScript boxes;
     boxes.expect("An error occurred while saving the file.\rPlease attempt to re-save.", "Save Error",
                  kv::MB_ICONSTOP);
@@ -134,14 +141,15 @@ TEST_F(ErrorFormTest, CopyPutsTheLinesOnTheClipboardAndDoesNothingWhenEmpty)
 TEST_F(ErrorFormTest, PrintRepeatsThePageHeaderOnEveryPage)
 {
     // A page of 1400 units holds the title, the header, an empty line and six lines of 113 units.
-    auto printer = RecordingPrinter::install(4800, 1400);
+    auto installed = RecordingPrinter::install(4800, 1400);
+    RecordingPrinter &printer = installed->printer();
     for (int i = 1; i <= 12; ++i)
         reportError(("line " + std::to_string(i)).c_str());
     kvtest::ModalScript dialogs;
     dialogs.expectResult("QPrintDialog", kv::mrOk).expectResult("QPageSetupDialog", kv::mrOk);
     form->btnPrint->click();
 
-    const auto &pages = (*printer).pages();
+    const auto &pages = printer.pages();
     ASSERT_EQ(2u, pages.size());
     const int body = RecordingPrinter::textHeight(10) + 10 + 20;
     const int title = RecordingPrinter::textHeight(14) + 10 + 20;
@@ -158,7 +166,7 @@ TEST_F(ErrorFormTest, PrintRepeatsThePageHeaderOnEveryPage)
     EXPECT_EQ("line 1", first[3].text);
     EXPECT_EQ(200 + title + 2 * body, first[3].y);
     EXPECT_EQ(200 + title + 3 * body, first[3].clipBottom);
-    EXPECT_EQ(200 + (*printer).Canvas().TextWidth("line 1"), first[3].clipRight);
+    EXPECT_EQ(200 + printer.Canvas().TextWidth("line 1"), first[3].clipRight);
 
     const auto &second = pages[1].texts;
     ASSERT_GE(second.size(), 3u);
@@ -172,40 +180,43 @@ TEST_F(ErrorFormTest, PrintRepeatsThePageHeaderOnEveryPage)
                 lines.push_back(t.text);
     ASSERT_EQ(12u, lines.size());
     EXPECT_EQ("line 12", lines.back());
-    EXPECT_EQ(1, (*printer).jobsEnded());
+    EXPECT_EQ(1, printer.jobsEnded());
 }
 
 TEST_F(ErrorFormTest, CancelInThePrintDialogPrintsNothing)
 {
-    auto printer = RecordingPrinter::install();
+    auto installed = RecordingPrinter::install();
+    RecordingPrinter &printer = installed->printer();
     reportError("line");
     kvtest::ModalScript dialogs;
     dialogs.expectResult("QPrintDialog", kv::mrCancel);
     form->btnPrint->click();
-    EXPECT_EQ(0, (*printer).jobsBegun());
+    EXPECT_EQ(0, printer.jobsBegun());
 }
 
 TEST_F(ErrorFormTest, CancelInThePrinterSetupPrintsNothing)
 {
-    auto printer = RecordingPrinter::install();
+    auto installed = RecordingPrinter::install();
+    RecordingPrinter &printer = installed->printer();
     kvtest::ModalScript dialogs;
     dialogs.expectResult("QPrintDialog", kv::mrOk).expectResult("QPageSetupDialog", kv::mrCancel);
     form->btnPrint->click();
-    EXPECT_EQ(0, (*printer).jobsBegun());
+    EXPECT_EQ(0, printer.jobsBegun());
 }
 
 TEST_F(ErrorFormTest, PrinterFailureIsReportedAndTheJobAborted)
 {
-    auto printer = RecordingPrinter::install();
-    (*printer).failBeginDoc = true;
+    auto installed = RecordingPrinter::install();
+    RecordingPrinter &printer = installed->printer();
+    printer.failBeginDoc = true;
     kvtest::ModalScript dialogs;
     dialogs.expectResult("QPrintDialog", kv::mrOk).expectResult("QPageSetupDialog", kv::mrOk);
     kvtest::MessageBoxScript boxes;
     boxes.expect("An error occurred while printing.\rPrinting operation has been cancelled.", "Printer Error",
                  kv::MB_ICONSTOP);
     form->btnPrint->click();
-    EXPECT_TRUE((*printer).Aborted());
-    EXPECT_TRUE((*printer).pages().empty());
+    EXPECT_TRUE(printer.Aborted());
+    EXPECT_TRUE(printer.pages().empty());
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "tests/support/ModalScript.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -187,9 +189,11 @@ TEST_F(HostTest, BackgroundSettingIsReadAtConstruction)
 kvtest::ModalScript::Action chooseFile(const std::string &file)
 {
     return [file](QDialog &d) {
-        auto &dialog = static_cast<QFileDialog &>(d);
-        dialog.selectFile(QString::fromStdString(file));
-        dialog.done(kv::mrOk);
+        // Typed into the file name box, as a user would; selectFile() keeps an earlier name.
+        const QFileInfo info(QString::fromStdString(file));
+        static_cast<QFileDialog &>(d).setDirectory(info.absolutePath());
+        kvtest::child<QLineEdit>(d, "fileNameEdit")->setText(info.fileName());
+        d.done(kv::mrOk);
     };
 }
 

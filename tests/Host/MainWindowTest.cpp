@@ -20,7 +20,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,7 +84,7 @@ TEST_F(HostTest, SplashScreenIsGoneOneSecondAfterTheMainWindowIsFirstShown)
     clock.start();
     QTest::qWait(500);
     EXPECT_NE(nullptr, splashScreen) << "removed before one second";
-    QTest::qWaitFor([] { return splashScreen == nullptr; }, 3000);
+    (void)QTest::qWaitFor([] { return splashScreen == nullptr; }, 3000);
     EXPECT_EQ(nullptr, splashScreen);
     EXPECT_GE(clock.elapsed(), 950);
     delete splashScreen;
@@ -137,7 +139,7 @@ TEST_F(HostTest, ReportedLinesMakeTheMessagePanelBlinkEveryHalfSecond)
     // Sample the colour at each clock tick: it alternates between red and the button face.
     std::vector<QColor> seen;
     QObject::connect(w.clockTimer, &QTimer::timeout, &w, [&] { seen.push_back(w.messagePanelColor()); });
-    QTest::qWaitFor([&] { return seen.size() >= 4; }, 4000);
+    (void)QTest::qWaitFor([&] { return seen.size() >= 4; }, 4000);
     ASSERT_GE(seen.size(), 4u);
     for (size_t i = 1; i < seen.size(); ++i)
         EXPECT_NE(seen[i - 1], seen[i]) << "tick " << i;

@@ -159,7 +159,7 @@ TEST_F(AsqFile, ReadResultCodes)
     // A step count larger than the file: ends inside the record.
     writeFile("huge.asq", header("T", "", 1) + record("a", "b", 0, {}).substr(0, 130) + bytes::word(0xFFFF) + "xx");
     EXPECT_EQ(-3, file.read(path("huge.asq")));
-    EXPECT_EQ(-3, file.read(dir()));
+    EXPECT_EQ(-1, file.read(dir())); // a directory is no file
 }
 
 TEST_F(AsqFile, WriteResultCodes)

@@ -126,7 +126,7 @@ TEST_F(CsvFile, MissingOrUnreadableFile)
 {
     std::vector<TInstr> table(2);
     EXPECT_EQ(-1, importInstructionsCsv(table, path("none.csv")));
-    EXPECT_EQ(-3, importInstructionsCsv(table, dir()));
+    EXPECT_EQ(-1, importInstructionsCsv(table, dir()));
     EXPECT_TRUE(table[0].isEmpty());
 }
 

@@ -106,6 +106,13 @@ TEST(OpCodeOrder, TiesComeOutInHeapOrder)
     EXPECT_TRUE(opCodeOrder({}).empty());
 }
 
+TEST(OpCodeOrder, PushOrderDecidesAmongEqualNumbers)
+{
+    // Two files with the same lowest number: the one found first is on top.
+    EXPECT_EQ('R', opCodeOrderOfPairs({{'R', 1}, {'B', 1}, {'K', 4}}).front());
+    EXPECT_EQ('B', opCodeOrderOfPairs({{'B', 1}, {'R', 1}, {'K', 4}}).front());
+}
+
 TEST(OpCodeOrder, LargerTieSetsFollowTheBinaryHeap)
 {
     // The standard library's heap is the same binary heap; check many mixed sets against it.

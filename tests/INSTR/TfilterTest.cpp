@@ -109,7 +109,7 @@ TEST_F(TfilterTest, UndefinedOpCodeFailsNameSortsWithEmptyResult)
         EXPECT_THROW(filter.apply(table, result, categories), InstructionNameError);
         EXPECT_TRUE(result.empty());
     }
-    EXPECT_EQ(5u, run(2).size());
+    EXPECT_EQ(6u, run(2).size()); // the entry-number order needs no names
 }
 
 TEST_F(TfilterTest, EmptyTableAndReset)

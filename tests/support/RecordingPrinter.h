@@ -1,7 +1,9 @@
 #pragma once
 // A printer that keeps what was printed: the pages, each with its text runs, lines and rectangles at
 // their positions and with the font they were drawn in. Install it for a test with
-// RecordingPrinter::install(), which returns a handle that puts the previous printer back.
+// RecordingPrinter::install(), which returns a guard that puts the previous printer back:
+//     auto installed = kvtest::RecordingPrinter::install();
+//     kvtest::RecordingPrinter &printer = installed->printer();
 //
 // Text metrics are fixed and simple so that tests can compute positions: a text is
 // Size * 25 / 3 device units high (a point at 600 units per inch, rounded down) and each character
@@ -44,8 +46,7 @@ public:
         ~Installed();
         Installed(const Installed &) = delete;
         Installed &operator=(const Installed &) = delete;
-        RecordingPrinter *operator->() const { return printer_; }
-        RecordingPrinter &operator*() const { return *printer_; }
+        RecordingPrinter &printer() const { return *printer_; }
 
     private:
         RecordingPrinter *printer_;

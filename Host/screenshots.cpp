@@ -1,0 +1,230 @@
+// kvscreenshots: draws every form, frame and dialog of the system offscreen on fixture data and writes
+// one PNG per view, with a title bar drawn above top-level windows (the offscreen platform has no
+// window manager to draw one).
+//
+//     kvscreenshots <output dir> <fixture dir> <program dir>
+//
+// The fixture dir is copied into a fresh program directory; the program dir's Plugins folder is
+// linked there, so the main window shows the plug-ins that were built. To add a view, add one line
+// to views() below.
+
+#include "Host/HostInit.h"
+#include "Host/HostRecords.h"
+#include "Host/TBackupRestoreForm.h"
+#include "Host/TBkupCommentsForm.h"
+#include "Host/TMainWindow.h"
+#include "Host/TStatusPanel.h"
+#include "Host/TerrorForm.h"
+#include "Host/TfrHome.h"
+#include "Host/TfrmAbout.h"
+#include "Host/TsplashScreen.h"
+#include "INSTR/InstrTable.h"
+#include "INSTR/TcategoryEditorForm.h"
+#include "INSTR/TdeleteInstructionFrm.h"
+#include "INSTR/asEdFilterPopup.h"
+#include "INSTR/instEdit.h"
+#include "Platform/MessageBox.h"
+#include "Platform/Modal.h"
+#include "Platform/Paths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMenu>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+struct View {
+    const char *name;
+    // Builds the view; the main window exists while it runs.
+    std::function<QPixmap(TMainWindow &)> draw;
+};
+
+void settle(QWidget &w)
+{
+    w.show();
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
+
+// A window's picture with a title bar above it.
+QPixmap framed(QWidget &w)
+{
+    settle(w);
+    const QPixmap body = w.grab();
+    const int bar = 24;
+    QPixmap picture(body.width(), body.height() + bar);
+    picture.fill(Qt::white);
+    QPainter p(&picture);
+    p.fillRect(0, 0, body.width(), bar, QColor(0, 51, 153));
+    p.setPen(Qt::white);
+    QFont title = w.font();
+    title.setBold(true);
+    title.setPixelSize(13);
+    p.setFont(title);
+    p.drawText(QRect(8, 0, body.width() - 16, bar), Qt::AlignVCenter | Qt::AlignLeft, w.windowTitle());
+    p.drawPixmap(0, bar, body);
+    return picture;
+}
+
+QPixmap grabbed(QWidget &w)
+{
+    settle(w);
+    return w.grab();
+}
+
+// The main window with one of its menus dropped down.
+QPixmap withMenu(TMainWindow &w, QMenu *menu)
+{
+    QPixmap window = framed(w);
+    const QPoint at = w.baseMenu->actionGeometry(menu->menuAction()).bottomLeft() + QPoint(0, 24 + 1);
+    menu->popup(w.mapToGlobal(at));
+    settle(*menu);
+    const QPixmap dropped = menu->grab();
+    menu->hide();
+    QPainter p(&window);
+    p.drawPixmap(at, dropped);
+    return window;
+}
+
+std::vector<View> views()
+{
+    return {
+        {"MainWindow", [](TMainWindow &w) { return framed(w); }},
+        {"MainWindow-ToolsMenu", [](TMainWindow &w) { return withMenu(w, w.MenuToolsTitle); }},
+        {"MainWindow-HelpMenu", [](TMainWindow &w) { return withMenu(w, w.MenuHelpTitle); }},
+        {"TfrHome", [](TMainWindow &w) { return grabbed(*w.frmHome); }},
+        {"TerrorForm", [](TMainWindow &) { return framed(*errorForm); }},
+        {"TfrmAbout", [](TMainWindow &w) { TfrmAbout about(&w); return framed(about); }},
+        {"TfrmAbout-More",
+         [](TMainWindow &w) {
+             TfrmAbout about(&w);
+             settle(about);
+             about.BtnMore->click();
+             return framed(about);
+         }},
+        {"TsplashScreen", [](TMainWindow &) { TsplashScreen splash; return grabbed(splash); }},
+        {"TBackupRestoreForm",
+         [](TMainWindow &w) {
+             TBackupRestoreForm form(&w);
+             form.ListBoxFiles->setCurrentRow(1);
+             return framed(form);
+         }},
+        {"TBkupCommentsForm",
+         [](TMainWindow &w) {
+             TBkupCommentsForm form(&w);
+             form.EditComments->setText("before import");
+             return framed(form);
+         }},
+        // The instruction table editor and its dialogs, on the editor's fixture table (Data/mit.dat).
+        {"TinstructionEditorForm",
+         [](TMainWindow &) {
+             std::vector<TInstr> table;
+             loadMasterInstructionTable(table);
+             _hostInfoStruct host{};
+             TinstructionEditorForm editor(nullptr, &table, &host, false);
+             return framed(editor);
+         }},
+        {"TinstructionFilterForm",
+         [](TMainWindow &) {
+             std::vector<TInstr> table;
+             loadMasterInstructionTable(table);
+             TinstructionEditorForm editor(nullptr, &table, nullptr, false);
+             TcategoryMap categories = editor.categoryMap();
+             Tfilter filter;
+             TinstructionFilterForm form(nullptr, &filter, &categories, &editor.opCodeNames(), false);
+             return framed(form);
+         }},
+        {"TcategoryEditorForm",
+         [](TMainWindow &) {
+             TcategoryMap categories;
+             loadCategories(categories, categoryFilePath());
+             TcategoryEditorForm form(&categories, '@', false);
+             return framed(form);
+         }},
+        {"TdeleteInstructionFrm",
+         [](TMainWindow &) {
+             TdeleteInstructionFrm form;
+             listAffectedSequences(form, 3);
+             return framed(form);
+         }},
+    };
+}
+
+bool copyTree(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + "/" + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).path());
+        if (!QFile::copy(file, target))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("KV480pc");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: kvscreenshots <output dir> <fixture dir> <program dir>\n");
+        return 2;
+    }
+    const QString out = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    const QString fixtures = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
+    const QString programDir = QFileInfo(QString::fromLocal8Bit(argv[3])).absoluteFilePath();
+    QDir().mkpath(out);
+
+    // Nothing may wait for a user: boxes answer OK, dialogs are drawn, not run.
+    kv::setMessageBoxHandler([](const kv::MessageBoxCall &) { return static_cast<int>(kv::IDOK); });
+    kv::setModalHandler([](QDialog &) { return static_cast<int>(kv::mrCancel); });
+
+    QTemporaryDir work;
+    if (!copyTree(fixtures, work.path()) || !copyTree(programDir + "/Data", work.path() + "/Data") ||
+        !copyTree(fixtures + "/../../editor/Data", work.path() + "/Data")) {
+        std::fprintf(stderr, "kvscreenshots: could not copy the fixture data\n");
+        return 1;
+    }
+    QFile::link(programDir + "/Plugins", work.path() + "/Plugins");
+    if (::chdir(work.path().toLocal8Bit().constData()) != 0)
+        return 1;
+    kv::setProgramDir(work.path().toStdString());
+
+    TMainWindow window;
+    reportError("Could not load Module .\\Plugins\\Example.so");
+    reportError("If this error has appeared more than once,");
+    reportError("please contact your sales and support representitive.");
+    window.panel(0)->setText("Loader Error <Double Click For Details>");
+    int failures = 0;
+    for (const View &view : views()) {
+        const QString file = out + "/" + view.name + ".png";
+        if (!view.draw(window).save(file)) {
+            std::fprintf(stderr, "kvscreenshots: could not write %s\n", qPrintable(file));
+            ++failures;
+            continue;
+        }
+        std::printf("%s\n", qPrintable(file));
+    }
+    window.close();
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,25 @@
+#include "INSTR/DataFile.h"
+
+#include <sys/stat.h>
+
+namespace datafile {
+
+File openForReading(const std::string &path)
+{
+    if (path.empty())
+        return nullptr;
+    File file(std::fopen(path.c_str(), "rb"));
+    struct stat st {};
+    if (file && (::fstat(::fileno(file.get()), &st) != 0 || S_ISDIR(st.st_mode)))
+        return nullptr;
+    return file;
+}
+
+File openForWriting(const std::string &path)
+{
+    if (path.empty())
+        return nullptr;
+    return File(std::fopen(path.c_str(), "wb"));
+}
+
+} // namespace datafile

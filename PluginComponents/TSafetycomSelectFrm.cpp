@@ -1,0 +1,6 @@
+#include "PluginComponents/TSafetycomSelectFrm.h"
+
+TSafetycomSelectFrm::TSafetycomSelectFrm(QWidget *owner)
+    : TcomSelectFrm(owner)
+{
+}

@@ -1,0 +1,179 @@
+// Loading and saving of the frame's model: "Data\mit.dat", "Data\inspection.asq",
+// "Data\usertester1.asq" to "Data\usertester5.asq" and "Data\testProc.asq" (read only). A file that
+// cannot be read is replaced in memory by defaults; the next save point writes those out.
+
+#include "Plugins/Stepplan/TAutoSeqEditFrame.h"
+
+#include "INSTR/AutosequenceFiles.h"
+#include "INSTR/InstrTable.h"
+#include "INSTR/TautosequenceFile.h"
+#include "Platform/MessageBox.h"
+#include "Platform/Paths.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr unsigned ErrorBox = kv::MB_OK | kv::MB_ICONSTOP | kv::MB_TASKMODAL;
+
+// What stands in for a tester file that cannot be read: a tester named after its file number with
+// 12 untitled sequences without steps.
+TautosequenceFile defaultTesterFile(int number)
+{
+    TautosequenceFile file;
+    std::memset(file.title, ' ', sizeof file.title);
+    std::memset(file.title2, 0, sizeof file.title2);
+    const std::string name = "USER TESTER " + std::to_string(number);
+    std::memcpy(file.title2, name.data(), name.size());
+    file.count = UserTesterSequenceCount;
+    for (std::size_t i = 0; i < UserTesterSequenceCount; ++i) {
+        TautosequenceFileStorage record;
+        std::memset(record.title1, 0, sizeof record.title1);
+        std::memset(record.title2, 0, sizeof record.title2);
+        std::memset(record.title1, ' ', 19);
+        std::memset(record.title2, ' ', 19);
+        record.portBaud = 0;
+        record.stepCount = Tautosequence::StepCount;
+        record.steps.assign(Tautosequence::StepCount, 0);
+        file.records.push_back(std::move(record));
+    }
+    return file;
+}
+
+Tautosequence unusedSequence()
+{
+    Tautosequence sequence;
+    sequence.setUnused();
+    return sequence;
+}
+
+// The list, the tree and the transfer images rely on fixed counts; a readable file with another
+// record count is padded with unused records or cut.
+void fitInspection(INSP_AUTO &inspection)
+{
+    inspection.resize(InspectionSequenceCount, unusedSequence());
+}
+
+void fitTesters(USER_AUTO &testers)
+{
+    for (_user_auto_group &group : testers)
+        group.sequences.resize(UserTesterSequenceCount, unusedSequence());
+}
+
+void fitProcedures(TEST_PROCEDURE &procedures)
+{
+    TTestProc unused;
+    unused.setUnused();
+    procedures.resize(TestProcedureCount, unused);
+}
+
+} // namespace
+
+void TAutoSeqEditFrame::loadInstrTable()
+{
+    loadMasterInstructionTable(instrTable);
+    rememberSavedInstructions();
+    updateUnsavedFlag();
+}
+
+void TAutoSeqEditFrame::loadInspectionSequences()
+{
+    TautosequenceFile file;
+    if (file.read(inspectionFilePath()) == 0) {
+        parseInspectionFile(file, inspectionSequences);
+        fitInspection(inspectionSequences);
+    } else {
+        kv::messageBox("Warning!! Corrupt Inspection Procedure List\nPlease restore the list from the KV480.",
+                       "Inspection Procedure Error", ErrorBox);
+        inspectionSequences.assign(InspectionSequenceCount, unusedSequence());
+    }
+    rememberSavedSequences();
+    updateUnsavedFlag();
+}
+
+void TAutoSeqEditFrame::loadUserTesterSequences()
+{
+    std::vector<TautosequenceFile> files;
+    bool anyFailed = false;
+    for (int n = 1; n <= static_cast<int>(UserTesterCount); ++n) {
+        TautosequenceFile file;
+        if (file.read(userTesterFilePath(n)) != 0) {
+            anyFailed = true;
+            file = defaultTesterFile(n);
+        }
+        files.push_back(std::move(file));
+    }
+    parseUserTesterFiles(files, userTesters);
+    fitTesters(userTesters);
+    if (anyFailed) {
+        kv::messageBox("Warning!! One or more corrupt User Tester Sequences detected.\n"
+                       "Please restore the list from the KV480.",
+                       "User Tester Sequences Error", ErrorBox);
+    }
+    rememberSavedSequences();
+    updateUnsavedFlag();
+}
+
+void TAutoSeqEditFrame::loadTestProcedures()
+{
+    TautosequenceFile file;
+    if (file.read(testProcFilePath()) == 0) {
+        parseTestProcFile(file, testProcedures);
+        fitProcedures(testProcedures);
+        return;
+    }
+    kv::messageBox("Warning!! Corrupt Test Procedure List\nPlease restore the list from the KV480.",
+                   "Test Procedure Error", ErrorBox);
+    testProcedures = TEST_PROCEDURE();
+}
+
+void TAutoSeqEditFrame::saveInstrTable()
+{
+    if (writeInstructionFile(instrTable, kv::programPath("Data\\mit.dat")) != 0) {
+        kv::messageBox("An error occured while backing up the master instruction table", "File Error", ErrorBox);
+        instructionSaveFailed_ = true;
+    } else {
+        rememberSavedInstructions();
+    }
+    updateUnsavedFlag();
+}
+
+void TAutoSeqEditFrame::saveInspectionSequences()
+{
+    TautosequenceFile file;
+    buildInspectionFile(inspectionSequences, file);
+    if (file.write(inspectionFilePath()) != 0) {
+        kv::messageBox("An error occured while backing up the data for Inspection Procedures", "File Error",
+                       ErrorBox);
+        inspectionSaveFailed_ = true;
+    } else {
+        savedInspectionSequences_ = inspectionSequences;
+        inspectionSaveFailed_ = false;
+    }
+    updateUnsavedFlag();
+}
+
+void TAutoSeqEditFrame::saveUserTesterSequences()
+{
+    std::vector<TautosequenceFile> files;
+    buildUserTesterFiles(userTesters, files);
+    bool failed = false;
+    for (std::size_t n = 1; n <= files.size(); ++n) {
+        if (files[n - 1].write(userTesterFilePath(static_cast<int>(n))) != 0) {
+            kv::messageBox("An error occured while backing up the data for User Tester Sequence " + std::to_string(n),
+                           "File Error", ErrorBox);
+            failed = true;
+        }
+    }
+    testerSaveFailed_ = failed;
+    if (!failed)
+        savedUserTesters_ = userTesters;
+    updateUnsavedFlag();
+}
+
+void TAutoSeqEditFrame::saveSequenceFiles()
+{
+    saveInspectionSequences();
+    saveUserTesterSequences();
+}

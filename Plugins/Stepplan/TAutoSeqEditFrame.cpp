@@ -1,0 +1,704 @@
+#include "Plugins/Stepplan/TAutoSeqEditFrame.h"
+
+#include "INSTR/InstrTable.h"
+#include "INSTR/instEdit.h"
+#include "Platform/AnsiText.h"
+#include "Platform/MessageBox.h"
+#include "Platform/Modal.h"
+#include "Platform/Paths.h"
+#include "Platform/Shell.h"
+#include "Platform/WindowUpdate.h"
+#include "Plugins/Stepplan/TseqTitleEditForm.h"
+#include "Plugins/Stepplan/TsequenceEditor.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <exception>
+#include <memory>
+
+namespace {
+
+constexpr char ClearQuestion[] = "Are you sure you want to clear this Autosequence?\nThis operation cannot be undone.";
+constexpr char UnusedItemText[] = "<unused>";
+constexpr int TesterNodeStride = 13; // a tester node and its 12 sequence nodes
+
+const QColor Silver(192, 192, 192);
+
+QFont msSansSerif(int pixelHeight, bool bold = false)
+{
+    QFont font("MS Sans Serif");
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    return font;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name, const char *caption, int left, int top, int width,
+                        int height)
+{
+    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(left, top, width, height);
+    return button;
+}
+
+// The list's painting goes through the frame's own handler, as the list is owner-drawn.
+class InspectionListDelegate : public QStyledItemDelegate {
+public:
+    explicit InspectionListDelegate(TAutoSeqEditFrame *frame) : QStyledItemDelegate(frame), frame_(frame) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        painter->save();
+        frame_->lstIPDrawItem(*painter, index.row(), option.rect, option.state & QStyle::State_Selected);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), 16};
+    }
+
+private:
+    TAutoSeqEditFrame *frame_;
+};
+
+class TesterTreeDelegate : public QStyledItemDelegate {
+public:
+    explicit TesterTreeDelegate(TAutoSeqEditFrame *frame) : QStyledItemDelegate(frame), frame_(frame) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QTreeWidgetItem *node = frame_->LstUTS->itemFromIndex(index);
+        painter->save();
+        frame_->LstUTSCustomDrawItem(*painter, node, option.rect, option.state & QStyle::State_Selected);
+        painter->restore();
+    }
+
+private:
+    TAutoSeqEditFrame *frame_;
+};
+
+} // namespace
+
+std::string romanNumeral(int n)
+{
+    static const char *const tens[] = {"", "x", "xx", "xxx"};
+    static const char *const units[] = {"", "i", "ii", "iii", "iv", "v", "vi", "vii", "viii", "ix"};
+    if (n < 1 || n > 38)
+        return {};
+    return std::string(tens[n / 10]) + units[n % 10];
+}
+
+std::string trimBlanks(const std::string &text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+TAutoSeqEditFrame::TAutoSeqEditFrame(QWidget *owner)
+    : Tkv480Frame(owner)
+    , instrTable(MasterTableSize)
+{
+    buildForm();
+    connectHandlers();
+}
+
+TAutoSeqEditFrame::TAutoSeqEditFrame(QWidget *owner, _hostInfoStruct *hostInfo, _hostPathStruct *hostPaths)
+    : Tkv480Frame(owner)
+    , instrTable(MasterTableSize)
+    , hostInfo(hostInfo)
+    , hostPaths(hostPaths)
+{
+    buildForm();
+    connectHandlers();
+    loadInstrTable();
+    loadInspectionSequences();
+    loadUserTesterSequences();
+    loadTestProcedures();
+    LstUTS->setCurrentItem(nullptr);
+    LstUTS->clearSelection();
+    lstIP->setCurrentRow(-1);
+    LstUTSTimer->stop();
+    LstUTSTimer->setInterval(QApplication::doubleClickInterval());
+    buildTesterTree();
+    refreshDisplay(2);
+    updateUnsavedFlag();
+}
+
+TAutoSeqEditFrame::~TAutoSeqEditFrame()
+{
+    kv::htmlHelpCloseAll();
+}
+
+void TAutoSeqEditFrame::buildForm()
+{
+    setObjectName("AutoSeqEditFrame");
+    resize(792, 546);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setGeometry(14, 453, 750, 57);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(2);
+
+    // The frame's operations to reload and to save everything; never shown.
+    BtnRestore = makeButton(Panel1, "BtnRestore", "Restore\nValues", 27, 29, 100, 44);
+    BtnRestore->hide();
+    BtnBackup = makeButton(Panel1, "BtnBackup", "Backup\nValues", 153, 29, 100, 44);
+    BtnBackup->hide();
+    BtnUpload = makeButton(Panel1, "BtnUpload", "Upload\nTo KV480", 70, 8, 105, 41);
+    BtnDownload = makeButton(Panel1, "BtnDownload", "Download\nFrom KV480", 238, 8, 105, 41);
+    BtnHelp = makeButton(Panel1, "BtnHelp", "Help", 407, 8, 105, 41);
+    BtnExit = makeButton(Panel1, "BtnExit", "Return To\nMain Window", 575, 8, 105, 41);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName("PageControl1");
+    PageControl1->setGeometry(16, 8, 745, 433);
+
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName("TabSheet1");
+    PageControl1->addTab(TabSheet1, "Inspection Procedures");
+    Label1 = new QLabel("Inspection Procedures", TabSheet1);
+    Label1->setObjectName("Label1");
+    Label1->setFont(msSansSerif(16, true));
+    Label1->move(8, 9);
+    Label1->adjustSize();
+    lstIP = new QListWidget(TabSheet1);
+    lstIP->setObjectName("lstIP");
+    lstIP->setGeometry(8, 36, 593, 357);
+    lstIP->setFont(msSansSerif(13));
+    lstIP->setUniformItemSizes(true);
+    lstIP->setItemDelegate(new InspectionListDelegate(this));
+    BtnIPEdit = makeButton(TabSheet1, "BtnIPEdit", "Edit Procedure", 616, 316, 105, 25);
+    BtnIPClear = makeButton(TabSheet1, "BtnIPClear", "Clear Procedure", 616, 364, 105, 25);
+    BtnInstEd = makeButton(TabSheet1, "BtnInstEd", "Edit\nInstruction\nTable", 621, 77, 100, 88);
+    BtnInstEd->setFont(msSansSerif(13));
+
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName("TabSheet2");
+    PageControl1->addTab(TabSheet2, "User Tester Sequences");
+    Label2 = new QLabel("User Tester Sequences", TabSheet2);
+    Label2->setObjectName("Label2");
+    Label2->setFont(msSansSerif(16, true));
+    Label2->move(8, 9);
+    Label2->adjustSize();
+    LstUTS = new QTreeWidget(TabSheet2);
+    LstUTS->setObjectName("LstUTS");
+    LstUTS->setGeometry(8, 36, 593, 357);
+    LstUTS->setFont(msSansSerif(13));
+    LstUTS->setHeaderHidden(true);
+    LstUTS->setIndentation(19);
+    LstUTS->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A double click on a node opens its editor; only the node's button folds and unfolds it.
+    LstUTS->setExpandsOnDoubleClick(false);
+    LstUTS->setItemDelegate(new TesterTreeDelegate(this));
+    LstUTS->viewport()->installEventFilter(this);
+    BtnUTSEdit = makeButton(TabSheet2, "BtnUTSEdit", "Edit Sequence", 616, 316, 105, 25);
+    BtnUTSClear = makeButton(TabSheet2, "BtnUTSClear", "Clear Sequence", 616, 364, 105, 25);
+    BtnInstEd2 = makeButton(TabSheet2, "BtnInstEd2", "Edit\nInstruction\nTable", 621, 77, 100, 88);
+    BtnInstEd2->setFont(msSansSerif(13));
+
+    PageControl1->setCurrentIndex(0);
+
+    LstUTSTimer = new QTimer(this);
+    LstUTSTimer->setObjectName("LstUTSTimer");
+    LstUTSTimer->setSingleShot(false);
+    LstUTSTimer->setInterval(QApplication::doubleClickInterval());
+}
+
+void TAutoSeqEditFrame::connectHandlers()
+{
+    connect(BtnRestore, &QPushButton::clicked, this, &TAutoSeqEditFrame::BtnRestoreClick);
+    connect(BtnBackup, &QPushButton::clicked, this, &TAutoSeqEditFrame::BtnBackupClick);
+    connect(BtnUpload, &QPushButton::clicked, this, &TAutoSeqEditFrame::BtnUploadClick);
+    connect(BtnDownload, &QPushButton::clicked, this, &TAutoSeqEditFrame::BtnDownloadClick);
+    connect(BtnHelp, &QPushButton::clicked, this, &TAutoSeqEditFrame::BtnHelpClick);
+    connect(BtnExit, &QPushButton::clicked, this, &TAutoSeqEditFrame::BtnExitClick);
+    connect(BtnIPEdit, &QPushButton::clicked, this, &TAutoSeqEditFrame::BtnIPEditClick);
+    connect(BtnIPClear, &QPushButton::clicked, this, &TAutoSeqEditFrame::BtnIPClearClick);
+    connect(BtnInstEd, &QPushButton::clicked, this, &TAutoSeqEditFrame::BtnInstEdClick);
+    connect(BtnInstEd2, &QPushButton::clicked, this, &TAutoSeqEditFrame::BtnInstEdClick);
+    connect(BtnUTSEdit, &QPushButton::clicked, this, &TAutoSeqEditFrame::BtnUTSEditClick);
+    connect(BtnUTSClear, &QPushButton::clicked, this, &TAutoSeqEditFrame::BtnUTSClearClick);
+    connect(lstIP, &QListWidget::itemDoubleClicked, this, [this] { lstIPDblClick(); });
+    connect(LstUTS, &QTreeWidget::itemDoubleClicked, this, [this] { LstUTSDblClick(); });
+    connect(LstUTSTimer, &QTimer::timeout, this, &TAutoSeqEditFrame::LstUTSTimerTimer);
+    connect(LstUTS, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) {
+        if (!LstUTSExpanding(node)) {
+            const QSignalBlocker blocker(LstUTS);
+            node->setExpanded(false);
+        }
+    });
+    connect(LstUTS, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *node) {
+        if (!LstUTSCollapsing(node)) {
+            const QSignalBlocker blocker(LstUTS);
+            node->setExpanded(true);
+        }
+    });
+}
+
+// ---- display ----
+
+void TAutoSeqEditFrame::refreshDisplay(int which)
+{
+    if (which == 0 || which == 2)
+        refreshInspectionList();
+    if (which == 1 || which == 2)
+        refreshTesterTree();
+}
+
+void TAutoSeqEditFrame::refreshInspectionList()
+{
+    const int remembered = lstIP->currentRow();
+    lstIP->setUpdatesEnabled(false);
+    try {
+        lstIP->clear();
+        for (const Tautosequence &sequence : inspectionSequences) {
+            const std::string text = sequence.isUnused()
+                ? std::string(UnusedItemText)
+                : trimBlanks(sequence.title1Text()) + " - " + trimBlanks(sequence.title2Text());
+            lstIP->addItem(kv::fromAnsi(text));
+        }
+        lstIP->setCurrentRow(remembered >= 0 && remembered < lstIP->count() ? remembered : 0);
+    } catch (...) {
+        lstIP->setUpdatesEnabled(true);
+        lstIP->update();
+        throw;
+    }
+    lstIP->setUpdatesEnabled(true);
+    lstIP->update();
+}
+
+void TAutoSeqEditFrame::lstIPDrawItem(QPainter &painter, int index, const QRect &rect, bool selected)
+{
+    const QFontMetrics metrics(lstIP->font());
+    const int numberWidth = metrics.horizontalAdvance("88. ");
+    const QPalette &palette = lstIP->palette();
+    painter.fillRect(rect, selected ? palette.highlight() : palette.base());
+    const QListWidgetItem *item = lstIP->item(index);
+    const QString text = item ? item->text() : QString();
+    QColor colour = selected ? Qt::white : Qt::black;
+    if (text == QLatin1String(UnusedItemText))
+        colour = Silver;
+    painter.setFont(lstIP->font());
+    painter.setPen(colour);
+    const int baseline = rect.top() + metrics.ascent();
+    painter.drawText(rect.left(), baseline, QString::number(index + 1) + ". ");
+    painter.drawText(rect.left() + numberWidth, baseline, text);
+}
+
+std::string TAutoSeqEditFrame::testerNodeText(int tester)
+{
+    _user_auto_group &group = userTesters[tester];
+    if (trimBlanks(group.name).empty())
+        group.name = "USER TESTER " + std::to_string(tester + 1);
+    return romanNumeral(tester + 1) + ". " + trimBlanks(group.name);
+}
+
+std::string TAutoSeqEditFrame::sequenceNodeText(const Tautosequence &sequence, int number) const
+{
+    if (sequence.isUnused())
+        return std::to_string(number) + ". " + UnusedItemText;
+    return std::to_string(number) + ". " + trimBlanks(sequence.title1Text()) + " - "
+        + trimBlanks(sequence.title2Text());
+}
+
+void TAutoSeqEditFrame::buildTesterTree()
+{
+    LstUTS->setUpdatesEnabled(false);
+    try {
+        LstUTS->clear();
+        for (int i = 0; i < static_cast<int>(userTesters.size()); ++i) {
+            auto *testerNode = new QTreeWidgetItem(LstUTS);
+            testerNode->setText(0, kv::fromAnsi(testerNodeText(i)));
+            testerNode->setData(0, Qt::UserRole, i);
+            const std::vector<Tautosequence> &sequences = userTesters[i].sequences;
+            for (int j = 0; j < static_cast<int>(sequences.size()); ++j) {
+                auto *sequenceNode = new QTreeWidgetItem(testerNode);
+                sequenceNode->setText(0, kv::fromAnsi(sequenceNodeText(sequences[j], j + 1)));
+                sequenceNode->setData(0, Qt::UserRole, j);
+            }
+        }
+    } catch (...) {
+        LstUTS->setUpdatesEnabled(true);
+        LstUTS->update();
+        throw;
+    }
+    LstUTS->setUpdatesEnabled(true);
+    LstUTS->update();
+}
+
+void TAutoSeqEditFrame::refreshTesterTree()
+{
+    // The nodes were made once; only their texts change, so expansion and selection survive.
+    LstUTS->setUpdatesEnabled(false);
+    try {
+        for (int i = 0; i < static_cast<int>(UserTesterCount) && i < LstUTS->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *testerNode = LstUTS->topLevelItem(i);
+            testerNode->setText(0, kv::fromAnsi(testerNodeText(i)));
+            const std::vector<Tautosequence> &sequences = userTesters[i].sequences;
+            for (int j = 0; j < static_cast<int>(UserTesterSequenceCount) && j < testerNode->childCount()
+                 && j < static_cast<int>(sequences.size());
+                 ++j) {
+                testerNode->child(j)->setText(0, kv::fromAnsi(sequenceNodeText(sequences[j], j + 1)));
+            }
+        }
+    } catch (...) {
+        LstUTS->setUpdatesEnabled(true);
+        LstUTS->update();
+        throw;
+    }
+    LstUTS->setUpdatesEnabled(true);
+    LstUTS->update();
+}
+
+void TAutoSeqEditFrame::LstUTSCustomDrawItem(QPainter &painter, QTreeWidgetItem *node, const QRect &rect,
+                                            bool selected)
+{
+    if (!node)
+        return;
+    QColor colour = selected ? Qt::white : Qt::black;
+    QTreeWidgetItem *parent = node->parent();
+    if (parent) {
+        const int tester = parent->data(0, Qt::UserRole).toInt();
+        const int sequence = node->data(0, Qt::UserRole).toInt();
+        if (tester >= 0 && tester < static_cast<int>(userTesters.size()) && sequence >= 0
+            && sequence < static_cast<int>(userTesters[tester].sequences.size())
+            && userTesters[tester].sequences[sequence].isUnused())
+            colour = Silver;
+    }
+    const QPalette &palette = LstUTS->palette();
+    painter.fillRect(rect, selected ? palette.highlight() : palette.base());
+    painter.setFont(LstUTS->font());
+    painter.setPen(colour);
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, node->text(0));
+}
+
+// ---- double-click protection of the tree ----
+
+bool TAutoSeqEditFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == LstUTS->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton)
+            LstUTSMouseDown(mouse->position().toPoint());
+    }
+    return Tkv480Frame::eventFilter(watched, event);
+}
+
+void TAutoSeqEditFrame::LstUTSMouseDown(const QPoint &position)
+{
+    const QModelIndex index = LstUTS->indexAt(position);
+    if (!index.isValid())
+        lastHitTest = htNowhere;
+    else
+        lastHitTest = LstUTS->visualRect(index).contains(position) ? htOnItem : htOnButton;
+    LstUTSTimer->start();
+}
+
+void TAutoSeqEditFrame::LstUTSTimerTimer()
+{
+    LstUTSTimer->stop();
+    lastHitTest = htNowhere;
+}
+
+bool TAutoSeqEditFrame::LstUTSExpanding(QTreeWidgetItem *) const
+{
+    return !(lastHitTest & htOnItem);
+}
+
+bool TAutoSeqEditFrame::LstUTSCollapsing(QTreeWidgetItem *) const
+{
+    return !(lastHitTest & htOnItem);
+}
+
+// ---- editing ----
+
+void TAutoSeqEditFrame::openSequenceEditor(Tautosequence &sequence)
+{
+    std::unique_ptr<TsequenceEditor> editor = std::make_unique<TsequenceEditor>(
+        nullptr, hostInfo, &instrTable, &sequence, [this] { saveSequenceFiles(); }, false);
+    kv::showModal(*editor);
+    editor.reset();
+    updateUnsavedFlag();
+}
+
+void TAutoSeqEditFrame::BtnIPEditClick()
+{
+    try {
+        const int row = lstIP->currentRow();
+        if (row >= 0 && row < static_cast<int>(inspectionSequences.size()))
+            openSequenceEditor(inspectionSequences[row]);
+    } catch (const std::exception &error) {
+        // The editor could not be opened; the class library's error report ends the handler.
+        kv::showMessage(error.what());
+        return;
+    }
+    refreshDisplay(0);
+    BtnBackupClick();
+}
+
+void TAutoSeqEditFrame::lstIPDblClick()
+{
+    try {
+        const int row = lstIP->currentRow();
+        if (row >= 0 && row < static_cast<int>(inspectionSequences.size()))
+            openSequenceEditor(inspectionSequences[row]);
+    } catch (const std::exception &error) {
+        kv::showMessage(error.what());
+        return;
+    }
+    refreshDisplay(0);
+}
+
+void TAutoSeqEditFrame::BtnIPClearClick()
+{
+    const int row = lstIP->currentRow();
+    if (row < 0 || row >= static_cast<int>(inspectionSequences.size()))
+        return;
+    if (kv::messageBox(ClearQuestion, "Confirm", kv::MB_YESNO | kv::MB_ICONQUESTION | kv::MB_TASKMODAL) != kv::IDYES)
+        return;
+    inspectionSequences[row].setUnused();
+    refreshDisplay(0);
+    updateUnsavedFlag();
+}
+
+int TAutoSeqEditFrame::selectedTester() const
+{
+    const QTreeWidgetItem *node = LstUTS->currentItem();
+    if (!node || !node->isSelected())
+        return -1;
+    const QTreeWidgetItem *testerNode = node->parent() ? node->parent() : node;
+    const int tester = testerNode->data(0, Qt::UserRole).toInt();
+    return tester >= 0 && tester < static_cast<int>(userTesters.size()) ? tester : -1;
+}
+
+Tautosequence *TAutoSeqEditFrame::selectedTesterSequence()
+{
+    const QTreeWidgetItem *node = LstUTS->currentItem();
+    if (!node || !node->isSelected() || !node->parent())
+        return nullptr;
+    const int tester = selectedTester();
+    const int sequence = node->data(0, Qt::UserRole).toInt();
+    if (tester < 0 || sequence < 0 || sequence >= static_cast<int>(userTesters[tester].sequences.size()))
+        return nullptr;
+    return &userTesters[tester].sequences[sequence];
+}
+
+void TAutoSeqEditFrame::renameTester(int tester, bool fromEditButton)
+{
+    auto form = std::make_unique<TseqTitleEditForm>(nullptr, kv::fromAnsi(userTesters[tester].name));
+    if (fromEditButton) {
+        form->setWindowTitle("Tester Name Editor");
+        form->Label1->setText("Tester Name");
+    }
+    if (kv::showModal(*form) == kv::mrOk) {
+        std::string name = trimBlanks(kv::toAnsi(form->sequenceTitle->text()));
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        userTesters[tester].name = name;
+    }
+    form.reset();
+}
+
+void TAutoSeqEditFrame::editSelectedTreeNode(bool fromEditButton)
+{
+    const QTreeWidgetItem *node = LstUTS->currentItem();
+    if (node && node->isSelected()) {
+        if (!node->parent()) {
+            const int tester = selectedTester();
+            if (tester >= 0)
+                renameTester(tester, fromEditButton);
+        } else if (Tautosequence *sequence = selectedTesterSequence()) {
+            openSequenceEditor(*sequence);
+        }
+    }
+}
+
+void TAutoSeqEditFrame::BtnUTSEditClick()
+{
+    try {
+        editSelectedTreeNode(true);
+    } catch (const std::exception &error) {
+        kv::showMessage(error.what());
+        return;
+    }
+    refreshDisplay(1);
+    BtnBackupClick();
+}
+
+void TAutoSeqEditFrame::LstUTSDblClick()
+{
+    LstUTSTimer->stop();
+    try {
+        editSelectedTreeNode(false);
+    } catch (const std::exception &error) {
+        kv::showMessage(error.what());
+        return;
+    }
+    refreshDisplay(1);
+    updateUnsavedFlag();
+}
+
+void TAutoSeqEditFrame::BtnUTSClearClick()
+{
+    Tautosequence *sequence = selectedTesterSequence();
+    if (!sequence)
+        return;
+    if (kv::messageBox(ClearQuestion, "Confirm", kv::MB_YESNO | kv::MB_ICONQUESTION | kv::MB_TASKMODAL) != kv::IDYES)
+        return;
+    sequence->setUnused();
+    refreshDisplay(1);
+    updateUnsavedFlag();
+}
+
+void TAutoSeqEditFrame::BtnInstEdClick()
+{
+    BtnBackupClick();
+    try {
+        auto editor = std::make_unique<TinstructionEditorForm>(nullptr, &instrTable, hostInfo, false);
+        kv::showModal(*editor);
+        saveInstrTable();
+        editor.reset();
+    } catch (const std::exception &error) {
+        kv::showMessage(error.what());
+    }
+    updateUnsavedFlag();
+}
+
+void TAutoSeqEditFrame::BtnHelpClick()
+{
+    kv::htmlHelp(kv::programPath("STEPPLAN.CHM"), "stepplan.html");
+}
+
+void TAutoSeqEditFrame::BtnExitClick()
+{
+    BtnBackupClick();
+    QWidget *mainWindow = hostInfo ? hostInfo->mainWindow : nullptr;
+    Tkv480Frame *homeFrame = hostInfo ? hostInfo->homeFrame : nullptr;
+    try {
+        const kv::WindowUpdateLock lock(mainWindow);
+        hide();
+        if (homeFrame)
+            homeFrame->show();
+    } catch (...) {
+        if (homeFrame)
+            homeFrame->show();
+        kv::LockWindowUpdate(nullptr);
+    }
+}
+
+void TAutoSeqEditFrame::BtnRestoreClick()
+{
+    loadModel();
+    refreshDisplay(2);
+}
+
+void TAutoSeqEditFrame::BtnBackupClick()
+{
+    saveInstrTable();
+    saveInspectionSequences();
+    saveUserTesterSequences();
+}
+
+void TAutoSeqEditFrame::loadModel()
+{
+    loadInstrTable();
+    loadInspectionSequences();
+    loadUserTesterSequences();
+    loadTestProcedures();
+}
+
+void TAutoSeqEditFrame::refreshFrame()
+{
+    loadInstrTable();
+    loadTestProcedures();
+    loadInspectionSequences();
+    loadUserTesterSequences();
+    lstIP->setCurrentRow(-1);
+    LstUTS->setCurrentItem(nullptr);
+    LstUTS->clearSelection();
+    refreshDisplay(2);
+}
+
+// ---- unsaved data ----
+
+void TAutoSeqEditFrame::rememberSavedInstructions()
+{
+    savedInstrTable_ = instrTable;
+    instructionSaveFailed_ = false;
+}
+
+void TAutoSeqEditFrame::rememberSavedSequences()
+{
+    savedUserTesters_ = userTesters;
+    savedInspectionSequences_ = inspectionSequences;
+    inspectionSaveFailed_ = false;
+    testerSaveFailed_ = false;
+}
+
+namespace {
+
+bool sameSequence(const Tautosequence &a, const Tautosequence &b)
+{
+    return a.title1Text() == b.title1Text() && a.title2Text() == b.title2Text() && a.portBaud == b.portBaud
+        && std::equal(std::begin(a.steps), std::end(a.steps), std::begin(b.steps));
+}
+
+bool sameSequences(const std::vector<Tautosequence> &a, const std::vector<Tautosequence> &b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), sameSequence);
+}
+
+// Category, op code and the 41 text characters; the NUL after them is the same in every copy.
+bool sameInstruction(const TInstr &a, const TInstr &b)
+{
+    return std::memcmp(&a, &b, 2 + TInstr::TextLength) == 0;
+}
+
+} // namespace
+
+bool TAutoSeqEditFrame::instructionsChanged() const
+{
+    if (instructionSaveFailed_ || instrTable.size() != savedInstrTable_.size())
+        return true;
+    for (std::size_t i = 0; i < instrTable.size(); ++i)
+        if (!sameInstruction(instrTable[i], savedInstrTable_[i]))
+            return true;
+    return false;
+}
+
+bool TAutoSeqEditFrame::sequencesChanged() const
+{
+    if (inspectionSaveFailed_ || testerSaveFailed_ || !sameSequences(inspectionSequences, savedInspectionSequences_)
+        || userTesters.size() != savedUserTesters_.size())
+        return true;
+    for (std::size_t t = 0; t < userTesters.size(); ++t) {
+        if (userTesters[t].name != savedUserTesters_[t].name
+            || !sameSequences(userTesters[t].sequences, savedUserTesters_[t].sequences))
+            return true;
+    }
+    return false;
+}
+
+void TAutoSeqEditFrame::updateUnsavedFlag()
+{
+    if (!hostInfo)
+        return;
+    hostInfo->dataNotSaved = (instructionsChanged() || sequencesChanged()) ? 1 : 0;
+}

@@ -1,0 +1,332 @@
+#include "Host/Backup.h"
+#include "Host/HostRecords.h"
+#include "Host/TBackupRestoreForm.h"
+#include "Host/TBkupCommentsForm.h"
+#include "Platform/MessageBox.h"
+#include "Platform/Paths.h"
+#include "Platform/TIniFile.h"
+#include "tests/support/MessageBoxScript.h"
+#include "tests/support/ModalScript.h"
+#include "tests/support/TempDirTest.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+const char *const kNotFound = "One or more backup files were not found.";
+
+std::string binaryContent(char seed)
+{
+    std::string bytes;
+    for (int i = 0; i < 600; ++i)
+        bytes.push_back(static_cast<char>((i * 7 + seed) & 0xFF));
+    return bytes;
+}
+
+std::string currentDirectory()
+{
+    char buffer[4096];
+    return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) + "/" : std::string();
+}
+
+class BackupTest : public kvtest::TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        QFile list(QString::fromStdString(kvtest::programDirPath("Data/backuplist.txt")));
+        ASSERT_TRUE(list.open(QIODevice::ReadOnly)) << "the shipped backup list";
+        writeFile("Data/backuplist.txt", list.readAll().toStdString());
+        writeFile("Data/mit.dat", binaryContent(1));
+        writeFile("Data/eq.dat", binaryContent(2));
+        writeFile("Data/inspection.asq", binaryContent(3));
+        writeFile("Data/P.in", "P definitions\r\n");
+    }
+
+    // Leaves the program directory, as a plug-in might have done.
+    void wander()
+    {
+        ASSERT_EQ(0, ::chdir(elsewhere.path().toLocal8Bit().constData()));
+    }
+
+    std::vector<std::string> registerKeys() const { return kv::TIniFile(path("backup.ini")).ReadSection("KV480pc"); }
+
+    std::vector<std::string> listed(TBackupRestoreForm &form) const
+    {
+        std::vector<std::string> lines;
+        for (int i = 0; i < form.ListBoxFiles->count(); ++i)
+            lines.push_back(form.ListBoxFiles->item(i)->text().toStdString());
+        return lines;
+    }
+
+    void registerBackup(const std::string &key, const std::string &value)
+    {
+        kv::TIniFile(path("backup.ini")).WriteString("KV480pc", key, value);
+    }
+
+    QTemporaryDir elsewhere;
+};
+
+TEST(BackupStampTest, StampAndListLineForms)
+{
+    const std::string stamp = makeBackupStamp();
+    ASSERT_EQ(19u, stamp.size());
+    EXPECT_TRUE(isBackupArchiveName(stamp + ".backup.zip"));
+    EXPECT_EQ(QDateTime::currentDateTime().date(), backupKeyTime(stamp)->date());
+
+    EXPECT_EQ("Dec 13, 2026 at 2:05:09 PM   first backup", backupListLine("13-12-2026.14-05-09 first backup"));
+    EXPECT_EQ("Jan 01, 2027 at 12:00:00 AM  ", backupListLine("01-01-2027.00-00-00"));
+    EXPECT_EQ("Jul 04, 2026 at 12:30:05 PM   ", backupListLine("04-07-2026.12-30-05 "));
+    EXPECT_FALSE(backupListLine("first backup"));
+    EXPECT_FALSE(backupListLine("32-12-2026.14-05-09 x"));
+    EXPECT_FALSE(backupListLine("13-12-2026.25-05-09 x"));
+
+    for (const char *bad : {" ", "", "../x", "DATA/13-12-2026.14-05-09.backup.zip", "13-12-2026.14-05-09.backup.zip/..",
+                            "/tmp/13-12-2026.14-05-09.backup.zip", "13-12-2026.14-05-09.backup.zip.sh"})
+        EXPECT_FALSE(isBackupArchiveName(bad)) << bad;
+}
+
+TEST_F(BackupTest, BackupCreatesTheArchiveAndItsRegisterKey)
+{
+    wander();
+    const std::string before = makeBackupStamp();
+    createBackup("first backup");
+    const std::string after = makeBackupStamp();
+    EXPECT_EQ(dir(), currentDirectory());
+
+    const auto keys = registerKeys();
+    ASSERT_EQ(1u, keys.size());
+    const std::string stamp = keys[0].substr(0, 19);
+    EXPECT_TRUE(stamp == before || stamp == after) << stamp;
+    EXPECT_EQ(stamp + " first backup", keys[0]);
+    EXPECT_EQ(stamp + ".backup.zip", kv::TIniFile(path("backup.ini")).ReadString("KV480pc", keys[0], ""));
+    EXPECT_TRUE(exists("Data/" + stamp + ".backup.zip"));
+}
+
+TEST_F(BackupTest, MissingArchiverOrListIsReportedAndNothingRegistered)
+{
+    {
+        const std::string previousPath = std::getenv("PATH");
+        ::setenv("PATH", "/nonexistent", 1);
+        kvtest::MessageBoxScript boxes;
+        boxes.expect("Missing 7za.exe.", "Error creating backup", kv::MB_ICONSTOP);
+        createBackup("x");
+        ::setenv("PATH", previousPath.c_str(), 1);
+    }
+    QFile::remove(QString::fromStdString(path("Data/backuplist.txt")));
+    {
+        kvtest::MessageBoxScript boxes;
+        boxes.expect("Missing backuplist.txt.", "Error creating backup", kv::MB_ICONSTOP);
+        createBackup("x");
+    }
+    EXPECT_TRUE(registerKeys().empty());
+}
+
+TEST_F(BackupTest, FailedArchiverRegistersNothingAndKeepsAnEarlierArchive)
+{
+    // Anything the archiver cannot open as a ZIP archive under the names of the next seconds.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int s = 0; s < 20; ++s)
+        writeFile("Data/" + now.addSecs(s).toString("dd-MM-yyyy.hh-mm-ss").toStdString() + ".backup.zip", "garbage");
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("An error occurred and the backup file was not created.", "Error creating backup", kv::MB_ICONSTOP);
+    createBackup("x");
+    EXPECT_TRUE(registerKeys().empty());
+    EXPECT_EQ(20, QDir(QString::fromStdString(path("Data"))).entryList({"*.backup.zip"}).size());
+}
+
+TEST_F(BackupTest, DialogListsBackupsAndSkipsKeysWithoutAStamp)
+{
+    registerBackup("13-12-2026.14-05-09 first backup", "13-12-2026.14-05-09.backup.zip");
+    registerBackup("not a backup", "x.zip");
+    registerBackup("14-12-2026.09-01-02 second", "14-12-2026.09-01-02.backup.zip");
+    TBackupRestoreForm form;
+    EXPECT_EQ("KV480pc Backup And Restore", form.windowTitle().toStdString());
+    EXPECT_EQ(QSize(394, 428), form.size());
+    EXPECT_EQ((std::vector<std::string>{"Dec 13, 2026 at 2:05:09 PM   first backup",
+                                        "Dec 14, 2026 at 9:01:02 AM   second"}),
+              listed(form));
+}
+
+TEST_F(BackupTest, BackupButtonAsksForACommentAndListsTheNewBackup)
+{
+    TBackupRestoreForm form;
+    kvtest::ModalScript dialogs;
+    dialogs.expect("TBkupCommentsForm", [](QDialog &d) {
+        auto *edit = kvtest::child<QLineEdit>(d, "EditComments");
+        EXPECT_EQ(30, edit->maxLength());
+        edit->setText("before import");
+        kvtest::child<QPushButton>(d, "BtnOK")->click();
+    });
+    form.BtnBackup->click();
+    ASSERT_EQ(1, form.ListBoxFiles->count());
+    EXPECT_NE(std::string::npos, listed(form)[0].find(" at "));
+    EXPECT_EQ("   before import", listed(form)[0].substr(listed(form)[0].size() - 16));
+
+    kvtest::ModalScript cancelled;
+    cancelled.expectResult("TBkupCommentsForm", kv::mrCancel);
+    form.BtnBackup->click();
+    EXPECT_EQ(1u, registerKeys().size());
+}
+
+TEST_F(BackupTest, RestoreBringsTheDataBackByteForByte)
+{
+    createBackup("good data");
+    writeFile("Data/mit.dat", "overwritten");
+    QFile::remove(QString::fromStdString(path("Data/eq.dat")));
+    writeFile("Data/inspection.asq", binaryContent(9));
+    writeFile("Data/new.dat", "not in the backup");
+
+    TBackupRestoreForm form;
+    ASSERT_EQ(1, form.ListBoxFiles->count());
+    form.ListBoxFiles->setCurrentRow(0);
+    wander();
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("Restore will overwrite current data.\nAre you sure you want to continue?", "Data will be overwritten",
+                 kv::MB_ICONWARNING, kv::IDYES)
+        .expect("KV480pc data was successfully restored.", "Data restored", kv::MB_ICONINFORMATION);
+    form.BtnRestore->click();
+    EXPECT_EQ(binaryContent(1), readFile("Data/mit.dat"));
+    EXPECT_EQ(binaryContent(2), readFile("Data/eq.dat"));
+    EXPECT_EQ(binaryContent(3), readFile("Data/inspection.asq"));
+    EXPECT_EQ("not in the backup", readFile("Data/new.dat"));
+    EXPECT_EQ(dir(), currentDirectory());
+}
+
+TEST_F(BackupTest, RestoreAnsweredNoChangesNothingAndNoSelectionDoesNothing)
+{
+    createBackup("good data");
+    writeFile("Data/mit.dat", "changed");
+    TBackupRestoreForm form;
+    form.BtnRestore->click();
+    form.BtnDelete->click();
+    form.ListBoxFiles->setCurrentRow(0);
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("Restore will overwrite current data.\nAre you sure you want to continue?", "Data will be overwritten",
+                 kv::MB_ICONWARNING, kv::IDNO);
+    form.BtnRestore->click();
+    EXPECT_EQ("changed", readFile("Data/mit.dat"));
+}
+
+TEST_F(BackupTest, RestoreOfAnUnreadableArchiveReportsTheFailure)
+{
+    writeFile("Data/13-12-2026.14-05-09.backup.zip", "not a zip archive");
+    registerBackup("13-12-2026.14-05-09 broken", "13-12-2026.14-05-09.backup.zip");
+    TBackupRestoreForm form;
+    form.ListBoxFiles->setCurrentRow(0);
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("Restore will overwrite current data.\nAre you sure you want to continue?", "Data will be overwritten",
+                 kv::MB_ICONWARNING, kv::IDYES)
+        .expect("The backup archive could not be read.\nKV480pc data was not restored.", "Error restoring backup",
+                kv::MB_ICONSTOP);
+    form.BtnRestore->click();
+}
+
+struct BadEntry {
+    const char *name;
+    const char *value;
+};
+
+TEST_F(BackupTest, RegisterValuesThatNameNoArchiveAreMissingArchives)
+{
+    writeFile("KV480pc.ini", "[CONFIG]\r\n");
+    writeFile("x", "a file beside the program");
+    const BadEntry cases[] = {
+        {"archive gone", "13-12-2026.14-05-09.backup.zip"},
+        {"blank value", " "},
+        {"empty value", ""},
+        {"climbs out", "../x"},
+        {"another file", "../KV480pc.ini"},
+    };
+    for (const BadEntry &c : cases) {
+        QFile::remove(QString::fromStdString(path("backup.ini")));
+        registerBackup("13-12-2026.14-05-09 case", c.value);
+        TBackupRestoreForm form;
+        ASSERT_EQ(1, form.ListBoxFiles->count()) << c.name;
+        form.ListBoxFiles->setCurrentRow(0);
+        {
+            kvtest::MessageBoxScript boxes;
+            boxes.expect(kNotFound, "Backup file not found", kv::MB_ICONSTOP);
+            form.BtnRestore->click();
+        }
+        {
+            kvtest::MessageBoxScript boxes;
+            boxes.expect("Do you want to delete this backup?", "Delete backup", kv::MB_ICONWARNING, kv::IDYES);
+            form.BtnDelete->click();
+        }
+        EXPECT_EQ(0, form.ListBoxFiles->count()) << c.name;
+        EXPECT_TRUE(registerKeys().empty()) << c.name;
+        EXPECT_TRUE(exists("x")) << c.name;
+        EXPECT_TRUE(exists("KV480pc.ini")) << c.name;
+    }
+}
+
+TEST_F(BackupTest, DeleteRemovesTheArchiveAndTheKey)
+{
+    createBackup("to delete");
+    createBackup("kept"); // maybe the same second: the same archive, a second key
+    TBackupRestoreForm form;
+    ASSERT_EQ(2, form.ListBoxFiles->count());
+    const std::string archive = "Data/" + registerKeys()[0].substr(0, 19) + ".backup.zip";
+    ASSERT_TRUE(exists(archive));
+    form.ListBoxFiles->setCurrentRow(0);
+    wander();
+    {
+        kvtest::MessageBoxScript boxes;
+        boxes.expect("Do you want to delete this backup?", "Delete backup", kv::MB_ICONWARNING, kv::IDNO);
+        form.BtnDelete->click();
+    }
+    EXPECT_EQ(2, form.ListBoxFiles->count());
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("Do you want to delete this backup?", "Delete backup", kv::MB_ICONWARNING, kv::IDYES);
+    form.BtnDelete->click();
+    EXPECT_FALSE(exists(archive));
+    EXPECT_EQ(1u, registerKeys().size());
+    EXPECT_EQ(1, form.ListBoxFiles->count());
+    EXPECT_EQ(dir(), currentDirectory());
+}
+
+TEST_F(BackupTest, ExtractionNeverLeavesTheProgramDirectory)
+{
+    // The program directory is a sub-folder, so that "../" from it is still inside this test's folder.
+    const std::string program = dir() + "prog/";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(program + "Data")));
+    kv::setProgramDir(program);
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(kvtest::fixturePath("Host/traversal.zip")),
+                            QString::fromStdString(program + "Data/13-12-2026.14-05-09.backup.zip")));
+    const std::string failure = runRestore("DATA\\13-12-2026.14-05-09.backup.zip");
+    EXPECT_EQ("", failure);
+    EXPECT_EQ("restored", readFile("prog/Data/ok.dat"));
+    EXPECT_FALSE(exists("kv480pc-evil.txt"));
+    EXPECT_FALSE(exists("kv480pc-evil2.txt"));
+    EXPECT_FALSE(exists("prog/kv480pc-evil.txt"));
+    EXPECT_FALSE(exists("prog/kv480pc-evil2.txt"));
+    EXPECT_FALSE(exists("prog/kv480pc-abs-evil.txt"));
+    EXPECT_FALSE(QFileInfo::exists("/kv480pc-abs-evil.txt"));
+    EXPECT_FALSE(QFileInfo(QString::fromStdString(program + "Data/link")).isSymLink());
+    EXPECT_FALSE(exists("prog/Data/link"));
+    EXPECT_EQ(program, currentDirectory());
+}
+
+TEST_F(BackupTest, RestoreRoutineOfTheHostRecordRefusesOtherPaths)
+{
+    writeFile("KV480pc.ini", "[CONFIG]\r\n");
+    kvtest::MessageBoxScript boxes;
+    boxes.expect(kNotFound, "Error restoring backup", kv::MB_ICONSTOP)
+        .expect(kNotFound, "Error restoring backup", kv::MB_ICONSTOP);
+    restoreBackup("DATA\\..\\KV480pc.ini");
+    restoreBackup(nullptr);
+    EXPECT_EQ("[CONFIG]\r\n", readFile("KV480pc.ini"));
+}
+
+} // namespace

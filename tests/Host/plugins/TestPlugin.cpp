@@ -1,0 +1,129 @@
+// A plug-in for the loader tests, built once per variant. PLUGIN_NAME names it; each FAIL_* or OMIT_*
+// definition breaks one step the way a faulty plug-in would. Every call the host makes is appended to
+// "plugin-calls.log" in the current directory, so tests can see the order of calls across plug-ins.
+
+#include "Platform/PluginExports.h"
+#include "Platform/Tkv480Frame.h"
+#include "Platform/WindowUpdate.h"
+
+#include <QPushButton>
+#include <cstdio>
+#include <string>
+#include <stdexcept>
+
+namespace {
+
+_hostInfoStruct *hostInfo = nullptr;
+
+void record(const char *event)
+{
+    if (std::FILE *f = std::fopen("plugin-calls.log", "ab")) {
+        std::fprintf(f, "%s %s\n", PLUGIN_NAME, event);
+        std::fclose(f);
+    }
+}
+
+// The plug-in's working frame: a button that returns to the home screen as every plug-in does.
+class TestFrame : public Tkv480Frame {
+public:
+    TestFrame()
+    {
+        setObjectName(PLUGIN_NAME "Frame");
+        auto *back = new QPushButton("Return", this);
+        back->setObjectName("btnReturn");
+        back->setGeometry(8, 8, 100, 45);
+        connect(back, &QPushButton::clicked, this, [this] { returnHome(); });
+    }
+    ~TestFrame() override { record("frame deleted"); }
+
+    void refreshFrame() override { record("refreshFrame"); }
+
+    void returnHome()
+    {
+        kv::LockWindowUpdate(hostInfo->mainWindow);
+        hide();
+        hostInfo->homeFrame->show();
+        kv::LockWindowUpdate(nullptr);
+    }
+};
+
+} // namespace
+
+extern "C" {
+
+#ifndef OMIT_INITIALIZE
+const char *initialize(const char *hostName)
+{
+    record((std::string("initialize ") + hostName).c_str());
+#ifdef FAIL_INITIALIZE
+    return nullptr;
+#else
+    return PLUGIN_NAME;
+#endif
+}
+#endif
+
+#ifndef OMIT_SETUP
+int32_t setup(_hostInfoStruct *info, _hostPathStruct *paths)
+{
+    record("setup");
+    if (!info || !paths)
+        return -1;
+    hostInfo = info;
+#ifdef FAIL_SETUP
+    return -1;
+#else
+    return 0;
+#endif
+}
+#endif
+
+#ifndef OMIT_PSHUTDOWN
+int32_t pshutdown()
+{
+    record("pshutdown");
+#ifdef FAIL_PSHUTDOWN
+    return 1;
+#else
+    return 0;
+#endif
+}
+#endif
+
+#ifndef OMIT_GETMAINFORM
+Tkv480Frame *getMainForm()
+{
+    record("getMainForm");
+#ifdef FAIL_GETMAINFORM
+    return nullptr;
+#else
+    return new TestFrame;
+#endif
+}
+#endif
+
+#ifndef OMIT_GETMAINBUTTON
+const char *getMainButton()
+{
+    record("getMainButton");
+#if defined(FAIL_GETMAINBUTTON)
+    return nullptr;
+#elif defined(THROW_GETMAINBUTTON)
+    throw std::runtime_error("getMainButton failed");
+#else
+    return PLUGIN_NAME "\nPlug-in";
+#endif
+}
+#endif
+
+Tkv480Frame *getConfigForm()
+{
+    return nullptr;
+}
+
+const char *getConfigButton()
+{
+    return nullptr;
+}
+
+} // extern "C"

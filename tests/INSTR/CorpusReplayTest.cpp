@@ -1,0 +1,47 @@
+// Every seed and every input the fuzzers once found, replayed through the same entries the fuzz
+// targets use.
+
+#include "tests/INSTR/fuzz/FuzzHarness.h"
+
+#include "Platform/Paths.h"
+#include "tests/support/TempDirTest.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+namespace {
+
+struct Corpus {
+    const char *name;
+    void (*entry)(const std::uint8_t *, std::size_t);
+};
+
+const Corpus Corpora[] = {
+    {"instruction_file", fuzzharness::instructionFile},
+    {"asq_file", fuzzharness::autosequenceFile},
+    {"category_file", fuzzharness::categoryFile},
+    {"csv_import", fuzzharness::csvImport},
+    {"instruction_definition", fuzzharness::instructionDefinition},
+    {"transfer_images", fuzzharness::transferImages},
+};
+
+class CorpusReplay : public ::testing::TestWithParam<Corpus> {};
+
+TEST_P(CorpusReplay, EveryInputIsHandled)
+{
+    const std::string dir = kvtest::fixturePath(std::string("INSTR/corpus/") + GetParam().name) + "/";
+    const std::vector<std::string> files = kv::listDirectory(dir, "*");
+    ASSERT_FALSE(files.empty()) << dir;
+    for (const std::string &name : files) {
+        SCOPED_TRACE(name);
+        std::ifstream in(dir + name, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        GetParam().entry(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, CorpusReplay, ::testing::ValuesIn(Corpora),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

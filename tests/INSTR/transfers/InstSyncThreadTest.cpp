@@ -1,0 +1,301 @@
+#include "INSTR/InstSyncThread.h"
+#include "INSTR/TransferImages.h"
+#include "INSTR/TsyncCommStruct.h"
+#include "Platform/MessageBox.h"
+#include "Platform/SerialPort.h"
+#include "tests/INSTR/transfers/TransferFixture.h"
+#include "tests/support/MessageBoxScript.h"
+
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace transfertest;
+
+std::vector<std::uint8_t> tableBytes(const std::vector<TInstr> &list)
+{
+    const InstructionImage image = buildInstructionImage(list);
+    return std::vector<std::uint8_t>(image.begin(), image.end());
+}
+
+const char *carrierName(Carrier c)
+{
+    return c == Carrier::Tcp ? "Tcp" : c == Carrier::Pty ? "Pty" : "Usb";
+}
+
+class InstSyncTest : public ::testing::Test {
+protected:
+    InstSyncTest()
+    {
+        list = sampleTables(1).instructions;
+        original = list;
+    }
+
+    // An analyzer whose table differs from the editor's, on the given carrier.
+    std::unique_ptr<Simulator> analyzerOn(Carrier carrier)
+    {
+        auto sim = std::make_unique<Simulator>(carrier);
+        if (sim->usb) {
+            sim->usb->plug("FT232R USB UART", nullptr); // another FTDI product, first on the bus
+            sim->usb->plug("Veltano Systems KV480 Vero", &sim->analyzer);
+        }
+        sim->analyzer.setImage("UIN", tableBytes(sampleTables(2).instructions));
+        return sim;
+    }
+
+    Outcome sync(Simulator *sim, const std::function<void(TfrmProgress &)> &whileShown = {},
+                 const std::function<void(TfrmProgress &)> &beforeShowing = {})
+    {
+        TsyncCommStruct request(&list);
+        if (sim)
+            sim->aim(request);
+        if (configure)
+            configure(request);
+        return runTransfer<TinstSyncThread>(request, host, whileShown, beforeShowing);
+    }
+
+    // Presses Cancel once the table's chunks are coming in.
+    static void cancelDuringChunks(TfrmProgress &dialog)
+    {
+        auto *poll = new QTimer(&dialog);
+        QObject::connect(poll, &QTimer::timeout, &dialog, [&dialog, poll] {
+            if (dialog.transferProgress->value() > 50) {
+                poll->stop();
+                dialog.btnCancel->click();
+            }
+        });
+        poll->start(5);
+    }
+
+    Host host;
+    std::vector<TInstr> list;
+    std::vector<TInstr> original;
+    std::function<void(TsyncCommStruct &)> configure;
+};
+
+TEST_F(InstSyncTest, FetchesTheTableInElevenChunksOverTcpEvenWhenBlocksArriveSplit)
+{
+    auto sim = analyzerOn(Carrier::Tcp);
+    kvsim::Faults faults;
+    faults.splitBlocks = true;
+    faults.splitPauseMs = 2;
+    sim->analyzer.setFaults(faults);
+
+    const Outcome outcome = sync(sim.get());
+
+    EXPECT_EQ(kv::mrOk, outcome.result);
+    EXPECT_TRUE(outcome.applied);
+    EXPECT_EQ("Transfer Complete", outcome.lastStatus);
+    EXPECT_EQ((std::vector<std::string>{"GKVI", "GUIN"}), sim->analyzer.commandLog());
+    EXPECT_EQ(sim->analyzer.image("UIN"), tableBytes(list));
+    EXPECT_EQ(1044u, list.size());
+    EXPECT_TRUE(std::is_sorted(outcome.progress.begin(), outcome.progress.end())) << "the bar only rises";
+    EXPECT_EQ(100, outcome.progress.back());
+    EXPECT_FALSE(host.holder.inUseNow());
+}
+
+TEST_F(InstSyncTest, FetchesTheTableOverAPseudoTerminalPacedAt19200Baud)
+{
+    auto sim = analyzerOn(Carrier::Pty);
+    kvsim::Faults faults;
+    faults.bytesPerSecond = 1920;
+    sim->analyzer.setFaults(faults);
+
+    const Outcome outcome = sync(sim.get());
+
+    EXPECT_EQ(kv::mrOk, outcome.result);
+    EXPECT_EQ(sim->analyzer.image("UIN"), tableBytes(list));
+    EXPECT_TRUE(std::is_sorted(outcome.progress.begin(), outcome.progress.end()));
+    EXPECT_GT(outcome.millisecondsShown, 45936 * 1000 / 1920) << "the line really was paced";
+}
+
+TEST_F(InstSyncTest, UsbTakesTheAnalyzerByItsDescriptionAndLeavesOtherDevicesAlone)
+{
+    auto sim = analyzerOn(Carrier::Usb);
+    const Outcome outcome = sync(sim.get());
+    EXPECT_EQ(kv::mrOk, outcome.result);
+    EXPECT_EQ(sim->analyzer.image("UIN"), tableBytes(list));
+    EXPECT_EQ(1, sim->usb->opens());
+    EXPECT_EQ(1, sim->usb->closes());
+}
+
+TEST_F(InstSyncTest, UsbWithoutTheAnalyzer)
+{
+    struct Case {
+        bool otherDevice;
+        const char *text;
+        const char *caption;
+    };
+    for (const Case &c :
+         {Case{false, "A Safety Analyzer could not be found\rPlease check the connection.\r\rOperation Canceled.",
+               "Device Not Detected"},
+          Case{true, "Safety Analyzer Not Detected.\nPlease check connection.\n\nOperation Canceled.", "Error"}}) {
+        Simulator sim(Carrier::Usb);
+        if (c.otherDevice)
+            sim.usb->plug("FT232R USB UART", nullptr);
+        kvtest::MessageBoxScript boxes;
+        boxes.expect(c.text, c.caption, kv::MB_ICONSTOP);
+        const Outcome outcome = sync(&sim);
+        EXPECT_EQ(kv::mrCancel, outcome.result);
+        EXPECT_TRUE(outcome.cancelFlag);
+        EXPECT_EQ(0, sim.usb->opens());
+        EXPECT_EQ(tableBytes(original), tableBytes(list));
+        EXPECT_FALSE(host.holder.inUseNow());
+    }
+}
+
+TEST_F(InstSyncTest, ATimeOutInChunkFiveLeavesTheListAsItWas)
+{
+    for (const auto &[carrier, caption] : {std::pair{Carrier::Tcp, "Data Timed Out."},
+                                           std::pair{Carrier::Pty, "Data Transfer Timed Out."},
+                                           std::pair{Carrier::Usb, "Data Transfer Timed Out."}}) {
+        SCOPED_TRACE(carrierName(carrier));
+        auto sim = analyzerOn(carrier);
+        kvsim::Faults faults;
+        faults.silentAfterBlocks = 5 * 16 + 3;
+        sim->analyzer.setFaults(faults);
+        kvtest::MessageBoxScript boxes;
+        boxes.expect("A communications timeout occurred.\r\rOperation Canceled.", caption, kv::MB_ICONSTOP);
+
+        const Outcome outcome = sync(sim.get());
+
+        EXPECT_EQ(kv::mrCancel, outcome.result);
+        EXPECT_FALSE(outcome.applied);
+        EXPECT_EQ(tableBytes(original), tableBytes(list));
+        EXPECT_EQ(50 + 50 * 5 / 11, outcome.progress.back()) << "five chunks had arrived";
+        EXPECT_FALSE(host.holder.inUseNow());
+    }
+}
+
+TEST_F(InstSyncTest, CancelWhileTheChunksArriveEndsWithoutAMessage)
+{
+    for (Carrier carrier : {Carrier::Tcp, Carrier::Pty, Carrier::Usb}) {
+        SCOPED_TRACE(carrierName(carrier));
+        auto sim = analyzerOn(carrier);
+        kvsim::Faults faults;
+        faults.answerDelayMs = 10;
+        sim->analyzer.setFaults(faults);
+
+        const Outcome outcome = sync(sim.get(), cancelDuringChunks);
+
+        EXPECT_EQ(kv::mrCancel, outcome.result);
+        EXPECT_FALSE(outcome.applied);
+        EXPECT_EQ(tableBytes(original), tableBytes(list));
+        EXPECT_FALSE(host.holder.inUseNow());
+    }
+}
+
+TEST_F(InstSyncTest, AnUnknownLinkTypeTouchesNeitherTheHolderNorTheList)
+{
+    configure = [](TsyncCommStruct &r) { r.linkType = 5; };
+    ASSERT_NE(nullptr, host.holder.acquire(VSIcommClass::Serial));
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("Invalid State!\nOperation Cancelled.", "Error", kv::MB_ICONSTOP);
+    const Outcome outcome = sync(nullptr);
+    EXPECT_EQ(kv::mrCancel, outcome.result);
+    EXPECT_TRUE(outcome.cancelFlag);
+    EXPECT_TRUE(host.holder.inUseNow());
+    EXPECT_NE(nullptr, host.holder.heldSerialPort());
+    EXPECT_EQ(tableBytes(original), tableBytes(list));
+}
+
+TEST_F(InstSyncTest, ACancelFlagSetBeforeTheStartTouchesNoLink)
+{
+    auto sim = analyzerOn(Carrier::Tcp);
+    const Outcome outcome = sync(sim.get(), {}, [](TfrmProgress &dialog) { dialog.setCancelled(); });
+    EXPECT_EQ(kv::mrCancel, outcome.result);
+    EXPECT_TRUE(sim->analyzer.commandLog().empty());
+    EXPECT_FALSE(host.holder.inUseNow());
+}
+
+TEST_F(InstSyncTest, TakesTheChannelFromAHolderAnotherTransferLeftInUse)
+{
+    auto sim = analyzerOn(Carrier::Tcp);
+    ASSERT_NE(nullptr, host.holder.acquire(VSIcommClass::USB));
+    const Outcome outcome = sync(sim.get());
+    EXPECT_EQ(kv::mrOk, outcome.result);
+    EXPECT_FALSE(host.holder.inUseNow());
+}
+
+TEST_F(InstSyncTest, NoAnalyzerAtTheAddress)
+{
+    Simulator nobody(Carrier::Tcp);
+    TsyncCommStruct probe(&list);
+    nobody.aim(probe);
+    configure = [&](TsyncCommStruct &r) {
+        std::copy(probe.ipAddress, probe.ipAddress + 4, r.ipAddress);
+        r.ipAddress[3] = (r.ipAddress[3] % 250) + 3; // beside the listening analyzer: nothing there
+    };
+    kvtest::MessageBoxScript boxes;
+    // The socket's error handler speaks first, then the opening step.
+    boxes.expect("An error occurred while attempting to connect.\rOperation Canceled.", "Ethernet Connection Error",
+                 kv::MB_ICONSTOP);
+    boxes.expect("An error occurred while attempting to connect.\rOperation Canceled.", "Ethernet Connection Error",
+                 kv::MB_ICONSTOP);
+    const Outcome outcome = sync(&nobody);
+    EXPECT_EQ(kv::mrCancel, outcome.result);
+    EXPECT_FALSE(host.holder.inUseNow());
+}
+
+TEST_F(InstSyncTest, ASerialPortThatCannotBeOpened)
+{
+    kv::setComPortPath(78, "/nonexistent/kvtest-port");
+    configure = [](TsyncCommStruct &r) {
+        r.linkType = 2;
+        r.comPort = 78;
+    };
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("Open Error!", "Serial Port Error", kv::MB_ICONSTOP);
+    const Outcome outcome = sync(nullptr);
+    kv::setComPortPath(78, "");
+    EXPECT_EQ(kv::mrCancel, outcome.result);
+    EXPECT_FALSE(host.holder.inUseNow());
+}
+
+TEST(InstSyncThreadTest, ChunkWaitsAndBarPositions)
+{
+    EXPECT_EQ(2000, TinstSyncThread::chunkWaitMs(264));
+    EXPECT_EQ(3200, TinstSyncThread::chunkWaitMs(4224)); // 2.2 s on the line, and a second more
+    EXPECT_EQ(2925, TinstSyncThread::chunkWaitMs(3696));
+    std::uint32_t total = 0;
+    int previous = 50;
+    for (std::size_t k = 0; k < TinstSyncThread::ChunkCount; ++k) {
+        total += TinstSyncThread::chunkSize(k);
+        EXPECT_GT(TinstSyncThread::chunkProgress(k), previous);
+        previous = TinstSyncThread::chunkProgress(k);
+    }
+    EXPECT_EQ(45936u, total);
+    EXPECT_EQ(100, previous);
+}
+
+TEST(InstSyncThreadTest, ConstructorRefusesAMissingDialogOrHostRecord)
+{
+    std::vector<TInstr> list;
+    TsyncCommStruct request(&list);
+    TfrmProgress dialog(nullptr, &request);
+    Host host;
+    for (auto make : {std::function<void()>([&] { TinstSyncThread t(true, nullptr, &host.info); }),
+                      std::function<void()>([&] { TinstSyncThread t(true, &dialog, nullptr); })}) {
+        try {
+            make();
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception &e) {
+            EXPECT_STREQ("Invalid Arguments For TinstSyncThread(bool, TfrmProgress)", e.what());
+        }
+    }
+}
+
+TEST(TsyncCommStructTest, HoldsTheListsRecordsBeforeAnyDataArrive)
+{
+    std::vector<TInstr> list = sampleTables(4).instructions;
+    TsyncCommStruct request(&list);
+    EXPECT_EQ(tableBytes(list), std::vector<std::uint8_t>(request.instructionImage.begin(), request.instructionImage.end()));
+    EXPECT_EQ(1, request.direction);
+    EXPECT_EQ(0, request.linkType);
+    EXPECT_EQ(nullptr, request.worker);
+}
+
+} // namespace

@@ -1,0 +1,237 @@
+// Upload and download through the real settings and progress dialogs and the real worker threads,
+// against the simulated analyzer on loopback TCP.
+
+#include "tests/Stepplan/StepplanFixture.h"
+
+#include "INSTR/Communicationsselector.h"
+#include "INSTR/InstrTable.h"
+#include "INSTR/TransferImages.h"
+#include "tests/support/ModalScript.h"
+#include "tools/kv480sim/Analyzer.h"
+#include "tools/kv480sim/TcpServer.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringList>
+#include <cstring>
+#include <unistd.h>
+
+using namespace stepplantest;
+
+namespace {
+
+constexpr char UnrecognizedCaption[] = "UNRECOGNIZED OP CODE";
+constexpr char Marker[] = "**!!**UNRECOGNIZED OP CODE**!!**        ";
+
+// A loopback address of this process's own, so every analyzer keeps port 60601.
+std::string nextLoopback()
+{
+    static unsigned next = 0;
+    return "127.9." + std::to_string(unsigned(::getpid()) % 250) + "." + std::to_string(++next % 250 + 1);
+}
+
+class TransfersTest : public StepplanTest {
+protected:
+    void SetUp() override
+    {
+        StepplanTest::SetUp();
+        installDefinitions();
+        writeFile("Data/catdes.dat", "A, Safety\r\n");
+        writeCompleteDataFolder();
+        address = nextLoopback();
+        server = std::make_unique<kvsim::TcpServer>(analyzer, address, 60601);
+        ASSERT_TRUE(server->start()) << server->error();
+    }
+
+    void TearDown() override
+    {
+        analyzer.stop();
+        server->stop();
+        StepplanTest::TearDown();
+    }
+
+    // The settings dialog aimed at the simulator over Ethernet.
+    void expectSettings(kvtest::ModalScript &dialogs, bool warning, bool connect = true)
+    {
+        const QStringList octets = QString::fromStdString(address).split('.');
+        dialogs.expect("TcomSelectFrm", [octets, warning, connect](QDialog &d) {
+            auto &settings = static_cast<TcomSelectFrm &>(d);
+            EXPECT_EQ("Communication Settings", settings.windowTitle().toStdString());
+            EXPECT_EQ(warning, settings.pnlWarning->isVisible());
+            if (!connect) {
+                settings.btnCancel->click();
+                return;
+            }
+            settings.radEthernet->click();
+            settings.IP1->setText(octets[0]);
+            settings.IP2->setText(octets[1]);
+            settings.IP3->setText(octets[2]);
+            settings.IP4->setText(octets[3]);
+            settings.btnConnect->click();
+        });
+    }
+
+    std::map<std::string, std::string> dataFiles() const
+    {
+        std::map<std::string, std::string> files;
+        for (const char *name : {"mit.dat", "inspection.asq", "usertester1.asq", "usertester2.asq", "usertester3.asq",
+                                 "usertester4.asq", "usertester5.asq"})
+            files[name] = readFile(std::string("Data/") + name);
+        return files;
+    }
+
+    // An analyzer holding one entry of an op code without a definition, a sequence that calls an
+    // instruction of the analyzer's own table, and one without an end mark.
+    void loadAnalyzerImages()
+    {
+        std::vector<TInstr> table = tableWith({{0, 'A', 'P', "Visual"}, {1, 'A', 'M', "Volts"}, {3, 'B', 'Z', "Odd"}});
+        const InstructionImage instructions = buildInstructionImage(table);
+        analyzer.setImage("UIN", {instructions.begin(), instructions.end()});
+
+        INSP_AUTO inspection;
+        for (Tautosequence &sequence : inspection)
+            sequence.setUnused();
+        std::memcpy(inspection[0].title1, "CALLS KV480       ", 18);
+        inspection[0].steps[0] = 32769;
+        inspection[0].steps[1] = 1;
+        inspection[0].steps[2] = 0;
+        std::memcpy(inspection[1].title1, "NO END MARK       ", 18);
+        for (std::uint16_t &step : inspection[1].steps)
+            step = 2;
+        USER_AUTO testers;
+        for (std::size_t t = 0; t < testers.size(); ++t)
+            testers[t].name = "BENCH " + std::to_string(t + 1);
+        const AutosequenceImage sequences = buildAutosequenceImage(inspection, testers);
+        analyzer.setImage("ASQ", {sequences.begin(), sequences.end()});
+    }
+
+    kvsim::Analyzer analyzer;
+    std::unique_ptr<kvsim::TcpServer> server;
+    std::string address;
+};
+
+} // namespace
+
+TEST_F(TransfersTest, UploadSavesThenSendsTheTableAndTheSequencesAsTheFilesHoldThem)
+{
+    auto frame = makeFrame();
+    frame->instrTable[7].set('A', 'K', "Press OK");
+    std::memcpy(frame->inspectionSequences[4].title1, "UPLOADED          ", 18);
+    frame->userTesters[2].name = "BENCH";
+    kvtest::ModalScript dialogs;
+    expectSettings(dialogs, true);
+    dialogs.expect("TfrmProgress");
+
+    frame->BtnUpload->click();
+    dialogs.verify();
+
+    EXPECT_EQ((std::vector<std::string>{"GKVI", "PUIN", "PASQ"}), analyzer.commandLog());
+    EXPECT_EQ(0, hostInfo.dataNotSaved);
+    // The images match what a fresh load of the saved files gives.
+    auto reloaded = makeFrame();
+    EXPECT_EQ("Press OK", std::string(reloaded->instrTable[7].text));
+    const InstructionImage instructions = buildInstructionImage(reloaded->instrTable);
+    EXPECT_EQ(std::vector<uint8_t>(instructions.begin(), instructions.end()), analyzer.image("UIN"));
+    const AutosequenceImage sequences = buildAutosequenceImage(reloaded->inspectionSequences, reloaded->userTesters);
+    EXPECT_EQ(std::vector<uint8_t>(sequences.begin(), sequences.end()), analyzer.image("ASQ"));
+}
+
+TEST_F(TransfersTest, UploadCancelledInTheSettingsStillSavesAndSendsNothing)
+{
+    auto frame = makeFrame();
+    for (const auto &[name, bytes] : dataFiles())
+        std::remove(path("Data/" + name).c_str());
+    kvtest::ModalScript dialogs;
+    expectSettings(dialogs, true, false);
+
+    frame->BtnUpload->click();
+
+    for (const auto &[name, bytes] : dataFiles())
+        EXPECT_FALSE(bytes.empty()) << name;
+    EXPECT_TRUE(analyzer.commandLog().empty());
+}
+
+TEST_F(TransfersTest, ADownloadIsCheckedShownAndSaved)
+{
+    loadAnalyzerImages();
+    auto frame = makeFrame();
+    kvtest::ModalScript dialogs;
+    expectSettings(dialogs, false);
+    dialogs.expect("TfrmProgress");
+    kvtest::MessageBoxScript boxes;
+    boxes.expect(UnrecognizedOpCodeWarning, UnrecognizedCaption, kv::MB_ICONWARNING);
+
+    frame->BtnDownload->click();
+    dialogs.verify();
+    boxes.verify();
+
+    EXPECT_EQ((std::vector<std::string>{"GKVI", "GUIN", "GASQ"}), analyzer.commandLog());
+    // The unknown op code takes the definition with the lowest sort number, P (1).
+    const TInstr &odd = frame->instrTable[3];
+    EXPECT_EQ('P', odd.opCode);
+    EXPECT_EQ(' ', odd.category);
+    EXPECT_EQ(std::string(Marker), std::string(odd.text));
+    EXPECT_EQ("Visual", std::string(frame->instrTable[0].text));
+    EXPECT_EQ("CALLS KV480 - ", frame->lstIP->item(0)->text().toStdString());
+    EXPECT_EQ("NO END MARK - ", frame->lstIP->item(1)->text().toStdString());
+    EXPECT_EQ("BENCH 3", frame->userTesters[2].name);
+    EXPECT_EQ(0, hostInfo.dataNotSaved);
+
+    // Saved at once: a fresh load gives the same model.
+    auto reloaded = makeFrame();
+    EXPECT_EQ(std::string(Marker), std::string(reloaded->instrTable[3].text));
+    EXPECT_EQ(32769, reloaded->inspectionSequences[0].steps[0]);
+    EXPECT_EQ(2, reloaded->inspectionSequences[1].steps[23]);
+    EXPECT_EQ("BENCH 5", reloaded->userTesters[4].name);
+}
+
+TEST_F(TransfersTest, ADownloadThatFailsHalfwayChangesNothing)
+{
+    loadAnalyzerImages();
+    auto frame = makeFrame();
+    const auto filesBefore = dataFiles();
+    const std::vector<std::string> listBefore = [&] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < frame->lstIP->count(); ++i)
+            texts.push_back(frame->lstIP->item(i)->text().toStdString());
+        return texts;
+    }();
+    kvsim::Faults faults;
+    faults.silentAfterBlocks = 100; // inside the instruction table
+    analyzer.setFaults(faults);
+    kvtest::ModalScript dialogs;
+    expectSettings(dialogs, false);
+    dialogs.expect("TfrmProgress");
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("Timeout Error.\nOperation Canceled.", "Error", kv::MB_ICONSTOP);
+
+    frame->BtnDownload->click();
+    dialogs.verify();
+
+    EXPECT_EQ(filesBefore, dataFiles());
+    EXPECT_TRUE(frame->instrTable[0].isEmpty());
+    EXPECT_EQ(listBefore[0], frame->lstIP->item(0)->text().toStdString());
+    EXPECT_EQ(0, hostInfo.dataNotSaved);
+}
+
+TEST_F(TransfersTest, AnErrorInsideTheDownloadHandlerLeavesFilesAndModelAlone)
+{
+    loadAnalyzerImages();
+    // Without a host record the worker cannot be built: the handler fails after the settings.
+    TAutoSeqEditFrame frame(nullptr, nullptr, nullptr);
+    const auto filesBefore = dataFiles();
+    kvtest::ModalScript dialogs;
+    expectSettings(dialogs, false);
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("An internal error occurred that prevented the download operation.\nPlease try to download "
+                 "again.\n\nIf this error persists, please contact the system vendor.",
+                 "Error", kv::MB_ICONSTOP);
+
+    frame.BtnDownload->click();
+
+    EXPECT_EQ(filesBefore, dataFiles());
+    EXPECT_TRUE(analyzer.commandLog().empty());
+}

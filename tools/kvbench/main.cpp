@@ -1,0 +1,177 @@
+// kvbench: times the link against the simulated analyzer and compares each time with its floor.
+//
+//   kvbench [--quick]
+//
+// Each TCP transfer runs five times and the fastest run is reported, so that a busy machine's
+// scheduling does not count as the link's overhead; the paced line runs each transfer once.
+// Transfers: a 174-block put (PUIN) and a 174-block get (GUIN), over loopback TCP and over a
+// pseudo-terminal paced like a 19200-baud line (1,920 bytes per second). --quick leaves out the
+// paced line, which takes about 50 seconds.
+//
+// Floors:
+//   waits: what the packet layer's own polling costs at the least: one 10 ms step for every poll
+//          of a put that found its reply not yet there, one 50 ms step for every poll of a get that
+//          found its block not yet complete, and the 1 ms sleep after every block of a get. The
+//          polls are counted as the transfer runs.
+//   line:  the bytes on the line (command, blocks, replies) at 1,920 bytes per second.
+// The ratio is the measured time over the floor; the link's own overhead keeps it at 1.15 or
+// below, and the program exits with 1 when a ratio is above.
+
+#include "Communications/TDataCommClass.h"
+#include "Platform/MessageBox.h"
+#include "tools/kv480sim/Analyzer.h"
+#include "tools/kv480sim/PtyServer.h"
+#include "tools/kv480sim/TcpServer.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t blocks = 174;
+constexpr uint32_t blockSize = 264;
+constexpr double lineBytesPerSecond = 1920.0;
+constexpr double limit = 1.15;
+
+// The link module with its polls counted: a poll that finds fewer bytes than it waits for is
+// followed by one sleep step of the packet layer.
+class CountingModule : public TgenericCommmunicationsModule {
+public:
+    using TgenericCommmunicationsModule::TgenericCommmunicationsModule;
+    uint32_t bytesAvailable() override
+    {
+        const uint32_t n = TgenericCommmunicationsModule::bytesAvailable();
+        if (n < waitingFor)
+            ++shortPolls;
+        return n;
+    }
+    uint32_t waitingFor = 0;
+    int shortPolls = 0;
+};
+
+struct Result {
+    std::string transfer;
+    double measuredMs;
+    double floorMs;
+    std::string basis;
+};
+
+double timeMs(const std::function<int()> &transfer, bool &ok)
+{
+    const auto start = std::chrono::steady_clock::now();
+    ok = transfer() == 0;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double lineMs(double bytes) { return bytes * 1000.0 / lineBytesPerSecond; }
+
+bool run(const char *carrier, TcommSettings settings, uint8_t mode, bool paced, std::vector<Result> &results)
+{
+    const int runs = paced ? 1 : 5;
+    VSIcommClass holder;
+    CountingModule module(&holder, mode, 2000, blockSize, &settings, false);
+    TDataCommClass layer(&holder, mode, 2000, blockSize, &settings, &module, false);
+    try {
+        layer.initialize();
+    } catch (...) {
+        std::fprintf(stderr, "kvbench: cannot open the %s link\n", carrier);
+        return false;
+    }
+    std::vector<uint8_t> image(blocks * blockSize);
+    for (size_t i = 0; i < image.size(); ++i)
+        image[i] = uint8_t(i * 7);
+
+    bool ok = true;
+    double put = 1e30, get = 1e30;
+    int putSteps = 0, getSteps = 0;
+    for (int r = 0; r < runs && ok; ++r) {
+        module.waitingFor = 2;
+        module.shortPolls = 0;
+        const double putMs = timeMs([&] { return layer.putData("PUIN\r", 5, image.data(), blocks); }, ok);
+        if (ok && putMs < put) {
+            put = putMs;
+            putSteps = module.shortPolls;
+        }
+        module.waitingFor = blockSize;
+        module.shortPolls = 0;
+        const double getMs = ok ? timeMs([&] { return layer.getData("GUIN\r", 5, image.data(), blocks); }, ok) : 0;
+        if (ok && getMs < get) {
+            get = getMs;
+            getSteps = module.shortPolls;
+        }
+    }
+    if (!ok)
+        return false;
+    const double putWaits = 10.0 * putSteps;
+    const double getWaits = 50.0 * getSteps + 1.0 * blocks;
+
+    const std::string over = std::string(" over ") + carrier;
+    if (paced) {
+        results.push_back({"PUIN put 174" + over, put, lineMs(5 + blocks * blockSize + 2.0 * (blocks + 1)),
+                           "line: bytes / 1920 per second"});
+        results.push_back({"GUIN get 174" + over, get, lineMs(5 + blocks * blockSize), "line: bytes / 1920 per second"});
+        results.push_back({"PUIN put 174" + over, put, putWaits,
+                           "waits: " + std::to_string(putSteps) + " reply steps of 10 ms"});
+        results.push_back({"GUIN get 174" + over, get, getWaits,
+                           "waits: " + std::to_string(getSteps) + " block steps of 50 ms + 174 x 1 ms"});
+    } else {
+        results.push_back({"PUIN put 174" + over, put, putWaits,
+                           "waits: " + std::to_string(putSteps) + " reply steps of 10 ms"});
+        results.push_back({"GUIN get 174" + over, get, getWaits,
+                           "waits: " + std::to_string(getSteps) + " block steps of 50 ms + 174 x 1 ms"});
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    kv::setMessageBoxHandler([](const kv::MessageBoxCall &call) {
+        std::fprintf(stderr, "kvbench: message box \"%s\" (%s)\n", call.text.c_str(), call.caption.c_str());
+        return int(kv::IDOK);
+    });
+
+    std::vector<Result> results;
+    {
+        kvsim::Analyzer analyzer;
+        kvsim::TcpServer server(analyzer, "127.250.0.1", 60601);
+        if (!server.start()) {
+            std::fprintf(stderr, "kvbench: %s\n", server.error().c_str());
+            return 2;
+        }
+        const uint32_t ip[4] = {127, 250, 0, 1};
+        if (!run("loopback TCP", ethernetCommSettings(ip), 3, false, results))
+            return 2;
+    }
+    if (!quick) {
+        kvsim::Analyzer analyzer;
+        kvsim::Faults faults;
+        faults.bytesPerSecond = uint32_t(lineBytesPerSecond);
+        analyzer.setFaults(faults);
+        kvsim::PtyServer line(analyzer);
+        if (!line.start()) {
+            std::fprintf(stderr, "kvbench: %s\n", line.error().c_str());
+            return 2;
+        }
+        TcommSettings settings = serialCommSettings(1);
+        std::snprintf(settings.serial.portName, sizeof settings.serial.portName, "%s", line.slavePath().c_str());
+        if (!run("19200-baud pty", settings, 1, true, results))
+            return 2;
+    }
+
+    bool within = true;
+    std::printf("%-34s %12s %12s %7s  %s\n", "transfer", "measured ms", "floor ms", "ratio", "floor");
+    for (const Result &r : results) {
+        const double ratio = r.measuredMs / r.floorMs;
+        within = within && ratio <= limit;
+        std::printf("%-34s %12.1f %12.1f %7.3f  %s\n", r.transfer.c_str(), r.measuredMs, r.floorMs, ratio,
+                    r.basis.c_str());
+    }
+    return within ? 0 : 1;
+}
