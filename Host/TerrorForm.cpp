@@ -87,11 +87,10 @@ int TerrorForm::addError(const char *text)
 
 void TerrorForm::btnPrintClick()
 {
-    // Cancel in either dialog means the user does not want the printout.
+    // Cancel in the print dialog means the user does not want the printout.
     if (!kv::showPrintDialog(this))
         return;
-    if (!kv::showPrinterSetupDialog(this))
-        return;
+    kv::showPrinterSetupDialog(this);
     printLog();
 }
 

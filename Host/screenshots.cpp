@@ -37,7 +37,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QTest>
 #include <cstdio>
 #include <functional>
@@ -101,6 +103,39 @@ QPixmap withMenu(TMainWindow &w, QMenu *menu)
     return window;
 }
 
+// The Stepplan plug-in's frame as the host shows it, on the given page; its dialogs are drawn by
+// opening them from the frame with a modal handler that takes their picture.
+QPixmap stepplanFrame(TMainWindow &w, int page)
+{
+    auto *frame = w.findChild<QWidget *>("AutoSeqEditFrame");
+    for (QPushButton *button : w.frmHome->findChildren<QPushButton *>())
+        if (frame && button->text() == "Autosequence\nEditor")
+            button->click();
+    if (!frame)
+        return {};
+    frame->findChild<QTabWidget *>("PageControl1")->setCurrentIndex(page);
+    if (auto *tree = frame->findChild<QTreeWidget *>("LstUTS"); tree && tree->topLevelItemCount() > 0) {
+        tree->topLevelItem(0)->setExpanded(true);
+        tree->setCurrentItem(page == 1 ? tree->topLevelItem(0) : nullptr);
+    }
+    return framed(w);
+}
+
+QPixmap stepplanDialog(TMainWindow &w, int page, const char *button)
+{
+    stepplanFrame(w, page);
+    auto *frame = w.findChild<QWidget *>("AutoSeqEditFrame");
+    QPixmap picture;
+    kv::setModalHandler([&picture](QDialog &d) {
+        picture = framed(d);
+        return static_cast<int>(kv::mrCancel);
+    });
+    if (frame)
+        frame->findChild<QPushButton *>(button)->click();
+    kv::setModalHandler([](QDialog &) { return static_cast<int>(kv::mrCancel); });
+    return picture;
+}
+
 std::vector<View> views()
 {
     return {
@@ -162,6 +197,10 @@ std::vector<View> views()
              listAffectedSequences(form, 3);
              return framed(form);
          }},
+        {"TAutoSeqEditFrame", [](TMainWindow &w) { return stepplanFrame(w, 0); }},
+        {"TAutoSeqEditFrame-Testers", [](TMainWindow &w) { return stepplanFrame(w, 1); }},
+        {"TsequenceEditor", [](TMainWindow &w) { return stepplanDialog(w, 0, "BtnIPEdit"); }},
+        {"TseqTitleEditForm", [](TMainWindow &w) { return stepplanDialog(w, 1, "BtnUTSEdit"); }},
     };
 }
 
@@ -224,6 +263,22 @@ int main(int argc, char **argv)
             continue;
         }
         std::printf("%s\n", qPrintable(file));
+    }
+    // Every loaded plug-in's working frame, shown through its home-screen button.
+    for (QPushButton *button : window.frmHome->findChildren<QPushButton *>()) {
+        Tkv480Frame *frame = TfrHome::frameOf(button);
+        if (!frame)
+            continue;
+        button->click();
+        const QString file = out + "/Plugin-" + button->text().replace('\n', ' ').remove(' ') + ".png";
+        if (!framed(window).save(file)) {
+            std::fprintf(stderr, "kvscreenshots: could not write %s\n", qPrintable(file));
+            ++failures;
+        } else {
+            std::printf("%s\n", qPrintable(file));
+        }
+        frame->hide();
+        window.frmHome->show();
     }
     window.close();
     return failures == 0 ? 0 : 1;

@@ -24,6 +24,12 @@ int setInstructionNames(const TinstMap *names)
     return 0;
 }
 
+void withdrawInstructionNames(const TinstMap *names)
+{
+    if (names && registeredNames == names)
+        registeredNames = nullptr;
+}
+
 bool instructionNamesRegistered()
 {
     return registeredNames != nullptr;

@@ -18,6 +18,10 @@ public:
 // A null map returns -1 and keeps the previous registration; otherwise 0.
 int setInstructionNames(const TinstMap *names);
 
+// Withdraws a registration when it is still the one in force; a dialog calls it as it closes, so that
+// no lookup reads its map after the map is gone. Another map registered since stays in force.
+void withdrawInstructionNames(const TinstMap *names);
+
 // Name of the entry's op-code definition. An op code without a definition yields the op code itself
 // as its name; the entry is never changed. Throws InstructionNameError when nothing is registered.
 std::string getInstrName(const TInstr &entry);

@@ -1,6 +1,5 @@
 #include "INSTR/instEdit.h"
 
-#include "INSTR/InstrCsv.h"
 #include "INSTR/InstrTable.h"
 #include "INSTR/InstructionNames.h"
 #include "INSTR/OpCodeDefinitions.h"
@@ -180,6 +179,7 @@ TinstructionEditorForm::~TinstructionEditorForm()
 {
     // The panels belong to pnlInst and go with it; the definitions and maps are members.
     panels.clear();
+    withdrawInstructionNames(&opCodeNames_);
 }
 
 void TinstructionEditorForm::buildForm()

@@ -197,7 +197,11 @@ bool showPrintDialog(QWidget *parent)
 
 bool showPrinterSetupDialog(QWidget *parent)
 {
-    QPageSetupDialog dialog(&currentPrinter().qPrinter(), parent);
+    QPrinter &printer = currentPrinter().qPrinter();
+    // A PDF file (also what a machine without printers prints to) has no printer to set up.
+    if (printer.outputFormat() != QPrinter::NativeFormat)
+        return true;
+    QPageSetupDialog dialog(&printer, parent);
     return showModal(dialog) == mrOk;
 }
 

@@ -92,7 +92,9 @@ KV_EXPORT std::unique_ptr<Printer> setCurrentPrinter(std::unique_ptr<Printer> pr
 KV_EXPORT std::unique_ptr<Printer> makeQtPrinter(const std::string &pdfFile = {});
 
 // The print dialog and the printer set-up dialog on the current printer, shown through showModal so
-// that tests can script them ("QPrintDialog", "QPageSetupDialog"). Return true on OK.
+// that tests can script them ("QPrintDialog", "QPageSetupDialog"). Return true on OK. The set-up
+// dialog is shown only for a system printer: a PDF file has nothing to set up (true at once), and the
+// recording printer of the tests writes PDF.
 KV_EXPORT bool showPrintDialog(QWidget *parent = nullptr);
 KV_EXPORT bool showPrinterSetupDialog(QWidget *parent = nullptr);
 

@@ -3,6 +3,8 @@
 Tkv480Frame::Tkv480Frame(QWidget *owner)
     : QFrame(owner)
 {
+    // A frame lies over the home frame, which stays visible underneath: it must paint its whole area.
+    setAutoFillBackground(true);
 }
 
 Tkv480Frame::~Tkv480Frame() = default;

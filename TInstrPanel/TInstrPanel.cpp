@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <new>
 #include <stdexcept>
 
@@ -73,6 +74,17 @@ std::string trimRight(std::string s)
     while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
         s.pop_back();
     return s;
+}
+
+// A range bound cut toward zero to a whole number; bounds beyond the 32-bit range stop at its ends.
+int wholeBound(double bound)
+{
+    const double whole = std::trunc(bound);
+    if (whole <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (whole >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(whole);
 }
 
 bool isDigit(char c)
@@ -601,8 +613,8 @@ void TInstrPanel::GetInstr(_instructionStruct &record)
             if (info && info->ranged && info->kind == dataInfo::Whole) {
                 if (edit->text().isEmpty())
                     edit->setText("0");
-                const int lo = static_cast<int>(std::trunc(info->minValue));
-                const int hi = static_cast<int>(std::trunc(info->maxValue));
+                const int lo = wholeBound(info->minValue);
+                const int hi = wholeBound(info->maxValue);
                 int value = 0;
                 if (!toInt32(editText(edit), value))
                     throw std::invalid_argument("'" + editText(edit) + "' is not a valid integer value");

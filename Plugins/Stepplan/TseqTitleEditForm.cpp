@@ -2,6 +2,7 @@
 
 #include "Platform/Modal.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,4 +69,13 @@ void TseqTitleEditForm::buildForm()
 
     connect(Button1, &QPushButton::clicked, this, [this] { done(kv::mrCancel); });
     connect(Button2, &QPushButton::clicked, this, [this] { done(kv::mrOk); });
+}
+
+void TseqTitleEditForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

@@ -20,6 +20,10 @@ public:
     QPushButton *Button1; // "Cancel"
     QPushButton *Button2; // "OK"
 
+protected:
+    // Escape does nothing: only the two buttons end the dialog.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void buildForm();
 };

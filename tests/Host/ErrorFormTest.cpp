@@ -146,7 +146,7 @@ TEST_F(ErrorFormTest, PrintRepeatsThePageHeaderOnEveryPage)
     for (int i = 1; i <= 12; ++i)
         reportError(("line " + std::to_string(i)).c_str());
     kvtest::ModalScript dialogs;
-    dialogs.expectResult("QPrintDialog", kv::mrOk).expectResult("QPageSetupDialog", kv::mrOk);
+    dialogs.expectResult("QPrintDialog", kv::mrOk);
     form->btnPrint->click();
 
     const auto &pages = printer.pages();
@@ -194,23 +194,13 @@ TEST_F(ErrorFormTest, CancelInThePrintDialogPrintsNothing)
     EXPECT_EQ(0, printer.jobsBegun());
 }
 
-TEST_F(ErrorFormTest, CancelInThePrinterSetupPrintsNothing)
-{
-    auto installed = RecordingPrinter::install();
-    RecordingPrinter &printer = installed->printer();
-    kvtest::ModalScript dialogs;
-    dialogs.expectResult("QPrintDialog", kv::mrOk).expectResult("QPageSetupDialog", kv::mrCancel);
-    form->btnPrint->click();
-    EXPECT_EQ(0, printer.jobsBegun());
-}
-
 TEST_F(ErrorFormTest, PrinterFailureIsReportedAndTheJobAborted)
 {
     auto installed = RecordingPrinter::install();
     RecordingPrinter &printer = installed->printer();
     printer.failBeginDoc = true;
     kvtest::ModalScript dialogs;
-    dialogs.expectResult("QPrintDialog", kv::mrOk).expectResult("QPageSetupDialog", kv::mrOk);
+    dialogs.expectResult("QPrintDialog", kv::mrOk);
     kvtest::MessageBoxScript boxes;
     boxes.expect("An error occurred while printing.\rPrinting operation has been cancelled.", "Printer Error",
                  kv::MB_ICONSTOP);

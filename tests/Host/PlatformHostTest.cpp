@@ -8,6 +8,7 @@
 #include "Platform/Shell.h"
 #include "Platform/Tkv480Frame.h"
 #include "Platform/WindowUpdate.h"
+#include "tests/support/ModalScript.h"
 #include "tests/support/TempDirTest.h"
 
 #include <QFile>
@@ -164,6 +165,19 @@ TEST_F(PlatformHostTest, QtPrinterWritesPdfPages)
     const std::string pdf = readFile("out.pdf");
     ASSERT_GT(pdf.size(), 100u);
     EXPECT_EQ("%PDF", pdf.substr(0, 4));
+}
+
+TEST_F(PlatformHostTest, PdfPrinterHasNothingToSetUpButItsPrintDialogIsShown)
+{
+    auto previous = kv::setCurrentPrinter(kv::makeQtPrinter(path("out.pdf")));
+    // Without a script any dialog would fail the test.
+    EXPECT_TRUE(kv::showPrinterSetupDialog());
+    {
+        kvtest::ModalScript dialogs;
+        dialogs.expectResult("QPrintDialog", kv::mrCancel);
+        EXPECT_FALSE(kv::showPrintDialog());
+    }
+    kv::setCurrentPrinter(std::move(previous));
 }
 
 } // namespace

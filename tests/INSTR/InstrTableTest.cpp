@@ -259,4 +259,17 @@ TEST_F(InstructionNamesTest, NullRegistrationKeepsPreviousMap)
     EXPECT_EQ("C - Control", getOpCodeName('C'));
 }
 
+TEST_F(InstructionNamesTest, WithdrawOnlyEndsTheRegistrationInForce)
+{
+    TinstMap editorNames = names;
+    editorNames['C'].name = "C - Editor";
+    ASSERT_EQ(0, setInstructionNames(&names));
+    ASSERT_EQ(0, setInstructionNames(&editorNames));
+    withdrawInstructionNames(&names);
+    EXPECT_EQ("C - Editor", getOpCodeName('C')) << "a stale withdrawal leaves the newer map in force";
+    withdrawInstructionNames(&editorNames);
+    EXPECT_FALSE(instructionNamesRegistered());
+    EXPECT_THROW(getOpCodeName('C'), InstructionNameError);
+}
+
 } // namespace

@@ -7,8 +7,14 @@
 #include "Host/TMainWindow.h"
 #include "Host/TfrHome.h"
 #include "Platform/PluginExports.h"
+#include "tests/support/ModalScript.h"
+
+#include "INSTR/AutosequenceFiles.h"
+#include "INSTR/InstrTable.h"
 
 #include <QDir>
+#include <QPointer>
+#include <cstring>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
@@ -96,34 +102,41 @@ protected:
         ASSERT_TRUE(QFile::copy(QString::fromStdString(builtModule()), QString::fromStdString(path("Plugins/Stepplan.so"))));
         hostInfo.dataNotSaved = 0;
     }
+
+    // Every data file the plug-in reads, with inspection procedure 3 in use.
+    void writeDataFolder() const
+    {
+        ASSERT_EQ(0, writeInstructionFile(std::vector<TInstr>(MasterTableSize), path("Data/mit.dat")));
+        INSP_AUTO inspection;
+        for (Tautosequence &sequence : inspection)
+            sequence.setUnused();
+        std::memcpy(inspection[2].title1, "MAINS             ", 18);
+        std::memcpy(inspection[2].title2, "LEAKAGE           ", 18);
+        TautosequenceFile file;
+        buildInspectionFile(inspection, file);
+        ASSERT_EQ(0, file.write(path("Data/inspection.asq")));
+        std::vector<TautosequenceFile> testers;
+        buildUserTesterFiles(USER_AUTO(), testers);
+        for (std::size_t n = 1; n <= testers.size(); ++n)
+            ASSERT_EQ(0, testers[n - 1].write(path("Data/usertester" + std::to_string(n) + ".asq")));
+        TautosequenceFile procedures;
+        buildTestProcFile(TEST_PROCEDURE(), procedures);
+        ASSERT_EQ(0, procedures.write(path("Data/testProc.asq")));
+    }
 };
 
 TEST_F(HostedTest, TheHostLoadsThePlugInShowsItsFrameAndAsksBeforeDroppingEdits)
 {
-    kvtest::MessageBoxScript boxes;
-    StepplanTest::expectEmptyFolderBoxes(boxes); // the frame is built while the host loads
+    writeDataFolder();
     auto window = std::make_unique<TMainWindow>();
-    boxes.verify();
     QPushButton *button = pluginButton(*window);
     ASSERT_NE(nullptr, button);
-
-    Tkv480Frame *frame = window->findChild<Tkv480Frame *>("AutoSeqEditFrame");
+    QPointer<Tkv480Frame> frame = window->findChild<Tkv480Frame *>("AutoSeqEditFrame");
     ASSERT_NE(nullptr, frame);
-    {
-        kvtest::MessageBoxScript reload; // every showing reloads the files
-        reload.expect("Warning!! Corrupt Instruction List\nPlease restore the list from the KV480.",
-                      "Instruction List Error", kv::MB_ICONSTOP);
-        reload.expect("Warning!! Corrupt Test Procedure List\nPlease restore the list from the KV480.",
-                      "Test Procedure Error", kv::MB_ICONSTOP);
-        reload.expect("Warning!! Corrupt Inspection Procedure List\nPlease restore the list from the KV480.",
-                      "Inspection Procedure Error", kv::MB_ICONSTOP);
-        reload.expect("Warning!! One or more corrupt User Tester Sequences detected.\nPlease restore the list "
-                      "from the KV480.",
-                      "User Tester Sequences Error", kv::MB_ICONSTOP);
-        window->show();
-        button->click();
-    }
+    window->show();
+    button->click();
     EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ("MAINS - LEAKAGE", kvtest::child<QListWidget>(*frame, "lstIP")->item(2)->text().toStdString());
 
     // An edit raises the host's flag; the host then asks, and No keeps the program open.
     kvtest::child<QListWidget>(*frame, "lstIP")->setCurrentRow(2);
@@ -137,17 +150,20 @@ TEST_F(HostedTest, TheHostLoadsThePlugInShowsItsFrameAndAsksBeforeDroppingEdits)
         EXPECT_EQ(1, hostInfo.dataNotSaved);
         window->close();
     }
-    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(window->isVisible());
+    ASSERT_NE(nullptr, frame);
 
     // Returning home saves: the flag drops and the home frame is in front.
     kvtest::child<QPushButton>(*frame, "BtnExit")->click();
     EXPECT_EQ(0, hostInfo.dataNotSaved);
     EXPECT_FALSE(frame->isVisible());
     EXPECT_TRUE(window->frmHome->isVisible());
-    EXPECT_TRUE(exists("Data/mit.dat"));
-    EXPECT_TRUE(exists("Data/usertester5.asq"));
+    TautosequenceFile inspection;
+    ASSERT_EQ(0, inspection.read(path("Data/inspection.asq")));
+    EXPECT_EQ(0, std::memcmp(inspection.records[2].title1, "(UNUSED)", 8));
 
     window->close();
     EXPECT_FALSE(window->isVisible()) << "nothing unsaved: no question";
+    EXPECT_EQ(nullptr, frame) << "the host deleted the frame when it unloaded the plug-in";
     window.reset();
 }

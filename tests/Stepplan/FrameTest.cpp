@@ -4,6 +4,8 @@
 #include "tests/Stepplan/StepplanFixture.h"
 
 #include "INSTR/AutosequenceFiles.h"
+#include "INSTR/InstrTable.h"
+#include "Platform/Shell.h"
 #include "Plugins/Stepplan/TseqTitleEditForm.h"
 #include "tests/support/ModalScript.h"
 
@@ -13,6 +15,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <cstring>
 
@@ -279,4 +282,61 @@ TEST(TesterNameEditorTest, FormLayoutAndLimits)
     form.sequenceTitle->clear();
     form.sequenceTitle->insert("123456789012345678901234");
     EXPECT_EQ("12345678901234567890", form.sequenceTitle->text().toStdString());
+}
+
+TEST_F(StepplanTest, TheInstructionTableButtonSavesBeforeAndTheTableAfter)
+{
+    writeCompleteDataFolder();
+    installDefinitions();
+    writeFile("Data/catdes.dat", "A, Safety\r\n");
+    auto frame = makeFrame();
+    std::memcpy(frame->inspectionSequences[0].title1, "BEFORE            ", 18);
+    kvtest::ModalScript dialogs;
+    dialogs.expect("TinstructionEditorForm", [this, &frame](QDialog &d) {
+        TautosequenceFile inspection;
+        EXPECT_EQ(0, inspection.read(path("Data/inspection.asq")));
+        EXPECT_EQ(0, std::memcmp(inspection.records[0].title1, "BEFORE", 6)) << "saved before the editor opens";
+        frame->instrTable[4].set('A', 'K', "Added");
+        d.done(kv::mrOk);
+    });
+    frame->BtnInstEd->click();
+    std::vector<TInstr> table;
+    ASSERT_EQ(0, readInstructionFile(table, path("Data/mit.dat")));
+    EXPECT_EQ("Added", std::string(table[4].text));
+    EXPECT_EQ(0, hostInfo.dataNotSaved);
+}
+
+TEST_F(StepplanTest, HelpOpensTheFramesTopic)
+{
+    writeCompleteDataFolder();
+    auto frame = makeFrame();
+    std::vector<kv::ShellCall> calls;
+    kv::ShellHook previous = kv::setShellHook([&calls](const kv::ShellCall &call) {
+        calls.push_back(call);
+        return true;
+    });
+    frame->BtnHelp->click();
+    kv::setShellHook(previous);
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ(path("STEPPLAN.CHM"), calls[0].target);
+    EXPECT_EQ("stepplan.html", calls[0].topic);
+}
+
+TEST_F(StepplanTest, APressOnANodesTextKeepsItFromFoldingUntilTheDoubleClickTimePasses)
+{
+    writeCompleteDataFolder();
+    auto frame = makeFrame();
+    frame->resize(792, 546);
+    frame->show();
+    QTreeWidgetItem *tester = frame->LstUTS->topLevelItem(0);
+    const QPoint onText = frame->LstUTS->visualItemRect(tester).center();
+    frame->LstUTSMouseDown(onText);
+    EXPECT_TRUE(frame->LstUTSTimer->isActive());
+    EXPECT_FALSE(frame->LstUTSExpanding(tester));
+    tester->setExpanded(true);
+    EXPECT_FALSE(tester->isExpanded()) << "a press on the text does not unfold";
+    frame->LstUTSTimerTimer();
+    EXPECT_FALSE(frame->LstUTSTimer->isActive());
+    tester->setExpanded(true);
+    EXPECT_TRUE(tester->isExpanded()) << "the node's button still unfolds it";
 }

@@ -4,9 +4,13 @@
 #include "tests/Stepplan/StepplanFixture.h"
 
 #include "INSTR/Categories.h"
+#include "INSTR/InstructionNames.h"
 #include "INSTR/StepWords.h"
+#include "INSTR/asEdFilterPopup.h"
+#include "Platform/Shell.h"
 #include "Plugins/Stepplan/TsequenceEditor.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/RecordingPrinter.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -340,4 +344,88 @@ TEST_F(SequenceEditorTest, PrintingAnUnusedSequenceIsRefused)
     boxes.expect("Autosequence is unused.\nPrint operation not initiated.", "Empty Autosequence",
                  kv::MB_ICONINFORMATION);
     editor->btnPrint->click();
+}
+
+TEST_F(SequenceEditorTest, TheFilterDialogNarrowsTheInstructionListOnOk)
+{
+    auto editor = open();
+    kvtest::ModalScript dialogs;
+    dialogs.expect("TinstructionFilterForm", [](QDialog &d) {
+        auto &form = static_cast<TinstructionFilterForm &>(d);
+        form.lstBasicCat->setCurrentIndex(2); // B, "Meter"
+        form.lstBasicCatChange();
+        form.btnOk->click();
+    });
+    dialogs.expect("TinstructionFilterForm", [](QDialog &d) {
+        auto &form = static_cast<TinstructionFilterForm &>(d);
+        form.lstBasicCat->setCurrentIndex(1);
+        form.lstBasicCatChange();
+        form.btnCancel->click();
+    });
+    editor->btnFilter->click();
+    EXPECT_EQ((std::vector<int>{1}), editor->shownIndexes());
+    EXPECT_EQ((std::vector<std::string>{"2", "Meter", "M - Measure", "Volts\u00bb230"}), rowTexts(*editor->instList, 1));
+
+    editor->btnFilter->click();
+    EXPECT_EQ((std::vector<int>{1}), editor->shownIndexes()) << "a cancelled filter changes no grid";
+}
+
+TEST_F(SequenceEditorTest, TheInstructionEditorOpensAfterTheSequencesAreSavedAndTheGridsFollowItsChanges)
+{
+    setSteps({1, 0});
+    sequence.portBaud = 0;
+    auto editor = open();
+    editor->testerPortlst->setCurrentIndex(2);
+    kvtest::ModalScript dialogs;
+    dialogs.expect("TinstructionEditorForm", [this](QDialog &d) {
+        EXPECT_EQ(1, saves) << "the sequences are saved before the instruction table editor opens";
+        EXPECT_EQ(2, sequence.portBaud);
+        table[0].set('B', 'P', "Changed in the editor");
+        writeFile("Data/catdes.dat", "A, Safety\r\nB, Meter rack\r\n");
+        d.done(kv::mrOk);
+    });
+    editor->btnEditInst->click();
+    EXPECT_EQ((std::vector<std::string>{"1", "Meter rack", "P - Pass/Fail", "Changed in the editor"}),
+              rowTexts(*editor->asList, 1));
+    EXPECT_EQ("P - Pass/Fail", getInstrName(table[0])) << "the editor's own names are registered again";
+}
+
+TEST_F(SequenceEditorTest, PrintGoesThroughThePrinterSetupToTheRecordingPrinter)
+{
+    std::memcpy(sequence.title1, "PRINTED           ", 18);
+    setSteps({2, 0});
+    auto editor = open();
+    auto installed = kvtest::RecordingPrinter::install();
+    kvtest::ModalScript dialogs;
+    dialogs.expectResult("QPageSetupDialog", QDialog::Rejected);
+    editor->btnPrint->click();
+    EXPECT_EQ(0, installed->printer().jobsBegun()) << "cancelled in the set-up";
+
+    dialogs.expectResult("QPageSetupDialog", QDialog::Accepted);
+    editor->btnPrint->click();
+    const std::vector<std::string> texts = installed->printer().allTexts();
+    EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), "AutoSequence PRINTED - "));
+    EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), "Volts\x95" "230"));
+
+    installed->printer().failBeginDoc = true;
+    dialogs.expectResult("QPageSetupDialog", QDialog::Accepted);
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("An error occurred while printing.\nPrint operation aborted.", "Printing Error", kv::MB_ICONSTOP);
+    editor->btnPrint->click();
+}
+
+TEST_F(SequenceEditorTest, HelpOpensTheEditorsTopic)
+{
+    std::vector<kv::ShellCall> calls;
+    kv::ShellHook previous = kv::setShellHook([&calls](const kv::ShellCall &call) {
+        calls.push_back(call);
+        return true;
+    });
+    auto editor = open();
+    editor->btnHelp->click();
+    kv::setShellHook(previous);
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ(kv::ShellCall::HtmlHelp, calls[0].kind);
+    EXPECT_EQ(path("STEPPLAN.CHM"), calls[0].target);
+    EXPECT_EQ("sequenceEditor.html", calls[0].topic);
 }

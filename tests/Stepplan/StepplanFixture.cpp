@@ -72,7 +72,7 @@ std::unique_ptr<TAutoSeqEditFrame> StepplanTest::makeFrame()
     return std::make_unique<TAutoSeqEditFrame>(nullptr, &hostInfo, &hostPaths);
 }
 
-void StepplanTest::expectEmptyFolderBoxes(kvtest::MessageBoxScript &boxes)
+void expectEmptyFolderBoxes(kvtest::MessageBoxScript &boxes)
 {
     boxes.expect("Warning!! Corrupt Instruction List\nPlease restore the list from the KV480.",
                  "Instruction List Error", kv::MB_ICONSTOP);

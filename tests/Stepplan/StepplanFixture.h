@@ -28,6 +28,9 @@ inline constexpr char UnrecognizedOpCodeWarning[] =
     "have ensured\nthat the latest versions of the purchased plugins have been\ninstalled on your PC, then please "
     "contact your nearest\nsales or service representitive";
 
+// Expects the four boxes of a frame built on a folder without data files.
+void expectEmptyFolderBoxes(kvtest::MessageBoxScript &boxes);
+
 class StepplanTest : public kvtest::TempDirTest {
 protected:
     void SetUp() override;
@@ -49,8 +52,6 @@ protected:
 
     // A frame built from the folder as it is; the caller's script takes its boxes.
     std::unique_ptr<TAutoSeqEditFrame> makeFrame();
-    // Expects the four boxes of a frame built on a folder without data files.
-    static void expectEmptyFolderBoxes(kvtest::MessageBoxScript &boxes);
 
     VSIcommClass holder;
     _hostInfoStruct hostInfo{};

@@ -293,6 +293,17 @@ TEST_F(PanelTest, RangedWholeNumberIsClampedInTheBoxAndTheText)
     EXPECT_EQ("", panel->edit(1)->text()) << "an empty unranged value comes back empty";
 }
 
+TEST_F(PanelTest, HugeWholeBoundsStopAtTheIntegerRange)
+{
+    auto panel = panelFrom("X\nN\n\"\"\t\"\"\t\"N-1e12,1e12\"");
+    panel->edit(0)->setText("123");
+    _instructionStruct r{};
+    panel->GetInstr(r);
+    EXPECT_EQ("123", panel->edit(0)->text());
+    panel->edit(0)->setText("99999999999");
+    EXPECT_THROW(panel->GetInstr(r), std::invalid_argument) << "beyond 32 bits does not convert";
+}
+
 TEST_F(PanelTest, RangedDecimalIsClampedAndWrittenShort)
 {
     auto panel = panelFrom("X\nN\n\"\"\t\"\"\t\"F0.5,10\"");

@@ -1,5 +1,6 @@
 #include "tests/support/RecordingPrinter.h"
 
+#include <QPrinter>
 #include <stdexcept>
 
 namespace kvtest {
@@ -52,6 +53,8 @@ private:
 RecordingPrinter::RecordingPrinter(int pageWidth, int pageHeight)
     : pageWidth_(pageWidth), pageHeight_(pageHeight), canvas_(std::make_unique<RecordingCanvas>(*this))
 {
+    // Never a system printer, so that no machine's printers change what a test sees.
+    qPrinter().setOutputFormat(QPrinter::PdfFormat);
 }
 
 RecordingPrinter::Installed::~Installed()
