@@ -21,8 +21,8 @@
 
 namespace {
 
-// The three advice lines of a start-up failure go to the error log window; the reason alone goes to
-// the start-up log.
+// A start-up failure: its line in the start-up log, its reason and two lines of advice in the error log
+// window, and a word on the message panel that makes the user look there.
 void reportInitFailure(const char *logLine, const char *reason)
 {
     logInitError(logLine);

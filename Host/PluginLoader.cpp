@@ -238,7 +238,9 @@ int32_t load()
         return -1;
     }
     try {
-        const std::vector<std::string> files = kv::listDirectory(loaderDirectory, "*.so");
+        std::vector<std::string> files = kv::listDirectory(loaderDirectory, "*.so");
+        // Normal files only: hidden ones are not plug-ins.
+        std::erase_if(files, [](const std::string &name) { return name.front() == '.'; });
         if (files.empty()) {
             setMessagePanel("No Plugin Modules Found");
             return 0;

@@ -300,7 +300,8 @@ void TMainWindow::FormShow()
         delete splashScreen;
         splashScreen = nullptr;
     });
-    move(screen()->availableGeometry().center() - rect().center());
+    if (const QScreen *desktop = screen())
+        move(desktop->availableGeometry().center() - rect().center());
 }
 
 void TMainWindow::closeEvent(QCloseEvent *event)

@@ -4,7 +4,6 @@
 #include "Host/TBackupRestoreForm.h"
 #include "Host/TMainWindow.h"
 #include "Platform/AnsiText.h"
-#include "Platform/Modal.h"
 #include "Platform/Paths.h"
 #include "Platform/Shell.h"
 #include "Platform/TIniFile.h"

@@ -96,6 +96,7 @@ TcomSelectFrm::~TcomSelectFrm() = default;
 void TcomSelectFrm::buildForm()
 {
     setObjectName("comSelectFrm");
+    setWindowTitle("Communication Settings");
 
     lblTitle = new QLabel("Select Connection Type", this);
     lblTitle->setObjectName("lblTitle");

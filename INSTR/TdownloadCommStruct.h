@@ -6,8 +6,8 @@
 #include "INSTR/AutosequenceSets.h"
 #include "INSTR/TInstr.h"
 #include "INSTR/TcommStruct.h"
+#include "INSTR/TransferFlags.h"
 #include "INSTR/TransferImages.h"
-#include "INSTR/TuploadCommStruct.h"
 
 #include <atomic>
 #include <cstdint>

@@ -5,10 +5,12 @@
 // in the progress dialog, turns every link failure into one fixed message, and ends the dialog by
 // setting its result (1 completed, 2 failed or cancelled).
 //
-// A plug-in's own thread derives from TuploadThread or TdownloadThread (or from this frame) and
+// A plug-in's own thread derives from this frame (or from TuploadThread or TdownloadThread) and
 // overrides commands() with its list: each command is a status text, a bar position and a step
-// built with putStep() or getStep(). A completed transfer only marks the request completed; the
-// caller applies it on the GUI thread (TfrmProgress::applyCompletedTransfer).
+// built with putStep() or getStep() on the plug-in's own request and image. The link module, the
+// settings and the handshake have defaults (createModule, commSettings, sendsHandshake) that a
+// plug-in overrides only where its Part differs. A completed transfer only marks the request
+// completed; the caller applies it on the GUI thread (TfrmProgress::applyCompletedTransfer).
 
 #include "Communications/TDataCommClass.h"
 #include "Communications/TgenericCommmunicationsModule.h"

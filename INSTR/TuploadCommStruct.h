@@ -6,15 +6,11 @@
 #include "INSTR/AutosequenceSets.h"
 #include "INSTR/TInstr.h"
 #include "INSTR/TcommStruct.h"
+#include "INSTR/TransferFlags.h"
 #include "INSTR/TransferImages.h"
 
 #include <cstdint>
 #include <vector>
-
-// The bits of transferFlags: which parts a transfer moves.
-inline constexpr std::uint8_t TransferInstructions = 1;
-inline constexpr std::uint8_t TransferTestProcedures = 2;
-inline constexpr std::uint8_t TransferAutosequences = 4;
 
 class TuploadCommStruct : public TcommStruct {
 public:

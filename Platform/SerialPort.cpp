@@ -115,10 +115,11 @@ bool validLine(const DCB &dcb)
 
 using Clock = std::chrono::steady_clock;
 
+// Whole milliseconds left, rounded up so that a wait never ends before its deadline.
 int remainingMs(Clock::time_point deadline)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left > 0 ? static_cast<int>(left) : 0;
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
+    return left > 0 ? int((left + 999) / 1000) : 0;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // they were.
 
 #include "Plugins/Stepplan/AutoSeqTransfers.h"
+#include "Plugins/Stepplan/DefinitionFiles.h"
 #include "Plugins/Stepplan/TAutoSeqEditFrame.h"
 
 #include "INSTR/Communicationsselector.h"
@@ -40,26 +41,6 @@ constexpr char UnrecognizedWarning[] =
     "corrupted.  If you have ensured\nthat the latest versions of the purchased plugins have been\ninstalled "
     "on your PC, then please contact your nearest\nsales or service representitive";
 
-// Reads one line of at most 1023 characters; false when the file ends before the line end or the
-// line is longer.
-bool readLine(std::FILE *file, std::string &line)
-{
-    line.clear();
-    for (;;) {
-        const int c = std::fgetc(file);
-        if (c == EOF)
-            return false;
-        if (c == '\n')
-            break;
-        line.push_back(static_cast<char>(c));
-        if (line.size() > 1023)
-            return false;
-    }
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return true;
-}
-
 } // namespace
 
 char readOpCodeDefinition(const std::string &path, int &sortNumber)
@@ -69,7 +50,7 @@ char readOpCodeDefinition(const std::string &path, int &sortNumber)
         return 0;
     std::string line1;
     std::string line2;
-    const bool read = readLine(file, line1) && readLine(file, line2);
+    const bool read = readDefinitionLine(file, line1) && readDefinitionLine(file, line2);
     std::fclose(file);
     // Line 1 must hold the op code and at least one more character.
     if (!read || line1.size() < 2)
@@ -90,9 +71,7 @@ void TAutoSeqEditFrame::validateInstructionOpCodes()
     try {
         const std::vector<std::string> files = listInstructionDefinitionFiles();
         if (files.empty()) {
-            kv::messageBox("Warning!\nInstruction List Files Cannot Be Found Or Are Corrupt!\nPlease restart "
-                           "program.\nIf this problem persists, contact your software vendor.",
-                           "ERROR!", kv::MB_OK | kv::MB_ICONSTOP | kv::MB_TASKMODAL);
+            kv::messageBox(NoDefinitionFilesText, "ERROR!", kv::MB_OK | kv::MB_ICONSTOP | kv::MB_TASKMODAL);
             return;
         }
         std::vector<char> known;
@@ -101,10 +80,7 @@ void TAutoSeqEditFrame::validateInstructionOpCodes()
             int sortNumber = DefaultSortNumber;
             const char opCode = readOpCodeDefinition(path, sortNumber);
             if (opCode == 0) {
-                kv::messageBox("An unexpected error occured while processing " + path
-                                   + ".\nThe file is corrupt.  Please contact your product's distributor "
-                                     "immediately.",
-                               "ERROR", kv::MB_OK | kv::MB_ICONSTOP | kv::MB_TASKMODAL);
+                kv::messageBox(corruptDefinitionFileText(path), "ERROR", kv::MB_OK | kv::MB_ICONSTOP | kv::MB_TASKMODAL);
                 return;
             }
             known.push_back(opCode);

@@ -25,8 +25,3 @@ StepCells describeStep(const std::vector<TInstr> &table, TcategoryMap &categorie
         return {std::string(), "KV480", "Analyzer instruction " + std::to_string(target.index + 1)};
     return {std::string(), "KV480", "Analyzer step " + std::to_string(step)};
 }
-
-std::span<const std::uint16_t> shownSteps(std::span<const std::uint16_t> steps)
-{
-    return usedSteps(steps);
-}

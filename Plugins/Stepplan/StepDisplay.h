@@ -8,7 +8,6 @@
 #include "INSTR/TInstr.h"
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,3 @@ StepCells describeStep(const std::vector<TInstr> &table, TcategoryMap &categorie
 
 // An entry's text up to its terminating zero, with every TAB shown as tabMark.
 std::string entryText(const TInstr &entry, char tabMark);
-
-// The used steps of a sequence: those before the first 0 or 0xFFFF, at most 24.
-std::span<const std::uint16_t> shownSteps(std::span<const std::uint16_t> steps);

@@ -24,7 +24,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -33,7 +32,6 @@ namespace {
 
 constexpr char ClearQuestion[] = "Are you sure you want to clear this Autosequence?\nThis operation cannot be undone.";
 constexpr char UnusedItemText[] = "<unused>";
-constexpr int TesterNodeStride = 13; // a tester node and its 12 sequence nodes
 
 const QColor Silver(192, 192, 192);
 
@@ -438,32 +436,32 @@ void TAutoSeqEditFrame::openSequenceEditor(Tautosequence &sequence)
     updateUnsavedFlag();
 }
 
-void TAutoSeqEditFrame::BtnIPEditClick()
+bool TAutoSeqEditFrame::editSelectedProcedure()
 {
     try {
         const int row = lstIP->currentRow();
         if (row >= 0 && row < static_cast<int>(inspectionSequences.size()))
             openSequenceEditor(inspectionSequences[row]);
+        return true;
     } catch (const std::exception &error) {
         // The editor could not be opened; the class library's error report ends the handler.
         kv::showMessage(error.what());
-        return;
+        return false;
     }
+}
+
+void TAutoSeqEditFrame::BtnIPEditClick()
+{
+    if (!editSelectedProcedure())
+        return;
     refreshDisplay(0);
     BtnBackupClick();
 }
 
 void TAutoSeqEditFrame::lstIPDblClick()
 {
-    try {
-        const int row = lstIP->currentRow();
-        if (row >= 0 && row < static_cast<int>(inspectionSequences.size()))
-            openSequenceEditor(inspectionSequences[row]);
-    } catch (const std::exception &error) {
-        kv::showMessage(error.what());
-        return;
-    }
-    refreshDisplay(0);
+    if (editSelectedProcedure())
+        refreshDisplay(0);
 }
 
 void TAutoSeqEditFrame::BtnIPClearClick()
@@ -508,36 +506,35 @@ void TAutoSeqEditFrame::renameTester(int tester, bool fromEditButton)
         form->Label1->setText("Tester Name");
     }
     if (kv::showModal(*form) == kv::mrOk) {
-        std::string name = trimBlanks(kv::toAnsi(form->sequenceTitle->text()));
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        userTesters[tester].name = name;
+        const std::string name = trimBlanks(kv::toAnsi(form->sequenceTitle->text()));
+        userTesters[tester].name = kv::toAnsi(kv::fromAnsi(name).toUpper());
     }
     form.reset();
 }
 
-void TAutoSeqEditFrame::editSelectedTreeNode(bool fromEditButton)
+bool TAutoSeqEditFrame::editSelectedTreeNode(bool fromEditButton)
 {
-    const QTreeWidgetItem *node = LstUTS->currentItem();
-    if (node && node->isSelected()) {
+    try {
+        const QTreeWidgetItem *node = LstUTS->currentItem();
+        if (!node || !node->isSelected())
+            return true;
         if (!node->parent()) {
-            const int tester = selectedTester();
-            if (tester >= 0)
+            if (const int tester = selectedTester(); tester >= 0)
                 renameTester(tester, fromEditButton);
         } else if (Tautosequence *sequence = selectedTesterSequence()) {
             openSequenceEditor(*sequence);
         }
+        return true;
+    } catch (const std::exception &error) {
+        kv::showMessage(error.what());
+        return false;
     }
 }
 
 void TAutoSeqEditFrame::BtnUTSEditClick()
 {
-    try {
-        editSelectedTreeNode(true);
-    } catch (const std::exception &error) {
-        kv::showMessage(error.what());
+    if (!editSelectedTreeNode(true))
         return;
-    }
     refreshDisplay(1);
     BtnBackupClick();
 }
@@ -545,12 +542,8 @@ void TAutoSeqEditFrame::BtnUTSEditClick()
 void TAutoSeqEditFrame::LstUTSDblClick()
 {
     LstUTSTimer->stop();
-    try {
-        editSelectedTreeNode(false);
-    } catch (const std::exception &error) {
-        kv::showMessage(error.what());
+    if (!editSelectedTreeNode(false))
         return;
-    }
     refreshDisplay(1);
     updateUnsavedFlag();
 }

@@ -14,7 +14,6 @@
 #include "Platform/HostRecords.h"
 #include "Platform/Tkv480Frame.h"
 
-#include <QPersistentModelIndex>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +22,7 @@ class QFrame;
 class QLabel;
 class QListWidget;
 class QPainter;
+class QPoint;
 class QPushButton;
 class QRect;
 class QTabWidget;
@@ -146,7 +146,9 @@ private:
     int selectedTester() const;
     std::string testerNodeText(int tester);
     std::string sequenceNodeText(const Tautosequence &sequence, int number) const;
-    void editSelectedTreeNode(bool fromEditButton);
+    // Open the editor (or the rename) of the selected item; false when it could not be opened.
+    bool editSelectedProcedure();
+    bool editSelectedTreeNode(bool fromEditButton);
 
     // The model as the files hold it, to know whether anything is unsaved.
     void rememberSavedInstructions();

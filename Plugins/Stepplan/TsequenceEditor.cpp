@@ -11,6 +11,7 @@
 #include "Platform/Paths.h"
 #include "Platform/Printer.h"
 #include "Platform/Shell.h"
+#include "Plugins/Stepplan/DefinitionFiles.h"
 #include "Plugins/Stepplan/StepDisplay.h"
 #include "Plugins/Stepplan/printing.h"
 
@@ -97,11 +98,16 @@ private:
     bool sortArrows_;
 };
 
-QTableWidget *makeGrid(QWidget *parent, const char *name, const std::vector<int> &widths)
+// A grid as both grids are built: a fixed header row, 16-pixel rows, whole-row selection, the
+// given initial column widths, and every cell drawn by the editor.
+QTableWidget *makeGrid(TsequenceEditor *editor, const char *name, const std::vector<int> &widths, bool sortArrows,
+                       CellPainter cellPainter)
 {
-    auto *grid = new QTableWidget(parent);
+    auto *grid = new QTableWidget(editor);
     grid->setObjectName(QString::fromLatin1(name));
     grid->setColumnCount(static_cast<int>(widths.size()));
+    grid->setHorizontalHeader(new GridHeader(editor, grid, sortArrows));
+    grid->horizontalHeader()->setMinimumSectionSize(8);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(16);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -109,6 +115,9 @@ QTableWidget *makeGrid(QWidget *parent, const char *name, const std::vector<int>
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setWordWrap(false);
+    grid->setItemDelegate(new GridDelegate(editor, cellPainter, grid));
+    for (std::size_t column = 0; column < widths.size(); ++column)
+        grid->setColumnWidth(static_cast<int>(column), widths[column]);
     return grid;
 }
 
@@ -172,24 +181,6 @@ QString shownTitle(const char (&field)[19])
     return kv::fromAnsi(title);
 }
 
-// Reads one line the way the definition reader must: a line end is required, at most 1023
-// characters are kept, a CR before the line end is not part of the line.
-bool readDefinitionLine(std::FILE *file, std::string &line)
-{
-    line.clear();
-    for (;;) {
-        const int c = std::fgetc(file);
-        if (c == EOF)
-            return false;
-        if (c == '\n')
-            break;
-        line.push_back(static_cast<char>(c));
-    }
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return line.size() <= 1023;
-}
-
 } // namespace
 
 // ---- construction ----
@@ -228,6 +219,7 @@ TsequenceEditor::TsequenceEditor(QWidget *owner, _hostInfoStruct *hostInfo, std:
 
 TsequenceEditor::~TsequenceEditor()
 {
+    withdrawInstructionNames(&opCodeNames_);
     if (!instrTable_)
         return;
     if (categoriesRead_ || describedCategories(categoryMap_) != describedCategories(categoriesAsRead_))
@@ -265,20 +257,12 @@ void TsequenceEditor::buildForm()
     baudRatelst->setGeometry(320, 34, 110, 21);
 
     makeLabel(this, "Available Instructions", 8, 64);
-    instList = makeGrid(this, "instList", {35, 61, 73, 160});
-    instList->setHorizontalHeader(new GridHeader(this, instList, true));
+    instList = makeGrid(this, "instList", {35, 61, 73, 160}, true, &TsequenceEditor::instListDrawCell);
     instList->setGeometry(8, 80, 360, 332);
-    for (int column = 0; column < 4; ++column)
-        instList->setColumnWidth(column, std::vector<int>{35, 61, 73, 160}[column]);
-    instList->setItemDelegate(new GridDelegate(this, &TsequenceEditor::instListDrawCell, instList));
 
     makeLabel(this, "Autosequence Contents", 434, 64);
-    asList = makeGrid(this, "asList", {19, 50, 66, 194});
-    asList->setHorizontalHeader(new GridHeader(this, asList, false));
+    asList = makeGrid(this, "asList", {19, 50, 66, 194}, false, &TsequenceEditor::asListDrawCell);
     asList->setGeometry(434, 80, 336, 300);
-    for (int column = 0; column < 4; ++column)
-        asList->setColumnWidth(column, std::vector<int>{19, 50, 66, 194}[column]);
-    asList->setItemDelegate(new GridDelegate(this, &TsequenceEditor::asListDrawCell, asList));
 
     btnAdd = makeButton(this, "btnAdd", "Add", QRect(376, 160, 50, 25));
     btnRemove = makeButton(this, "btnRemove", "Remove", QRect(376, 195, 50, 25));
@@ -371,17 +355,13 @@ int TsequenceEditor::loadInstructionNames()
 {
     const std::vector<std::string> files = listInstructionDefinitionFiles();
     if (files.empty()) {
-        kv::messageBox("Warning!\nInstruction List Files Cannot Be Found Or Are Corrupt!\nPlease restart program.\n"
-                       "If this problem persists, contact your software vendor.",
-                       "ERROR!", kv::MB_OK | kv::MB_ICONSTOP);
+        kv::messageBox(NoDefinitionFilesText, "ERROR!", kv::MB_OK | kv::MB_ICONSTOP);
         return -1;
     }
     for (const std::string &path : files) {
         TinstStruct entry;
         if (readInstructionName(path, entry) != 0) {
-            kv::messageBox("An unexpected error occured while processing " + path
-                               + ".\nThe file is corrupt.  Please contact your product's distributor immediately.",
-                           "ERROR", kv::MB_OK | kv::MB_ICONSTOP);
+            kv::messageBox(corruptDefinitionFileText(path), "ERROR", kv::MB_OK | kv::MB_ICONSTOP);
             throw TsequenceEditorError("Unreadable instruction definition file " + path);
         }
         opCodeNames_.emplace(entry.opCode, entry);
@@ -520,7 +500,7 @@ void TsequenceEditor::fillAsList(int row)
     std::vector<std::vector<std::string>> rows;
     try {
         int number = 0;
-        for (std::uint16_t step : shownSteps(sequence_->steps)) {
+        for (std::uint16_t step : usedSteps(sequence_->steps)) {
             const StepCells cells = describeStep(*instrTable_, categoryMap_, step, GridTabMark);
             rows.push_back({std::to_string(++number), cells.category, cells.name, cells.text});
         }
@@ -635,7 +615,7 @@ int TsequenceEditor::selectedStepRow() const
 
 int TsequenceEditor::stepCount() const
 {
-    return static_cast<int>(shownSteps(sequence_->steps).size());
+    return static_cast<int>(usedSteps(sequence_->steps).size());
 }
 
 // ---- step operations ----

@@ -1,5 +1,6 @@
 #include "Plugins/Stepplan/printing.h"
 
+#include "INSTR/StepWords.h"
 #include "Plugins/Stepplan/StepDisplay.h"
 #include "Platform/Printer.h"
 
@@ -206,7 +207,7 @@ int printAutosequence(const Tautosequence *sequence, std::vector<TInstr> &instrT
 
         // Each column is as wide as its widest text; the number column starts from the width of the
         // header to its right, as the printout always has.
-        const auto steps = shownSteps(sequence->steps);
+        const auto steps = usedSteps(sequence->steps);
         std::vector<StepCells> rows;
         std::vector<std::string> numbers;
         for (std::size_t i = 0; i < steps.size(); ++i) {

@@ -24,9 +24,15 @@ public:
     using TgenericCommmunicationsModule::TgenericCommmunicationsModule;
     bool isCancelled() override { return cancel; }
     void setProgress(int percent) override { progress.push_back(percent); }
+    uint32_t bytesAvailable() override
+    {
+        ++polls;
+        return TgenericCommmunicationsModule::bytesAvailable();
+    }
 
     std::atomic<bool> cancel{false};
     std::vector<int> progress;
+    int polls = 0;  // each poll that finds too little is followed by one wait step
 };
 
 enum class Carrier { Tcp, Pty, Usb };

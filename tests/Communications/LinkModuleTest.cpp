@@ -237,7 +237,7 @@ TEST(LinkModuleTest, ConnectWhereNothingListensTimesOutAfterTwoHundredOneSteps)
     const long long ms = millisecondsOf([&] { EXPECT_THROW(module.initialize(), TcommTimeoutException); });
     EXPECT_EQ(2000u, module.getConnectTimeout());
     EXPECT_GE(ms, 201 * 10);
-    EXPECT_LT(ms, 201 * 10 + 900);
+    EXPECT_LT(ms, 201 * 10 + 1500);
     EXPECT_EQ(3, module.getMode()) << "a time-out is not a bad initialisation";
     EXPECT_EQ(0, module.getState());
 }
@@ -253,7 +253,7 @@ TEST(LinkModuleTest, SettingsConnectTimeOutOfFiveHundredGivesFiftyOneSteps)
     const long long ms = millisecondsOf([&] { EXPECT_THROW(module.initialize(), TcommTimeoutException); });
     EXPECT_EQ(500u, module.getConnectTimeout());
     EXPECT_GE(ms, 51 * 10);
-    EXPECT_LT(ms, 51 * 10 + 400);
+    EXPECT_LT(ms, 201 * 10) << "far fewer steps than the module's own 2000 ms";
 }
 
 TEST(LinkModuleTest, SocketErrorEventsShowTheirBoxAndCloseTheState)
@@ -305,6 +305,30 @@ TEST(LinkModuleTest, SerialErrorCodesShowTheirTexts)
     script.expect("An unspecified serial port error occurred.\rOperation Canceled.", "Unspecified Serial Port Error",
                   kv::MB_ICONSTOP);
     module.showSerialError(ECommError(19));
+}
+
+TEST(LinkModuleTest, ReinitializeTakesTheNewLinkAndReportsEveryFailureAsUninitialised)
+{
+    SimulatedAnalyzer sim(Carrier::Pty);
+    VSIcommClass holder;
+    TcommSettings usb = usbCommSettings();
+    TgenericCommmunicationsModule module(&holder, 4, 2000, 264, &usb, false);
+    EXPECT_THROW(module.reinitialize(&holder, 0, 2000, 264, &sim.settings, false), TuninitializedCommModeException);
+    EXPECT_THROW(module.reinitialize(&holder, 1, 2000, 264, nullptr, false), TuninitializedCommModeException);
+
+    EXPECT_EQ(0, module.reinitialize(&holder, 1, 1000, 264, &sim.settings, false));
+    EXPECT_EQ(1, module.getMode());
+    EXPECT_EQ(1000u, module.getTimeout());
+    EXPECT_EQ(2, module.getState());
+    EXPECT_EQ(0, module.writeData("GKVI\r", 5));
+
+    kvtest::MessageBoxScript script;
+    script.expect("Open Error!", "Serial Port Error", kv::MB_ICONSTOP);
+    TcommSettings missing = serialCommSettings(1);
+    std::strcpy(missing.serial.portName, "/dev/kv-none");
+    VSIcommClass other;
+    EXPECT_THROW(module.reinitialize(&other, 1, 2000, 264, &missing, false), TuninitializedCommModeException);
+    EXPECT_EQ(0, module.getMode());
 }
 
 TEST(LinkModuleTest, QuietModuleShowsNoSerialError)

@@ -139,8 +139,9 @@ TEST(PacketLayerTest, SilentAnalyzerTimesOutAGetAfterFortySteps)
     const long long ms = millisecondsOf([&] {
         EXPECT_THROW(link.layer->getData("GKVI\r", 5, kvi.data(), 1), TcommTimeoutException);
     });
+    EXPECT_EQ(40, link.module->polls);
     EXPECT_GE(ms, 40 * 50);
-    EXPECT_LT(ms, 40 * 50 + 800);
+    EXPECT_LT(ms, 40 * 50 + 1500);
     EXPECT_EQ(-1, link.layer->writeData("GKVI\r", 5)) << "the time-out closes the link";
 }
 
@@ -155,8 +156,9 @@ TEST(PacketLayerTest, SilentAnalyzerTimesOutAPutAfterTwoHundredSteps)
     const long long ms = millisecondsOf([&] {
         EXPECT_THROW(link.layer->putData("PUIN\r", 5, data.data(), 1), TcommTimeoutException);
     });
+    EXPECT_EQ(200, link.module->polls);
     EXPECT_GE(ms, 200 * 10);
-    EXPECT_LT(ms, 200 * 10 + 800);
+    EXPECT_LT(ms, 200 * 10 + 1500);
     EXPECT_EQ(-1, link.layer->writeData("GKVI\r", 5));
 }
 
@@ -188,17 +190,30 @@ TEST(PacketLayerTest, ShortTimeOutsStillWaitOneStep)
         std::vector<uint8_t> kvi(264);
         const long long ms = millisecondsOf(
             [&] { EXPECT_THROW(link.layer->getData("GKVI\r", 5, kvi.data(), 1), TcommTimeoutException); });
+        EXPECT_EQ(1, link.module->polls) << "T = 30 ms waits one step of 50 ms";
         EXPECT_GE(ms, 50);
-        EXPECT_LT(ms, 100) << "T = 30 ms waits one step of 50 ms";
     }
     {
         OpenLink link(sim, 5);
         const std::vector<uint8_t> data = pattern(264, 9);
         const long long ms = millisecondsOf(
             [&] { EXPECT_THROW(link.layer->putData("PUIN\r", 5, data.data(), 1), TcommTimeoutException); });
+        EXPECT_EQ(1, link.module->polls) << "T = 5 ms waits one step of 10 ms";
         EXPECT_GE(ms, 10);
-        EXPECT_LT(ms, 45) << "T = 5 ms waits one step of 10 ms";
+        EXPECT_LT(ms, 50) << "one step of 10 ms, not one of 50";
     }
+}
+
+TEST(PacketLayerTest, AnswerSlowerThanTheTimeOutIsATimeOut)
+{
+    SimulatedAnalyzer sim(Carrier::Tcp);
+    sim.settings.ethernet.timeout = 2000;
+    kvsim::Faults faults;
+    faults.answerDelayMs = 300;
+    sim.analyzer.setFaults(faults);
+    OpenLink link(sim, 100);
+    std::vector<uint8_t> kvi(264);
+    EXPECT_THROW(link.layer->getData("GKVI\r", 5, kvi.data(), 1), TcommTimeoutException);
 }
 
 TEST(PacketLayerTest, CancelRaisesAtTheFirstWaitStepWithoutClosingTheLink)

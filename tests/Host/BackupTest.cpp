@@ -113,6 +113,22 @@ TEST_F(BackupTest, BackupCreatesTheArchiveAndItsRegisterKey)
     EXPECT_TRUE(exists("Data/" + stamp + ".backup.zip"));
 }
 
+TEST_F(BackupTest, BackupWithoutCommentIsListedAndDeleted)
+{
+    createBackup("");
+    ASSERT_EQ(1u, registerKeys().size());
+    TBackupRestoreForm form;
+    ASSERT_EQ(1, form.ListBoxFiles->count());
+    const std::string line = listed(form)[0];
+    EXPECT_EQ("M  ", line.substr(line.size() - 3)) << line;
+    form.ListBoxFiles->setCurrentRow(0);
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("Do you want to delete this backup?", "Delete backup", kv::MB_ICONWARNING, kv::IDYES);
+    form.BtnDelete->click();
+    EXPECT_TRUE(registerKeys().empty());
+    EXPECT_TRUE(QDir(QString::fromStdString(path("Data"))).entryList({"*.backup.zip"}).isEmpty());
+}
+
 TEST_F(BackupTest, MissingArchiverOrListIsReportedAndNothingRegistered)
 {
     {

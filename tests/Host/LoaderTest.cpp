@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -197,6 +198,9 @@ TEST_F(LoaderTest, GoodPluginShowsItsFrameAndReturnsHome)
 TEST_F(LoaderTest, EmptyFolderFindsNoPluginsQuietly)
 {
     install({});
+    // Neither a folder nor a hidden file is a plug-in.
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("Plugins/Folder.so"))));
+    ASSERT_TRUE(QFile::copy(KV_TEST_PLUGIN_DIR "/GoodA.so", QString::fromStdString(path("Plugins/.Hidden.so"))));
     TMainWindow &w = makeWindow();
     EXPECT_EQ("No Plugin Modules Found", w.panel(0)->text().toStdString());
     EXPECT_FALSE(exists("loaderr.log"));
@@ -218,6 +222,21 @@ TEST_F(LoaderTest, OnlyBrokenPluginsEndWithNoneCouldBeLoaded)
     ASSERT_EQ(9u, errors.size());
     EXPECT_EQ((std::vector<std::string>{"No plugin modules found.", kAdvice1, kAdvice2}),
               std::vector<std::string>(errors.begin() + 6, errors.end()));
+}
+
+TEST_F(LoaderTest, StartUpLinesWaitInTheErrorLogForTheFirstDoubleClick)
+{
+    install({"NoSetup", "GoodA"});
+    TMainWindow &w = makeWindow();
+    w.show();
+    kvtest::ModalScript dialogs;
+    dialogs.expect("TerrorForm", [](QDialog &d) {
+        EXPECT_EQ("Could not load Module " + pluginPath("NoSetup") + "\n" + kAdvice1 + "\n" + kAdvice2,
+                  static_cast<TerrorForm &>(d).errList->toPlainText().toStdString());
+        d.close();
+    });
+    QTest::mouseDClick(w.panel(0), Qt::LeftButton);
+    EXPECT_EQ("", w.panel(0)->text().toStdString());
 }
 
 TEST_F(LoaderTest, AFileThatIsNoSharedLibraryIsAPackageError)

@@ -4,6 +4,7 @@
 #include "Host/TStatusPanel.h"
 #include "Host/TerrorForm.h"
 #include "Host/TfrHome.h"
+#include "Host/TfrmAbout.h"
 #include "Host/TsplashScreen.h"
 #include "Platform/LogFile.h"
 #include "Platform/MessageBox.h"
@@ -21,6 +22,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -62,6 +64,18 @@ TEST_F(HostTest, MainWindowHasItsCaptionClientAreaStatusBarAndMenus)
     EXPECT_EQ((std::vector<std::string>{"&Help", "&About KV480pc"}), actionTexts(w.MenuHelpTitle, true));
     EXPECT_FALSE(w.MenuFileTitle->isEnabled());
     EXPECT_FALSE(w.mnuExit->isEnabled());
+}
+
+TEST_F(HostTest, AboutCommandShowsTheAboutBoxModelessly)
+{
+    TMainWindow &w = makeWindow();
+    frmAbout = new TfrmAbout(&w);
+    w.ProgramAbout->trigger();
+    EXPECT_TRUE(frmAbout->isVisible());
+    EXPECT_FALSE(frmAbout->isModal());
+    frmAbout->btnOK->click();
+    EXPECT_FALSE(frmAbout->isVisible());
+    frmAbout = nullptr; // deleted with its owner
 }
 
 TEST_F(HostTest, ClockWritesTheTimeIntoPanelTwo)

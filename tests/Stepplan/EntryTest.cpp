@@ -8,6 +8,8 @@
 #include "Host/TfrHome.h"
 #include "Platform/PluginExports.h"
 #include "tests/support/ModalScript.h"
+#include "tools/kv480sim/Analyzer.h"
+#include "tools/kv480sim/TcpServer.h"
 
 #include "INSTR/AutosequenceFiles.h"
 #include "INSTR/InstrTable.h"
@@ -17,9 +19,12 @@
 #include <cstring>
 #include <QFile>
 #include <QListWidget>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 #include <dlfcn.h>
+#include <unistd.h>
 
 using namespace stepplantest;
 
@@ -106,6 +111,9 @@ protected:
     // Every data file the plug-in reads, with inspection procedure 3 in use.
     void writeDataFolder() const
     {
+        const QDir shipped(QString::fromStdString(kvtest::programDirPath("Data")));
+        for (const QString &file : shipped.entryList({"*.in"}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(shipped.filePath(file), QString::fromStdString(path("Data/")) + file));
         ASSERT_EQ(0, writeInstructionFile(std::vector<TInstr>(MasterTableSize), path("Data/mit.dat")));
         INSP_AUTO inspection;
         for (Tautosequence &sequence : inspection)
@@ -166,4 +174,55 @@ TEST_F(HostedTest, TheHostLoadsThePlugInShowsItsFrameAndAsksBeforeDroppingEdits)
     EXPECT_FALSE(window->isVisible()) << "nothing unsaved: no question";
     EXPECT_EQ(nullptr, frame) << "the host deleted the frame when it unloaded the plug-in";
     window.reset();
+}
+
+TEST_F(HostedTest, UploadAndDownloadFromTheHostedFrame)
+{
+    writeDataFolder();
+    kvsim::Analyzer analyzer;
+    const std::string address = "127.8." + std::to_string(unsigned(::getpid()) % 250) + ".1";
+    kvsim::TcpServer server(analyzer, address, 60601);
+    ASSERT_TRUE(server.start()) << server.error();
+    const QStringList octets = QString::fromStdString(address).split('.');
+    const auto aim = [octets](QDialog &d) {
+        kvtest::child<QRadioButton>(d, "radEthernet")->click();
+        for (int i = 0; i < 4; ++i)
+            kvtest::child<QLineEdit>(d, ("IP" + std::to_string(i + 1)).c_str())->setText(octets[i]);
+        kvtest::child<QPushButton>(d, "btnConnect")->click();
+    };
+
+    auto window = std::make_unique<TMainWindow>();
+    window->show();
+    pluginButton(*window)->click();
+    Tkv480Frame *frame = window->findChild<Tkv480Frame *>("AutoSeqEditFrame");
+    ASSERT_NE(nullptr, frame);
+    {
+        kvtest::ModalScript dialogs;
+        dialogs.expect("TcomSelectFrm", aim);
+        dialogs.expect("TfrmProgress");
+        kvtest::child<QPushButton>(*frame, "BtnUpload")->click();
+    }
+    EXPECT_EQ((std::vector<std::string>{"GKVI", "PUIN", "PASQ"}), analyzer.commandLog());
+    const std::vector<uint8_t> uploaded = analyzer.image("ASQ");
+    EXPECT_EQ(0, std::memcmp(uploaded.data() + 2 * 88, "MAINS", 5)) << "inspection procedure 3 reached the analyzer";
+
+    // The analyzer's procedure 3 gets a new title; a download brings it into the list and the file.
+    std::vector<uint8_t> changed = uploaded;
+    std::memcpy(changed.data() + 2 * 88, "EARTH BOND   ", 13);
+    analyzer.setImage("ASQ", changed);
+    {
+        kvtest::ModalScript dialogs;
+        dialogs.expect("TcomSelectFrm", aim);
+        dialogs.expect("TfrmProgress");
+        kvtest::child<QPushButton>(*frame, "BtnDownload")->click();
+    }
+    EXPECT_EQ("EARTH BOND - LEAKAGE", kvtest::child<QListWidget>(*frame, "lstIP")->item(2)->text().toStdString());
+    TautosequenceFile inspection;
+    ASSERT_EQ(0, inspection.read(path("Data/inspection.asq")));
+    EXPECT_EQ(0, std::memcmp(inspection.records[2].title1, "EARTH BOND", 10));
+
+    kvtest::child<QPushButton>(*frame, "BtnExit")->click();
+    window->close();
+    analyzer.stop();
+    server.stop();
 }

@@ -102,6 +102,14 @@ TEST_F(SequenceEditorTest, OpensWithTheTitlesTheAvailableInstructionsAndTheSteps
     EXPECT_EQ(1, editor->selectedInstRow());
     EXPECT_EQ(1, editor->selectedStepRow());
     EXPECT_EQ(1, editor->sortCode);
+    EXPECT_EQ(QSize(778, 466), editor->size());
+    EXPECT_EQ((std::vector<int>{35, 61, 73}), (std::vector<int>{editor->instList->columnWidth(0),
+                                                                editor->instList->columnWidth(1),
+                                                                editor->instList->columnWidth(2)}));
+    EXPECT_EQ((std::vector<int>{19, 50, 66}), (std::vector<int>{editor->asList->columnWidth(0),
+                                                                editor->asList->columnWidth(1),
+                                                                editor->asList->columnWidth(2)}));
+    EXPECT_EQ("Move Instructon To The Top Of The List", editor->btnTop->toolTip().toStdString());
 }
 
 TEST_F(SequenceEditorTest, AddFillsTheSequenceUpTo24StepsThenReportsItFull)
@@ -390,25 +398,20 @@ TEST_F(SequenceEditorTest, TheInstructionEditorOpensAfterTheSequencesAreSavedAnd
     EXPECT_EQ("P - Pass/Fail", getInstrName(table[0])) << "the editor's own names are registered again";
 }
 
-TEST_F(SequenceEditorTest, PrintGoesThroughThePrinterSetupToTheRecordingPrinter)
+TEST_F(SequenceEditorTest, PrintGoesToTheCurrentPrinter)
 {
     std::memcpy(sequence.title1, "PRINTED           ", 18);
     setSteps({2, 0});
     auto editor = open();
+    // The recording printer prints to no device, so there is no printer set-up to show.
     auto installed = kvtest::RecordingPrinter::install();
-    kvtest::ModalScript dialogs;
-    dialogs.expectResult("QPageSetupDialog", QDialog::Rejected);
-    editor->btnPrint->click();
-    EXPECT_EQ(0, installed->printer().jobsBegun()) << "cancelled in the set-up";
-
-    dialogs.expectResult("QPageSetupDialog", QDialog::Accepted);
     editor->btnPrint->click();
     const std::vector<std::string> texts = installed->printer().allTexts();
     EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), "AutoSequence PRINTED - "));
     EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), "Volts\x95" "230"));
+    EXPECT_EQ(1, installed->printer().jobsEnded());
 
     installed->printer().failBeginDoc = true;
-    dialogs.expectResult("QPageSetupDialog", QDialog::Accepted);
     kvtest::MessageBoxScript boxes;
     boxes.expect("An error occurred while printing.\nPrint operation aborted.", "Printing Error", kv::MB_ICONSTOP);
     editor->btnPrint->click();

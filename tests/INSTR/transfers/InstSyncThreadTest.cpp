@@ -93,7 +93,8 @@ TEST_F(InstSyncTest, FetchesTheTableInElevenChunksOverTcpEvenWhenBlocksArriveSpl
     EXPECT_EQ(sim->analyzer.image("UIN"), tableBytes(list));
     EXPECT_EQ(1044u, list.size());
     EXPECT_TRUE(std::is_sorted(outcome.progress.begin(), outcome.progress.end())) << "the bar only rises";
-    EXPECT_EQ(100, outcome.progress.back());
+    EXPECT_EQ((std::vector<int>{10, 20, 40, 50, 54, 59, 63, 68, 72, 77, 81, 86, 90, 95, 100}), outcome.progress);
+    EXPECT_TRUE(outcome.updatesOnGuiThread);
     EXPECT_FALSE(host.holder.inUseNow());
 }
 

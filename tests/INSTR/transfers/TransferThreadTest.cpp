@@ -328,6 +328,26 @@ TEST_F(DownloadTest, ReplacesTheTablesAfterTheDialogHasEnded)
     EXPECT_EQ(procedureBytes(original), procedureBytes(mine)) << "test procedures were not asked for";
 }
 
+TEST_F(DownloadTest, WorksOverThePseudoTerminalAndUsbToo)
+{
+    for (Carrier carrier : {Carrier::Pty, Carrier::Usb}) {
+        SCOPED_TRACE(carrier == Carrier::Pty ? "Pty" : "Usb");
+        mine = sampleTables(10);
+        Simulator other(carrier);
+        if (other.usb)
+            other.usb->plug("Veltano Systems KV480 Vero", &other.analyzer);
+        other.analyzer.setImage("UIN", instructionBytes(theirs));
+        other.analyzer.setImage("ASQ", autosequenceBytes(theirs));
+        auto r = request(TransferInstructions | TransferAutosequences);
+        other.aim(*r);
+        const Outcome outcome = runTransfer<TdownloadThread>(*r, host);
+        EXPECT_EQ(kv::mrOk, outcome.result);
+        EXPECT_EQ((std::vector<std::string>{"GKVI", "GUIN", "GASQ"}), other.analyzer.commandLog());
+        EXPECT_EQ(instructionBytes(theirs), instructionBytes(mine));
+        EXPECT_EQ(autosequenceBytes(theirs), autosequenceBytes(mine));
+    }
+}
+
 TEST_F(DownloadTest, OnlyThePartsAskedForAreApplied)
 {
     auto r = request(TransferAutosequences);
@@ -389,7 +409,7 @@ TEST_F(DownloadTest, CancelDuringALongGetClosesAtOnceAndShowsTheCancelMessageOnc
         // Press Cancel once the blocks are coming in.
         auto *poll = new QTimer(&dialog);
         QObject::connect(poll, &QTimer::timeout, &dialog, [&dialog, poll, &pressedAt] {
-            if (dialog.transferProgress->value() > 50) {
+            if (dialog.lblOperation->text() == "Getting Test Procedures" && dialog.transferProgress->value() > 50) {
                 poll->stop();
                 pressedAt = std::chrono::steady_clock::now();
                 dialog.btnCancel->click();
@@ -414,9 +434,10 @@ TEST_F(DownloadTest, AnAnalyzerUnpluggedDuringAGetEndsWithTheNoDeviceText)
 {
     Simulator usb(Carrier::Usb);
     usb.usb->plug("Veltano Systems KV480 Vero", &usb.analyzer);
-    kvsim::Faults slow;
-    slow.answerDelayMs = 10;
-    usb.analyzer.setFaults(slow);
+    // The analyzer goes quiet after 20 blocks; the device is pulled while the link waits for more.
+    kvsim::Faults quiet;
+    quiet.silentAfterBlocks = 20;
+    usb.analyzer.setFaults(quiet);
     auto r = request(TransferInstructions);
     usb.aim(*r);
     kvtest::MessageBoxScript boxes;
@@ -425,7 +446,8 @@ TEST_F(DownloadTest, AnAnalyzerUnpluggedDuringAGetEndsWithTheNoDeviceText)
     const Outcome outcome = runTransfer<TdownloadThread>(*r, host, [&](TfrmProgress &dialog) {
         auto *poll = new QTimer(&dialog);
         QObject::connect(poll, &QTimer::timeout, &dialog, [&dialog, poll, &usb] {
-            if (dialog.transferProgress->value() > 60) {
+            if (dialog.lblOperation->text() == "Getting Instructions" &&
+                dialog.transferProgress->value() >= 50 + 20 * 40 / 174) {
                 poll->stop();
                 usb.usb->unplugAll();
             }

@@ -1,0 +1,34 @@
+#include "Plugins/Stepplan/DefinitionFiles.h"
+
+namespace {
+
+constexpr std::size_t LongestLine = 1023;
+
+} // namespace
+
+const char NoDefinitionFilesText[] = "Warning!\nInstruction List Files Cannot Be Found Or Are Corrupt!\nPlease restart "
+                                     "program.\nIf this problem persists, contact your software vendor.";
+
+std::string corruptDefinitionFileText(const std::string &path)
+{
+    return "An unexpected error occured while processing " + path
+        + ".\nThe file is corrupt.  Please contact your product's distributor immediately.";
+}
+
+bool readDefinitionLine(std::FILE *file, std::string &line)
+{
+    line.clear();
+    for (;;) {
+        const int c = std::fgetc(file);
+        if (c == EOF)
+            return false;
+        if (c == '\n')
+            break;
+        line.push_back(static_cast<char>(c));
+        if (line.size() > LongestLine + 1)
+            return false;
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line.size() <= LongestLine;
+}
