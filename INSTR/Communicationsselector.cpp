@@ -247,11 +247,11 @@ void TcomSelectFrm::fillSerialPorts(int defaultSerial)
 
 void TcomSelectFrm::setEthernetGroupEnabled(bool enabled)
 {
-    for (QWidget *w : {static_cast<QWidget *>(lblEthernet), static_cast<QWidget *>(IP1),
-                       static_cast<QWidget *>(IP2), static_cast<QWidget *>(IP3),
-                       static_cast<QWidget *>(IP4), static_cast<QWidget *>(dot1),
-                       static_cast<QWidget *>(dot2), static_cast<QWidget *>(dot3)})
-        w->setEnabled(enabled);
+    lblEthernet->setEnabled(enabled);
+    for (int i = 0; i < 4; ++i)
+        octetEdit(i)->setEnabled(enabled);
+    for (QLabel *dot : {dot1, dot2, dot3})
+        dot->setEnabled(enabled);
 }
 
 // The serial group stays disabled when no port is free: there is nothing to choose.

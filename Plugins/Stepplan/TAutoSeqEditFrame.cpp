@@ -693,5 +693,12 @@ void TAutoSeqEditFrame::updateUnsavedFlag()
 {
     if (!hostInfo)
         return;
-    hostInfo->dataNotSaved = (instructionsChanged() || sequencesChanged()) ? 1 : 0;
+    // The flag is the host's, shared by every plug-in: this frame takes down only what it put up.
+    if (instructionsChanged() || sequencesChanged()) {
+        hostInfo->dataNotSaved = 1;
+        raisedUnsavedFlag_ = true;
+    } else if (raisedUnsavedFlag_) {
+        hostInfo->dataNotSaved = 0;
+        raisedUnsavedFlag_ = false;
+    }
 }

@@ -126,8 +126,8 @@ public:
     enum HitTest : std::uint16_t { htNowhere = 0, htOnItem = 1, htOnButton = 2 };
     std::uint16_t lastHitTest = htNowhere;
 
-    // Compares the model with what was last read from or written to the files and sets or clears
-    // the host's unsaved-data flag accordingly.
+    // Compares the model with what was last read from or written to the files: raises the host's
+    // unsaved-data flag while they differ, and takes it down again once they agree.
     void updateUnsavedFlag();
 
 protected:
@@ -163,4 +163,6 @@ private:
     bool instructionSaveFailed_ = false;
     bool inspectionSaveFailed_ = false;
     bool testerSaveFailed_ = false;
+    // Whether the host's unsaved-data flag is up because of this frame.
+    bool raisedUnsavedFlag_ = false;
 };

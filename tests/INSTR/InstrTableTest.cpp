@@ -208,14 +208,14 @@ protected:
         names['A'] = TinstStruct{"A - Autosequence", 'A', false};
         names['C'] = TinstStruct{"C - Control", 'C', true};
     }
+    void TearDown() override { withdrawInstructionNames(&names); }
     TinstMap names;
 };
 
-// Runs first in this binary's order of definition: nothing registered yet.
+// Every test that registers a map withdraws it, so nothing is registered here.
 TEST(InstructionNamesUnset, LookupsFailBeforeRegistration)
 {
-    if (instructionNamesRegistered())
-        GTEST_SKIP() << "another test registered names first";
+    ASSERT_FALSE(instructionNamesRegistered());
     TInstr entry;
     entry.set('A', 'C', "");
     EXPECT_THROW(getInstrName(entry), InstructionNameError);

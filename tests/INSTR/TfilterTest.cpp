@@ -25,6 +25,8 @@ protected:
         table[8].set('A', 'C', "");
     }
 
+    void TearDown() override { withdrawInstructionNames(&names); }
+
     std::vector<int> run(std::uint8_t code)
     {
         filter.setSortColumn(code);

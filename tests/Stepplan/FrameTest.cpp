@@ -340,3 +340,13 @@ TEST_F(StepplanTest, APressOnANodesTextKeepsItFromFoldingUntilTheDoubleClickTime
     tester->setExpanded(true);
     EXPECT_TRUE(tester->isExpanded()) << "the node's button still unfolds it";
 }
+
+TEST_F(StepplanTest, AnotherPlugInsUnsavedFlagSurvivesLoadingAndSaving)
+{
+    writeCompleteDataFolder();
+    hostInfo.dataNotSaved = 1; // raised by another plug-in
+    auto frame = makeFrame();
+    frame->refreshFrame();
+    frame->BtnBackupClick();
+    EXPECT_EQ(1, hostInfo.dataNotSaved);
+}

@@ -235,3 +235,19 @@ TEST_F(TransfersTest, AnErrorInsideTheDownloadHandlerLeavesFilesAndModelAlone)
     EXPECT_EQ(filesBefore, dataFiles());
     EXPECT_TRUE(analyzer.commandLog().empty());
 }
+
+TEST_F(TransfersTest, AnErrorInsideTheUploadHandlerIsReportedAfterTheSave)
+{
+    TAutoSeqEditFrame frame(nullptr, nullptr, nullptr);
+    for (const auto &[name, bytes] : dataFiles())
+        std::remove(path("Data/" + name).c_str());
+    kvtest::ModalScript dialogs;
+    expectSettings(dialogs, true);
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("Invalid Arguments For TuploadThread", "KV480pc", 0);
+
+    frame.BtnUpload->click();
+
+    EXPECT_TRUE(exists("Data/mit.dat")) << "saved before the settings dialog";
+    EXPECT_TRUE(analyzer.commandLog().empty());
+}
