@@ -1,5 +1,7 @@
 # kv_add_plugin(<Name> SOURCES ...): a plug-in shared library Plugins/<Name>.so in the program
-# directory, built with hidden visibility so that only its extern "C" entry points are exported.
+# directory, built with hidden visibility so that only its extern "C" entry points are exported. The
+# static libraries a plug-in carries (instr, communications, ...) keep their symbols to themselves too,
+# so that two plug-ins never bind to each other's copies.
 function(kv_add_plugin name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
   add_library(${name} MODULE ${ARG_SOURCES})
@@ -8,7 +10,9 @@ function(kv_add_plugin name)
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
     LIBRARY_OUTPUT_DIRECTORY ${KV_PLUGIN_DIR})
+  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
   target_link_libraries(${name} PRIVATE kvplatform ${ARG_LIBRARIES})
+  add_dependencies(${name} kvdata)
 endfunction()
 
 # kv_add_test(<name> SOURCES ... LIBRARIES ...): one GoogleTest binary registered with ctest on the

@@ -305,3 +305,19 @@ TEST(PacketLayerTest, UnpluggedUsbDeviceIsNoDeviceAttached)
 }
 
 } // namespace
+
+TEST(PacketLayerTest, ReproLongGet)
+{
+    SimulatedAnalyzer sim(Carrier::Tcp);
+    const std::vector<uint8_t> procedures = pattern(500 * 264, 9);
+    sim.analyzer.setImage("TSP", procedures);
+    OpenLink link(sim);
+    std::vector<uint8_t> received(500 * 264, 0);
+    int result = 99;
+    try { result = link.layer->getData("GTSP\r", 5, received.data(), 500); std::fflush(stdout);} catch (const TcommTimeoutException &) { result = 77; }
+    std::printf("avail %u\n", link.module->TgenericCommmunicationsModule::bytesAvailable());
+    size_t firstWrong = 0;
+    while (firstWrong < received.size() && received[firstWrong] == procedures[firstWrong]) ++firstWrong;
+    std::printf("result %d firstWrong block %zu progress %zu\n", result, firstWrong / 264, link.module->progress.size());
+    EXPECT_EQ(0, result);
+}

@@ -1,5 +1,6 @@
 #include "INSTR/TcommStruct.h"
 #include "Platform/Modal.h"
+#include "Platform/SerialPort.h"
 #include "Platform/TIniFile.h"
 #include "Platform/TThread.h"
 #include "PluginComponents/TSafetycomSelectFrm.h"
@@ -100,7 +101,22 @@ TEST(PluginDialogsTest, EachCopyRefusesANullRequestWithItsOwnText)
     }
 }
 
-class SafetyComSelectTest : public kvtest::TempDirTest {};
+// The machine's serial ports are kept out of the way: this test is about the dialog's variant.
+class SafetyComSelectTest : public kvtest::TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        for (int n = 1; n <= 256; ++n)
+            kv::setComPortPath(n, "/nonexistent/kvtest-com");
+    }
+    void TearDown() override
+    {
+        for (int n = 1; n <= 256; ++n)
+            kv::setComPortPath(n, "");
+        TempDirTest::TearDown();
+    }
+};
 
 TEST_F(SafetyComSelectTest, ShowsNoWarningAndKeepsTheSharedChoice)
 {

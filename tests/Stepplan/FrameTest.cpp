@@ -350,3 +350,28 @@ TEST_F(StepplanTest, AnotherPlugInsUnsavedFlagSurvivesLoadingAndSaving)
     frame->BtnBackupClick();
     EXPECT_EQ(1, hostInfo.dataNotSaved);
 }
+
+TEST_F(StepplanTest, EveryShowingReloadsInTheHostsOrderAndSelectsTheFirstProcedure)
+{
+    kvtest::MessageBoxScript boxes;
+    expectEmptyFolderBoxes(boxes);
+    auto frame = makeFrame();
+    boxes.verify();
+    frame->lstIP->setCurrentRow(5);
+    selectNode(*frame, 2);
+
+    kvtest::MessageBoxScript reload;
+    reload.expect("Warning!! Corrupt Instruction List\nPlease restore the list from the KV480.",
+                  "Instruction List Error", kv::MB_ICONSTOP);
+    reload.expect("Warning!! Corrupt Test Procedure List\nPlease restore the list from the KV480.",
+                  "Test Procedure Error", kv::MB_ICONSTOP);
+    reload.expect("Warning!! Corrupt Inspection Procedure List\nPlease restore the list from the KV480.",
+                  "Inspection Procedure Error", kv::MB_ICONSTOP);
+    reload.expect("Warning!! One or more corrupt User Tester Sequences detected.\nPlease restore the list from the "
+                  "KV480.",
+                  "User Tester Sequences Error", kv::MB_ICONSTOP);
+    frame->refreshFrame();
+    reload.verify();
+    EXPECT_EQ(0, frame->lstIP->currentRow());
+    EXPECT_TRUE(frame->LstUTS->selectedItems().isEmpty());
+}
