@@ -19,11 +19,6 @@ namespace {
 const char *const kArchiver = "7za";
 const char *const kRegisterSection = "KV480pc";
 
-void toProgramDirectory()
-{
-    (void)::chdir(kv::programDir().c_str());
-}
-
 kv::TIniFile backupRegister()
 {
     return kv::TIniFile(kv::programPath("backup.ini"));
@@ -163,7 +158,7 @@ void createBackup(const char *comment)
 {
     const std::string stamp = makeBackupStamp();
     const std::string archiveName = stamp + ".backup.zip";
-    toProgramDirectory();
+    enterProgramDirectory();
     if (kv::findProgram(kArchiver).empty()) {
         backupError("Missing 7za.exe.");
         return;
@@ -190,7 +185,7 @@ void createBackup(const char *comment)
 
 std::string runRestore(std::string_view archivePath)
 {
-    toProgramDirectory();
+    enterProgramDirectory();
     std::string name(archivePath);
     for (const char *prefix : {"DATA\\", "DATA/"})
         if (name.size() > 5 && strncasecmp(name.c_str(), prefix, 5) == 0)
@@ -229,9 +224,21 @@ std::string runRestore(std::string_view archivePath)
     return {};
 }
 
+bool restoreAndReport(std::string_view archivePath)
+{
+    const std::string failure = runRestore(archivePath);
+    if (failure.empty())
+        return true;
+    kv::messageBox(failure, kRestoreErrorCaption, kv::MB_OK | kv::MB_ICONERROR | kv::MB_TASKMODAL);
+    return false;
+}
+
 void restoreBackup(const char *archivePath)
 {
-    const std::string failure = runRestore(archivePath ? archivePath : "");
-    if (!failure.empty())
-        kv::messageBox(failure, kRestoreErrorCaption, kv::MB_OK | kv::MB_ICONERROR | kv::MB_TASKMODAL);
+    restoreAndReport(archivePath ? archivePath : "");
+}
+
+void enterProgramDirectory()
+{
+    (void)::chdir(kv::programDir().c_str());
 }

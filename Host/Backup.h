@@ -37,6 +37,12 @@ std::optional<std::string> backupListLine(std::string_view key);
 // Restores the archive (a path "DATA\\<name>" relative to the program directory) and waits for the
 // archiver. Returns an empty text on success, else the text of the error box to show.
 std::string runRestore(std::string_view archivePath);
+// runRestore, with the error box when it failed; true when the data were restored.
+bool restoreAndReport(std::string_view archivePath);
+
+// Makes the program's directory the current directory; the backup, restore and delete commands leave
+// it so.
+void enterProgramDirectory();
 
 // The error box captions and texts.
 inline constexpr const char *kBackupErrorCaption = "Error creating backup";

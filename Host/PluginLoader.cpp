@@ -88,25 +88,10 @@ template <typename F> F findExport(void *handle, const char *name)
     return reinterpret_cast<F>(::dlsym(handle, name));
 }
 
-// Deletes what the plug-in made, lets it shut down, and only then unloads its code.
+// Deletes what the plug-in made, lets it shut down, and only then unloads its code. Each step is
+// guarded: the plug-in is being released because it misbehaved, and a throwing frame or pshutdown must
+// neither stop its release nor make it run twice.
 int32_t releasePlugin(_pluginInfoStruct *p)
-{
-    delete p->mainForm;
-    p->mainForm = nullptr;
-    delete p->mainButton;
-    p->mainButton = nullptr;
-    if (p->shutdownFunc)
-        p->shutdownFunc();
-    if (p->packageHandle)
-        ::dlclose(p->packageHandle);
-    freeTexts(p);
-    delete p;
-    return -1;
-}
-
-// Releases a plug-in whose export threw: the same order as releasePlugin, guarding each step, since
-// the plug-in is already known to misbehave.
-void releaseAfterException(_pluginInfoStruct *p)
 {
     try {
         delete p->mainForm;
@@ -127,6 +112,7 @@ void releaseAfterException(_pluginInfoStruct *p)
         ::dlclose(p->packageHandle);
     freeTexts(p);
     delete p;
+    return -1;
 }
 
 // The steps from the first call into the plug-in to its button. Returns the failing step's message,
@@ -210,23 +196,61 @@ int32_t loadPlugin(const std::string &fileName, const char *dir)
     }
     p->packageHandle = handle;
 
+    std::string failure;
     try {
-        const std::string failure = bindPlugin(p, path);
-        if (!failure.empty()) {
-            logAndReport(failure, path);
-            return releasePlugin(p);
-        }
+        failure = bindPlugin(p, path);
     } catch (const CopyError &) {
         logAndReport(format("Memory error in loadPlugin() while loading %s", path), path);
-        releaseAfterException(p);
+        releasePlugin(p);
         return -3;
     } catch (...) {
         logAndReport(format("Unspecified Exception in loadPlugin() while loading %s", path), path);
-        releaseAfterException(p);
+        releasePlugin(p);
         return -3;
+    }
+    if (!failure.empty()) {
+        logAndReport(failure, path);
+        return releasePlugin(p);
     }
     pluginStack.push_back(p);
     return 0;
+}
+
+// Shuts one loaded plug-in down and unloads it. Every step runs even when an earlier one failed;
+// failures are only logged, since the program is closing.
+void unloadPlugin(_pluginInfoStruct *p, const std::string &path)
+{
+    const auto log = [&](const char *pattern) { logLoaderError(format(pattern, path).c_str()); };
+    try {
+        if (p->mainForm)
+            p->mainForm->hide();
+        if (p->mainButton)
+            p->mainButton->setVisible(false);
+    } catch (...) {
+        log("Unspecified non-fatal Exception in unloadPlugins() while unloading %s");
+    }
+    try {
+        if (!p->shutdownFunc || p->shutdownFunc() != 0)
+            log("Exception in p->shutdownFunc() while unloading %s");
+    } catch (...) {
+        log("Exception in p->shutdownFunc() while unloading %s");
+    }
+    try {
+        delete p->mainButton;
+        p->mainButton = nullptr;
+    } catch (...) {
+        log("Exception in unloadPlugins() deleting mainButton unloading %s");
+    }
+    try {
+        delete p->mainForm;
+        p->mainForm = nullptr;
+    } catch (...) {
+        log("Exception in unloadPlugins() deleting mainForm unloading %s");
+    }
+    freeTexts(p);
+    if (p->packageHandle && ::dlclose(p->packageHandle) != 0)
+        log("Exception in unloadPlugins() calling UnloadPackage() unloading %s");
+    delete p;
 }
 
 int32_t load()
@@ -316,37 +340,7 @@ int32_t unloadPlugins()
             _pluginInfoStruct *p = pluginStack.back();
             try {
                 path = p->pluginModuleName ? p->pluginModuleName : "<module name error>";
-                const auto log = [&](const char *pattern) { logLoaderError(format(pattern, path).c_str()); };
-                try {
-                    if (p->mainForm)
-                        p->mainForm->hide();
-                    if (p->mainButton)
-                        p->mainButton->setVisible(false);
-                } catch (...) {
-                    log("Unspecified non-fatal Exception in unloadPlugins() while unloading %s");
-                }
-                try {
-                    if (!p->shutdownFunc || p->shutdownFunc() != 0)
-                        log("Exception in p->shutdownFunc() while unloading %s");
-                } catch (...) {
-                    log("Exception in p->shutdownFunc() while unloading %s");
-                }
-                try {
-                    delete p->mainButton;
-                    p->mainButton = nullptr;
-                } catch (...) {
-                    log("Exception in unloadPlugins() deleting mainButton unloading %s");
-                }
-                try {
-                    delete p->mainForm;
-                    p->mainForm = nullptr;
-                } catch (...) {
-                    log("Exception in unloadPlugins() deleting mainForm unloading %s");
-                }
-                freeTexts(p);
-                if (p->packageHandle && ::dlclose(p->packageHandle) != 0)
-                    log("Exception in unloadPlugins() calling UnloadPackage() unloading %s");
-                delete p;
+                unloadPlugin(p, path);
                 pluginStack.pop_back();
             } catch (...) {
                 if (!pluginStack.empty() && pluginStack.back() == p)

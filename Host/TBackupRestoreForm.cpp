@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <unistd.h>
 
 namespace {
 
@@ -89,7 +88,7 @@ void TBackupRestoreForm::BtnRestoreClick()
     if (row < 0 || row >= static_cast<int>(archiveNames_.size()))
         return;
     const std::string name = archiveNames_[row];
-    (void)::chdir(kv::programDir().c_str());
+    enterProgramDirectory();
     if (!isBackupArchiveName(name) || !kv::fileExists(kv::programPath("DATA\\" + name))) {
         kv::messageBox("One or more backup files were not found.", "Backup file not found",
                        kv::MB_OK | kv::MB_ICONERROR | kv::MB_TASKMODAL);
@@ -99,11 +98,8 @@ void TBackupRestoreForm::BtnRestoreClick()
                        "Data will be overwritten", kv::MB_YESNO | kv::MB_ICONWARNING | kv::MB_TASKMODAL)
         != kv::IDYES)
         return;
-    const std::string failure = runRestore("DATA\\" + name);
-    if (!failure.empty()) {
-        kv::messageBox(failure, kRestoreErrorCaption, kv::MB_OK | kv::MB_ICONERROR | kv::MB_TASKMODAL);
+    if (!restoreAndReport("DATA\\" + name))
         return;
-    }
     kv::messageBox("KV480pc data was successfully restored.", "Data restored",
                    kv::MB_OK | kv::MB_ICONINFORMATION | kv::MB_TASKMODAL);
 }
@@ -117,7 +113,7 @@ void TBackupRestoreForm::BtnDeleteClick()
                        kv::MB_YESNO | kv::MB_ICONWARNING | kv::MB_TASKMODAL)
         != kv::IDYES)
         return;
-    (void)::chdir(kv::programDir().c_str());
+    enterProgramDirectory();
     // Only a bare archive name of the stamp form names a file, and only in the DATA folder.
     const std::string &name = archiveNames_[row];
     if (isBackupArchiveName(name)) {

@@ -2,7 +2,9 @@
 
 #include "Host/Pictures.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 
 TsplashScreen *splashScreen = nullptr;
 
@@ -27,4 +29,7 @@ TsplashScreen::TsplashScreen(QWidget *owner)
     Label1->setStyleSheet("color: white");
     Label1->move(8, 232);
     Label1->adjustSize();
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }

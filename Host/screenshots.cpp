@@ -18,7 +18,9 @@
 #include "Host/TfrHome.h"
 #include "Host/TfrmAbout.h"
 #include "Host/TsplashScreen.h"
+#include "INSTR/Communicationsselector.h"
 #include "INSTR/InstrTable.h"
+#include "INSTR/Progress.h"
 #include "INSTR/TcategoryEditorForm.h"
 #include "INSTR/TdeleteInstructionFrm.h"
 #include "INSTR/asEdFilterPopup.h"
@@ -34,9 +36,12 @@
 #include <QMenu>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -195,6 +200,25 @@ std::vector<View> views()
          [](TMainWindow &) {
              TdeleteInstructionFrm form;
              listAffectedSequences(form, 3);
+             return framed(form);
+         }},
+        // The transfer dialogs: the settings before an upload, with its warning, and the progress
+        // of a download halfway through.
+        {"TcomSelectFrm-Upload",
+         [](TMainWindow &) {
+             TcomSelectFrm form(nullptr, true);
+             form.radEthernet->click();
+             form.IP1->setText("192");
+             form.IP2->setText("168");
+             form.IP3->setText("1");
+             form.IP4->setText("20");
+             return framed(form);
+         }},
+        {"TfrmProgress",
+         [](TMainWindow &) {
+             TfrmProgress form(nullptr);
+             form.lblOperation->setText("Getting Test Procedures");
+             form.transferProgress->setValue(72);
              return framed(form);
          }},
         {"TAutoSeqEditFrame", [](TMainWindow &w) { return stepplanFrame(w, 0); }},

@@ -40,14 +40,6 @@ Tautosequence sequenceFromRecord(const TautosequenceFileStorage &record)
     return sequence;
 }
 
-std::string trimBlanks(const std::string &text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 _user_auto_group defaultGroup(std::size_t index)
 {
     Tautosequence empty;
@@ -145,7 +137,7 @@ void parseUserTesterFiles(const std::vector<TautosequenceFile> &files, USER_AUTO
     const std::size_t used = std::min(files.size(), UserTesterCount);
     for (std::size_t t = 0; t < used; ++t) {
         _user_auto_group group;
-        group.name = trimBlanks(files[t].title2Text());
+        group.name = recordimage::trimBlanks(files[t].title2Text());
         for (const TautosequenceFileStorage &record : files[t].records)
             group.sequences.push_back(sequenceFromRecord(record));
         userTesters.push_back(std::move(group));

@@ -443,6 +443,9 @@ int TinstSyncThread::openSocket(kv::TClientSocket *socket)
 {
     try {
         socket->ClientType = kv::ctBlocking;
+        // An analyzer that never answers fails within the stream's own wait, not the system's
+        // minutes, so that Cancel does not leave the caller waiting for this thread.
+        socket->ConnectTimeout = LeastWaitMs;
         socket->Port = hostInfo->defaultPort;
         char address[16];
         std::snprintf(address, sizeof address, "%d.%d.%d.%d", static_cast<int>(request->ipAddress[0]),

@@ -95,18 +95,24 @@ int sortNumberOf(const char *line)
 
 using Pair = std::pair<char, int>;
 
-void pushPair(std::vector<Pair> &h, Pair x)
+// Lets x rise from the hole while the parent's sort number is greater, then puts it there: the end of
+// both a push and a take.
+void riseFrom(std::vector<Pair> &h, std::size_t hole, Pair x)
 {
-    std::size_t i = h.size();
-    h.push_back(x);
-    while (i > 0) {
-        const std::size_t p = (i - 1) / 2;
+    while (hole > 0) {
+        const std::size_t p = (hole - 1) / 2;
         if (!comparePair()(h[p], x))
             break;
-        h[i] = h[p];
-        i = p;
+        h[hole] = h[p];
+        hole = p;
     }
-    h[i] = x;
+    h[hole] = x;
+}
+
+void pushPair(std::vector<Pair> &h, Pair x)
+{
+    h.push_back(x);
+    riseFrom(h, h.size() - 1, x);
 }
 
 Pair takeTop(std::vector<Pair> &h)
@@ -130,14 +136,7 @@ Pair takeTop(std::vector<Pair> &h)
         h[hole] = h[c - 1];
         hole = c - 1;
     }
-    while (hole > 0) {
-        const std::size_t p = (hole - 1) / 2;
-        if (!comparePair()(h[p], x))
-            break;
-        h[hole] = h[p];
-        hole = p;
-    }
-    h[hole] = x;
+    riseFrom(h, hole, x);
     return top;
 }
 

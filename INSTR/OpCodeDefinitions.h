@@ -37,5 +37,6 @@ struct comparePair {
 // (C, D, P with 2, 2, 1 give P, D, C), which is what users have always seen.
 std::vector<char> opCodeOrder(const TsortNumberMap &sortNumbers);
 // The same heap for pairs pushed in the order given (the op-code check pushes them in the order the
-// definition files are found); among equal sort numbers the pair pushed first comes out first.
+// definition files are found). The first pair pushed with the smallest sort number comes out first;
+// among equal numbers after that the heap's order holds, not the push order.
 std::vector<char> opCodeOrderOfPairs(const std::vector<std::pair<char, int>> &pairsInPushOrder);

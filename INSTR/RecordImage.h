@@ -41,4 +41,13 @@ inline std::string fieldText(const char *field, std::size_t size)
     return std::string(field, n);
 }
 
+// A title as the files keep it, blank-padded, without its leading and trailing blanks.
+inline std::string trimBlanks(const std::string &text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 } // namespace recordimage

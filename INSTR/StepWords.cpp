@@ -20,6 +20,13 @@ std::span<const std::uint16_t> usedSteps(std::span<const std::uint16_t> steps)
     return steps.first(static_cast<std::size_t>(end - steps.begin()));
 }
 
+void clearSteps(std::span<std::uint16_t> steps)
+{
+    std::fill(steps.begin(), steps.end(), StepFiller);
+    if (!steps.empty())
+        steps.front() = StepEnd;
+}
+
 const TInstr *masterInstruction(const std::vector<TInstr> &table, std::uint16_t step)
 {
     const StepTarget target = decodeStep(step);

@@ -32,6 +32,9 @@ StepTarget decodeStep(std::uint16_t step);
 // filler with no 0 before it).
 std::span<const std::uint16_t> usedSteps(std::span<const std::uint16_t> steps);
 
+// Makes a list empty: the end mark in its first word, the filler in every other.
+void clearSteps(std::span<std::uint16_t> steps);
+
 // The master-table entry a step names, or null when it names none of this table's entries: the end
 // mark, the filler, analyzer-table values, invalid values and values beyond the table's size.
 const TInstr *masterInstruction(const std::vector<TInstr> &table, std::uint16_t step);

@@ -11,27 +11,20 @@ namespace {
 constexpr char UnusedTitle[] = "(UNUSED)                                 ";
 static_assert(sizeof UnusedTitle == 42);
 
-void emptySteps(std::uint16_t *steps)
-{
-    steps[0] = StepEnd;
-    for (std::size_t i = 1; i < TTestProc::StepCount; ++i)
-        steps[i] = StepFiller;
-}
-
 } // namespace
 
 TTestProc::TTestProc()
 {
     std::memset(title, ' ', TitleLength);
     title[TitleLength] = 0;
-    emptySteps(steps);
+    clearSteps(steps);
     portBaud = 0;
 }
 
 void TTestProc::setUnused()
 {
     std::memcpy(title, UnusedTitle, sizeof title);
-    emptySteps(steps);
+    clearSteps(steps);
     portBaud = 0;
 }
 

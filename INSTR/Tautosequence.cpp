@@ -16,13 +16,6 @@ void blankTitle(char (&title)[19])
     title[Tautosequence::TitleLength] = 0;
 }
 
-void emptySteps(std::uint16_t *steps, std::size_t count)
-{
-    steps[0] = StepEnd;
-    for (std::size_t i = 1; i < count; ++i)
-        steps[i] = StepFiller;
-}
-
 } // namespace
 
 void cleanWireTitle(char *target, const std::uint8_t *source, std::size_t length)
@@ -54,7 +47,7 @@ Tautosequence::Tautosequence()
 {
     blankTitle(title1);
     blankTitle(title2);
-    emptySteps(steps, StepCount);
+    clearSteps(steps);
     portBaud = 0;
 }
 
@@ -79,7 +72,7 @@ void Tautosequence::setUnused()
 {
     std::memcpy(title1, UnusedTitle, sizeof title1);
     blankTitle(title2);
-    emptySteps(steps, StepCount);
+    clearSteps(steps);
     portBaud = 0;
 }
 

@@ -1,5 +1,7 @@
 #include "INSTR/TdeleteInstructionFrm.h"
 
+#include "INSTR/RecordImage.h"
+
 #include "Platform/AnsiText.h"
 #include "Platform/Modal.h"
 #include "Platform/Paths.h"
@@ -15,17 +17,9 @@
 
 namespace {
 
-std::string trimBlanks(const std::string &s)
+std::string trimmedTitle(const char (&field)[AsqTitleSize])
 {
-    const std::size_t begin = s.find_first_not_of(' ');
-    if (begin == std::string::npos)
-        return {};
-    return s.substr(begin, s.find_last_not_of(' ') - begin + 1);
-}
-
-std::string fieldText(const char *field, std::size_t size)
-{
-    return std::string(field, strnlen(field, size));
+    return recordimage::trimBlanks(recordimage::fieldText(field, sizeof field));
 }
 
 QLabel *redLabel(const char *text, QWidget *parent, const char *name, bool bold)
@@ -151,8 +145,7 @@ bool findSequencesUsingInstruction(TautosequenceFile &file, std::uint16_t stepVa
     for (const TautosequenceFileStorage &record : file.records) {
         if (std::find(record.steps.begin(), record.steps.end(), stepValue) == record.steps.end())
             continue;
-        sequences.push_back(trimBlanks(fieldText(record.title1, sizeof record.title1)) + " - " +
-                            trimBlanks(fieldText(record.title2, sizeof record.title2)));
+        sequences.push_back(trimmedTitle(record.title1) + " - " + trimmedTitle(record.title2));
     }
     return !sequences.empty();
 }

@@ -18,6 +18,7 @@ namespace {
 constexpr const char *CommandFailedText = "Could not establish communications with analyzer.\nOperation Canceled.";
 constexpr const char *InitializeFailedText = "Could not initialize connection.\nOperation Canceled.";
 constexpr const char *TimeoutText = "Timeout Error.\nOperation Canceled.";
+constexpr const char *UnspecifiedErrorText = "An unspecified error occurred.\nOperation Cancelled.";
 
 } // namespace
 
@@ -55,6 +56,11 @@ void TtransferThread::failure(const char *text, const char *caption)
     kv::messageBox(text, caption, kv::MB_OK | kv::MB_ICONSTOP | kv::MB_SYSTEMMODAL);
 }
 
+void TtransferThread::runFailure(const char *text)
+{
+    kv::messageBox(text, "Error", kv::MB_OK | kv::MB_ICONSTOP);
+}
+
 void TtransferThread::Execute()
 {
     TcommStruct *request = dialog->transferRequest();
@@ -64,7 +70,7 @@ void TtransferThread::Execute()
     try {
         completed = request && run(*request);
     } catch (...) {
-        failure("An unspecified error occurred.\nOperation Cancelled.", "Error");
+        runFailure(UnspecifiedErrorText);
     }
     dialog->postModalResult(completed ? kv::mrOk : kv::mrCancel);
 }
@@ -77,7 +83,7 @@ bool TtransferThread::run(TcommStruct &request)
 
     const auto kind = linkKindOfType(request.linkType);
     if (!kind) {
-        failure("Invalid State!\nOperation Cancelled.", "Error");
+        runFailure("Invalid State!\nOperation Cancelled.");
         dialog->setCancelled();
         return false;
     }
@@ -109,7 +115,7 @@ bool TtransferThread::run(TcommStruct &request)
             hostInfo->commHolder->release();
         return true;
     } catch (...) {
-        failure("An unspecified error occurred.\nOperation Cancelled.", "Error");
+        runFailure(UnspecifiedErrorText);
         return false;
     }
 }

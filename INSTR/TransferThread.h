@@ -88,8 +88,11 @@ protected:
     int getStep(TDataCommClass &dataComm, const char *command, void *image, std::uint32_t blocks,
                 const char *commandWords);
 
-    // Shows a failure of this thread: stop icon, system-modal, no owner.
+    // Shows a failure of the link: stop icon, system-modal, no owner.
     static void failure(const char *text, const char *caption);
+    // Shows a failure of the run around the link (a request it cannot serve, an unforeseen error):
+    // stop icon, no owner, not system-modal.
+    static void runFailure(const char *text);
 
     TfrmProgress *dialog;
     _hostInfoStruct *hostInfo;

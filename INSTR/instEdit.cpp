@@ -1,5 +1,6 @@
 #include "INSTR/instEdit.h"
 
+#include "INSTR/DataFile.h"
 #include "INSTR/InstrTable.h"
 #include "INSTR/InstructionNames.h"
 #include "INSTR/OpCodeDefinitions.h"
@@ -720,13 +721,12 @@ void TinstructionEditorForm::showEntry(TInstr &entry)
 
 void TinstructionEditorForm::writeDiagnosticLog() const
 {
-    std::FILE *log = std::fopen("lstOpChange.log", "wb");
+    const datafile::File log = datafile::openForWriting(kv::winPath("lstOpChange.log"));
     if (!log)
         return;
-    std::fputs("revOpComboMap\r\n", log);
+    std::fputs("revOpComboMap\r\n", log.get());
     for (const auto &[position, opCode] : revOpComboMap)
-        std::fprintf(log, "  %d - %c\r\n", position, opCode);
-    std::fclose(log);
+        std::fprintf(log.get(), "  %d - %c\r\n", position, opCode);
 }
 
 void TinstructionEditorForm::setEditMode(bool edit)
@@ -841,9 +841,11 @@ void TinstructionEditorForm::btnCancelClick()
     *entry = savedEntry_;
     disableAllPanels();
     if (newEntryIndex_ >= 0) {
-        // A new entry that was never updated leaves no trace in the table.
+        // A new entry that was never updated leaves no trace in the table, and the grid lists what it
+        // listed before New: re-applying the filter here would also drop the entries that earlier
+        // updates moved out of the filter while they are still shown.
+        std::erase(shownIndexes_, newEntryIndex_);
         newEntryIndex_ = -1;
-        applyFilter();
         editRow = rowBeforeNew_;
     }
     setEditMode(false);

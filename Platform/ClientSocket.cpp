@@ -1,5 +1,6 @@
 #include "Platform/ClientSocket.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -10,7 +11,6 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -51,6 +51,39 @@ int remainingMs(Clock::time_point deadline)
     return left > 0 ? int((left + 999) / 1000) : 0;
 }
 
+// Connects the blocking socket fd, waiting at most timeoutMs (the system's own wait when 0 or
+// less); gives 0 or the errno. The socket is blocking again afterwards.
+int connectWithin(int fd, const sockaddr_in &peer, int timeoutMs)
+{
+    const auto *address = reinterpret_cast<const sockaddr *>(&peer);
+    if (timeoutMs <= 0)
+        return ::connect(fd, address, sizeof peer) == 0 ? 0 : errno;
+    const int flags = ::fcntl(fd, F_GETFL);
+    ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    int error = ::connect(fd, address, sizeof peer) == 0 ? 0 : errno;
+    if (error == EINPROGRESS) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            pollfd p{fd, POLLOUT, 0};
+            const int ready = ::poll(&p, 1, remainingMs(deadline));
+            if (ready > 0) {
+                error = socketError(fd);
+                break;
+            }
+            if (ready == 0) {
+                error = ETIMEDOUT;
+                break;
+            }
+            if (errno != EINTR) {
+                error = errno;
+                break;
+            }
+        }
+    }
+    ::fcntl(fd, F_SETFL, flags);
+    return error;
+}
+
 } // namespace
 
 int TCustomWinSocket::SendBuf(const void *buffer, int length)
@@ -65,24 +98,64 @@ int TCustomWinSocket::SendBuf(const void *buffer, int length)
     return -1;
 }
 
+int TCustomWinSocket::takeIn()
+{
+    unsigned char chunk[16384];
+    while (fd_ >= 0 && !peerClosed_ && buffered() < ReceiveCapacity) {
+        const ssize_t n = ::recv(fd_, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n > 0) {
+            if (readPos_ > 0 && readPos_ >= received_.size() / 2) {
+                received_.erase(received_.begin(), received_.begin() + std::ptrdiff_t(readPos_));
+                readPos_ = 0;
+            }
+            received_.insert(received_.end(), chunk, chunk + n);
+            continue;
+        }
+        if (n == 0) {
+            peerClosed_ = true;
+            break;
+        }
+        if (errno == EINTR)
+            continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : errno;
+    }
+    return 0;
+}
+
+int TCustomWinSocket::takeBuffered(void *buffer, int length)
+{
+    const std::size_t n = std::min(buffered(), std::size_t(std::max(length, 0)));
+    if (n == 0)
+        return 0;
+    std::memcpy(buffer, received_.data() + readPos_, n);
+    readPos_ += n;
+    if (readPos_ == received_.size()) {
+        received_.clear();
+        readPos_ = 0;
+    }
+    return int(n);
+}
+
 int TCustomWinSocket::ReceiveBuf(void *buffer, int length)
 {
     if (fd_ < 0)
         return -1;
-    const ssize_t n = ::recv(fd_, buffer, size_t(length), MSG_DONTWAIT);
-    if (n >= 0)
-        return int(n);
-    if (errno != EAGAIN && errno != EWOULDBLOCK)
-        owner_.raiseError(eeReceive, errno);
-    return -1;
+    const int error = takeIn();
+    if (buffered() > 0)
+        return takeBuffered(buffer, length);
+    if (error != 0) {
+        owner_.raiseError(eeReceive, error);
+        return -1;
+    }
+    return peerClosed_ ? 0 : -1;
 }
 
-int TCustomWinSocket::ReceiveLength() const
+int TCustomWinSocket::ReceiveLength()
 {
-    int waiting = 0;
-    if (fd_ < 0 || ::ioctl(fd_, FIONREAD, &waiting) != 0)
+    if (fd_ < 0)
         return 0;
-    return waiting;
+    takeIn();
+    return int(buffered());
 }
 
 void TCustomWinSocket::Close()
@@ -91,6 +164,9 @@ void TCustomWinSocket::Close()
         ::close(fd_);
     fd_ = -1;
     connected_ = false;
+    peerClosed_ = false;
+    received_.clear();
+    readPos_ = 0;
     owner_.connecting_ = false;
     owner_.pendingConnectError_ = 0;
 }
@@ -130,8 +206,8 @@ void TClientSocket::Open()
     peer.sin_addr = address;
 
     if (ClientType == ctBlocking) {
-        if (!addressValid || ::connect(fd, reinterpret_cast<sockaddr *>(&peer), sizeof peer) != 0) {
-            const int error = addressValid ? errno : EINVAL;
+        const int error = addressValid ? connectWithin(fd, peer, ConnectTimeout) : EINVAL;
+        if (error != 0) {
             socket_.Close();
             raiseError(eeConnect, error);
             return;
@@ -229,6 +305,8 @@ void processThreadMessages()
 
 bool TWinSocketStream::WaitForData(int timeoutMs)
 {
+    if (socket_.buffered() > 0)
+        return true;
     if (socket_.handle() < 0)
         return false;
     pollfd p{socket_.handle(), POLLIN, 0};
@@ -239,9 +317,9 @@ int TWinSocketStream::Read(void *buffer, int count)
 {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs_);
     auto *out = static_cast<unsigned char *>(buffer);
-    int got = 0;
+    int got = socket_.takeBuffered(out, count);
     while (got < count) {
-        if (!WaitForData(remainingMs(deadline)))
+        if (socket_.peerClosed_ || !WaitForData(remainingMs(deadline)))
             break;
         const ssize_t n = ::recv(socket_.handle(), out + got, size_t(count - got), MSG_DONTWAIT);
         if (n == 0)

@@ -8,10 +8,18 @@
 //
 // An OnError handler that leaves its error code non-zero makes the socket raise ESocketError, as
 // the original did; handlers that set it to 0 keep the socket quiet.
+//
+// Received bytes are taken off the system's socket as soon as anyone asks what has arrived, and
+// kept here until read, as the original platform's socket layer kept them. A reader that waits for
+// a whole block before it reads would otherwise deadlock the link: the kernel counts a partly read
+// segment at its full size against the receive buffer, so a partial block left in the queue can
+// keep the receive window shut while the reader waits for the rest of that very block.
 
+#include <cstddef>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace kv {
 
@@ -37,19 +45,33 @@ public:
     // the connection is closed, or -1 when nothing is waiting.
     int ReceiveBuf(void *buffer, int length);
     // Bytes that can be received now without waiting.
-    int ReceiveLength() const;
-    // Drops the connection; the socket can be opened again.
+    int ReceiveLength();
+    // Drops the connection and whatever it had received; the socket can be opened again.
     void Close();
     bool Connected() const { return connected_; }
     int handle() const { return fd_; }
 
+    // The most bytes kept here before the system's queue, and with it the peer, is held back.
+    static constexpr std::size_t ReceiveCapacity = 1 << 20;
+
 private:
     friend class TClientSocket;
+    friend class TWinSocketStream;
     explicit TCustomWinSocket(TClientSocket &owner) : owner_(owner) {}
+
+    // Moves what the system holds for this socket into received_; gives the errno of a failed
+    // receive, else 0. The end of the peer's data is remembered in peerClosed_.
+    int takeIn();
+    std::size_t buffered() const { return received_.size() - readPos_; }
+    // Moves up to length buffered bytes out; gives the count.
+    int takeBuffered(void *buffer, int length);
 
     TClientSocket &owner_;
     int fd_ = -1;
     bool connected_ = false;
+    bool peerClosed_ = false;
+    std::vector<unsigned char> received_;
+    std::size_t readPos_ = 0;
 };
 
 class TClientSocket {
@@ -71,8 +93,14 @@ public:
     ConnectHandler OnDisconnect;
     ErrorHandler OnError;
 
+    // Blocking sockets: the longest Open() waits for the peer to accept, in ms. The system's own
+    // wait (minutes, for an address where nothing answers) would hold the caller's thread, and
+    // with it anyone who waits for that thread to end. 0 or less leaves the wait to the system.
+    int ConnectTimeout = 2000;
+
     // Starts connecting to Address:Port. Non-blocking: returns at once and the outcome arrives as
-    // an event. Blocking: returns connected, or after OnError(eeConnect).
+    // an event. Blocking: returns connected, or after OnError(eeConnect), also when the peer has
+    // not accepted within ConnectTimeout (error ETIMEDOUT).
     void Open();
     // Closes the connection; events not yet delivered are dropped.
     void Close();
@@ -106,7 +134,7 @@ public:
     bool WaitForData(int timeoutMs);
     // Reads count bytes, waiting up to the stream's time-out for all of them, so that a block the
     // network splits is still read whole; returns the count read (fewer when the time ran out or
-    // the peer closed), or -1 on a socket error.
+    // the peer closed), or -1 on a socket error. Bytes the socket already holds come first.
     int Read(void *buffer, int count);
     // Writes all bytes, waiting up to the time-out for room; returns the count written or -1.
     int Write(const void *buffer, int count);

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -116,6 +117,59 @@ std::string editText(const QLineEdit *edit)
     return kv::toAnsi(edit->text());
 }
 
+// A ranged whole-number box: empty counts as 0, then the value is kept within the bounds cut to
+// whole numbers. Throws std::invalid_argument when the box does not hold a 32-bit number.
+void clampWhole(QLineEdit *edit, const dataInfo &info)
+{
+    if (edit->text().isEmpty())
+        edit->setText("0");
+    const int lo = wholeBound(info.minValue);
+    const int hi = wholeBound(info.maxValue);
+    int value = 0;
+    if (!toInt32(editText(edit), value))
+        throw std::invalid_argument("'" + editText(edit) + "' is not a valid integer value");
+    if (lo >= value)
+        edit->setText(QString::number(lo));
+    toInt32(editText(edit), value);
+    if (value >= hi)
+        edit->setText(QString::number(hi));
+}
+
+// A ranged decimal-number box: empty counts as 0.0, then the value is kept within the bounds.
+// Throws std::invalid_argument when the box does not hold a number (a lone '-' or '.').
+void clampDecimal(QLineEdit *edit, const dataInfo &info)
+{
+    if (edit->text().isEmpty())
+        edit->setText("0.0");
+    double value = 0;
+    if (!toDouble(editText(edit), value))
+        throw std::invalid_argument("'" + editText(edit) + "' is not a valid floating point value");
+    if (value <= info.minValue)
+        edit->setText(QString::fromStdString(formatBound(info.minValue)));
+    toDouble(editText(edit), value);
+    if (value >= info.maxValue)
+        edit->setText(QString::fromStdString(formatBound(info.maxValue)));
+}
+
+// Whether a stored value holds only characters its field's kind allows: digits for whole numbers;
+// digits, one '.' and a leading '-' for decimal numbers; anything for texts.
+bool fitsKind(const std::string &value, int kind)
+{
+    if (kind == dataInfo::Whole)
+        return std::all_of(value.begin(), value.end(), isDigit);
+    if (kind != dataInfo::Decimal)
+        return true;
+    int points = 0;
+    for (std::size_t k = 0; k < value.size(); ++k) {
+        const char c = value[k];
+        if (c == '.')
+            ++points;
+        else if (!(isDigit(c) || (c == '-' && k == 0)))
+            return false;
+    }
+    return points <= 1;
+}
+
 } // namespace
 
 TInstrPanelError::TInstrPanelError(unsigned char code)
@@ -189,7 +243,7 @@ void TInstrPanel::InitArrays()
         auto *edit = new QLineEdit(innerPanel_);
         edit->installEventFilter(this);
         edits_.push_back(edit);
-        infos_.push_back(nullptr);
+        infos_.emplace_back();
     }
     for (int i = 0; i < fieldCount_; ++i)
         leftLabels_.push_back(newLabel());
@@ -322,8 +376,8 @@ void TInstrPanel::CreateTextBox(const int &field, const int &x, const std::strin
         throw TInstrPanelError(7);
     edit->setGeometry(x, 0, width, rowHeight_);
 
-    auto *info = new dataInfo;
-    infos_[index] = info;
+    infos_[index] = std::make_unique<dataInfo>();
+    dataInfo *info = infos_[index].get();
     switch (spec[1]) {
     case 'N':
         info->kind = dataInfo::Whole;
@@ -467,10 +521,8 @@ void TInstrPanel::emptyEdits()
 
 void TInstrPanel::CleanUp()
 {
-    for (std::size_t i = 0; i < edits_.size(); ++i) {
-        delete infos_[i];
-        delete edits_[i];
-    }
+    for (QLineEdit *edit : edits_)
+        delete edit;
     for (QLabel *label : leftLabels_)
         delete label;
     for (QLabel *label : rightLabels_)
@@ -509,7 +561,7 @@ QLabel *TInstrPanel::rightLabel(int field) const
 
 const dataInfo *TInstrPanel::fieldInfo(int field) const
 {
-    return field >= 0 && field < static_cast<int>(infos_.size()) ? infos_[static_cast<std::size_t>(field)] : nullptr;
+    return field >= 0 && field < static_cast<int>(infos_.size()) ? infos_[static_cast<std::size_t>(field)].get() : nullptr;
 }
 
 int TInstrPanel::fieldIndexOf(const QObject *object) const
@@ -552,7 +604,7 @@ void TInstrPanel::calcChar(QObject *sender, char &key)
     if (index < 0)
         return;
     auto *edit = edits_[static_cast<std::size_t>(index)];
-    const dataInfo *info = infos_[static_cast<std::size_t>(index)];
+    const dataInfo *info = infos_[static_cast<std::size_t>(index)].get();
     const int kind = info ? info->kind : dataInfo::Text;
     if (kind == dataInfo::Whole && !isDigit(key)) {
         key = 0;
@@ -597,53 +649,41 @@ bool TInstrPanel::ValidFloat(char &key, QLineEdit *edit)
 void TInstrPanel::GetInstr(_instructionStruct &record)
 {
     record.opCode = opCode_;
-    std::string text;
-    if (opCode_ == 'A') {
-        std::string number = numberCombo_ ? kv::toAnsi(numberCombo_->currentText()) : std::string();
-        while (number.size() < 2)
-            number.insert(number.begin(), '0');
-        const int type = typeCombo_ ? typeCombo_->currentIndex() : -1;
-        if (type >= 0 && static_cast<std::size_t>(type) < autoCodes_.size())
-            text = autoCodes_[static_cast<std::size_t>(type)];
-        text += number;
-    } else {
-        for (std::size_t i = 0; i < edits_.size(); ++i) {
-            QLineEdit *edit = edits_[i];
-            const dataInfo *info = infos_[i];
-            if (info && info->ranged && info->kind == dataInfo::Whole) {
-                if (edit->text().isEmpty())
-                    edit->setText("0");
-                const int lo = wholeBound(info->minValue);
-                const int hi = wholeBound(info->maxValue);
-                int value = 0;
-                if (!toInt32(editText(edit), value))
-                    throw std::invalid_argument("'" + editText(edit) + "' is not a valid integer value");
-                if (lo >= value)
-                    edit->setText(QString::number(lo));
-                toInt32(editText(edit), value);
-                if (value >= hi)
-                    edit->setText(QString::number(hi));
-            } else if (info && info->ranged && info->kind == dataInfo::Decimal) {
-                if (edit->text().isEmpty())
-                    edit->setText("0.0");
-                double value = 0;
-                if (!toDouble(editText(edit), value))
-                    throw std::invalid_argument("'" + editText(edit) + "' is not a valid floating point value");
-                if (value <= info->minValue)
-                    edit->setText(QString::fromStdString(formatBound(info->minValue)));
-                toDouble(editText(edit), value);
-                if (value >= info->maxValue)
-                    edit->setText(QString::fromStdString(formatBound(info->maxValue)));
-            }
-            text += editText(edit);
-            if (i + 1 < edits_.size())
-                text += '\t';
-        }
-    }
+    std::string text = opCode_ == 'A' ? autoInstrText() : fieldsText();
     if (text.size() < TextLength)
         text.append(TextLength - text.size(), ' ');
     std::memcpy(record.text, text.data(), TextLength);
     record.text[TextLength] = 0;
+}
+
+std::string TInstrPanel::autoInstrText() const
+{
+    std::string number = numberCombo_ ? kv::toAnsi(numberCombo_->currentText()) : std::string();
+    while (number.size() < 2)
+        number.insert(number.begin(), '0');
+    const int type = typeCombo_ ? typeCombo_->currentIndex() : -1;
+    if (type < 0 || static_cast<std::size_t>(type) >= autoCodes_.size())
+        return number;
+    return autoCodes_[static_cast<std::size_t>(type)] + number;
+}
+
+// Clamping changes the boxes themselves, so that the user sees the value that is stored.
+std::string TInstrPanel::fieldsText()
+{
+    std::string text;
+    for (std::size_t i = 0; i < edits_.size(); ++i) {
+        QLineEdit *edit = edits_[i];
+        if (const dataInfo *info = infos_[i].get(); info && info->ranged) {
+            if (info->kind == dataInfo::Whole)
+                clampWhole(edit, *info);
+            else if (info->kind == dataInfo::Decimal)
+                clampDecimal(edit, *info);
+        }
+        text += editText(edit);
+        if (i + 1 < edits_.size())
+            text += '\t';
+    }
+    return text;
 }
 
 void TInstrPanel::SetInstr(const _instructionStruct &record)
@@ -660,31 +700,12 @@ void TInstrPanel::SetInstr(const _instructionStruct &record)
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (static_cast<int>(i) >= fieldCount_)
                 throw TInstrPanelError(2);
-            std::string value = trimRight(values[i]);
+            const std::string value = trimRight(values[i]);
             const int kind = infos_[i] ? infos_[i]->kind : dataInfo::Text;
-            QString shown = kv::fromAnsi(value);
-            if (kind == dataInfo::Upper)
-                shown = shown.toUpper();
-            if (kind == dataInfo::Whole) {
-                for (const char c : value)
-                    if (!isDigit(c))
-                        throw TInstrPanelError(4);
-            }
-            if (kind == dataInfo::Decimal) {
-                int points = 0;
-                for (std::size_t k = 0; k < value.size(); ++k) {
-                    const char c = value[k];
-                    if (c == '.')
-                        ++points;
-                    else if (c == '-' && k == 0)
-                        continue;
-                    else if (!isDigit(c))
-                        throw TInstrPanelError(4);
-                }
-                if (points > 1)
-                    throw TInstrPanelError(4);
-            }
-            edits_[i]->setText(shown);
+            if (!fitsKind(value, kind))
+                throw TInstrPanelError(4);
+            const QString shown = kv::fromAnsi(value);
+            edits_[i]->setText(kind == dataInfo::Upper ? shown.toUpper() : shown);
             // The beginning of a long value says more than its end.
             edits_[i]->setCursorPosition(0);
         }

@@ -10,6 +10,7 @@
 
 #include <QFrame>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,8 @@ private:
     void createAutoNumList();
     void comboAutoChange();
     void setAutoInstr(const std::string &text);
+    std::string autoInstrText() const;
+    std::string fieldsText();
     QLabel *newLabel();
     void placeCaption(QLabel *label, std::string &caption);
     void emptyEdits();
@@ -110,7 +113,7 @@ private:
     std::vector<QLineEdit *> edits_;
     std::vector<QLabel *> leftLabels_;
     std::vector<QLabel *> rightLabels_;
-    std::vector<dataInfo *> infos_; // owned; one per edit box, freed with it
+    std::vector<std::unique_ptr<dataInfo>> infos_; // one per edit box, freed with it
     QLabel *typeLabel_ = nullptr;
     QLabel *numberLabel_ = nullptr;
     QComboBox *typeCombo_ = nullptr;

@@ -25,3 +25,11 @@ StepCells describeStep(const std::vector<TInstr> &table, TcategoryMap &categorie
         return {std::string(), "KV480", "Analyzer instruction " + std::to_string(target.index + 1)};
     return {std::string(), "KV480", "Analyzer step " + std::to_string(step)};
 }
+
+std::string trimBlanks(const std::string &text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}

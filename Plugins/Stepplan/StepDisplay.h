@@ -1,8 +1,8 @@
 #pragma once
-// What the sequence editor's grid and the printout show for one step word. A step names an entry of
-// the master table only when that entry exists; a step of the analyzer's own instruction range is
-// shown as a reference to that instruction, and any other value beyond the table as the analyzer's
-// step value, so that nothing outside the table is ever read.
+// What the frame, the sequence editor's grid and the printout show for a title and for one step
+// word. A step names an entry of the master table only when that entry exists; a step of the
+// analyzer's own instruction range is shown as a reference to that instruction, and any other value
+// beyond the table as the analyzer's step value, so that nothing outside the table is ever read.
 
 #include "INSTR/Categories.h"
 #include "INSTR/TInstr.h"
@@ -23,3 +23,6 @@ StepCells describeStep(const std::vector<TInstr> &table, TcategoryMap &categorie
 
 // An entry's text up to its terminating zero, with every TAB shown as tabMark.
 std::string entryText(const TInstr &entry, char tabMark);
+
+// Text with leading and trailing blanks removed, as titles and names are shown and printed.
+std::string trimBlanks(const std::string &text);

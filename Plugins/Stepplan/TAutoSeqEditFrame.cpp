@@ -8,6 +8,8 @@
 #include "Platform/Paths.h"
 #include "Platform/Shell.h"
 #include "Platform/WindowUpdate.h"
+#include "Plugins/Stepplan/RedrawSuspension.h"
+#include "Plugins/Stepplan/StepDisplay.h"
 #include "Plugins/Stepplan/TseqTitleEditForm.h"
 #include "Plugins/Stepplan/TsequenceEditor.h"
 
@@ -34,6 +36,15 @@ constexpr char ClearQuestion[] = "Are you sure you want to clear this Autosequen
 constexpr char UnusedItemText[] = "<unused>";
 
 const QColor Silver(192, 192, 192);
+
+// How the list and the tree name an autosequence: "<unused>", or its two trimmed titles; the
+// separator stands even when a title is empty.
+std::string sequenceText(const Tautosequence &sequence)
+{
+    if (sequence.isUnused())
+        return UnusedItemText;
+    return trimBlanks(sequence.title1Text()) + " - " + trimBlanks(sequence.title2Text());
+}
 
 QFont msSansSerif(int pixelHeight, bool bold = false)
 {
@@ -98,14 +109,6 @@ std::string romanNumeral(int n)
     if (n < 1 || n > 38)
         return {};
     return std::string(tens[n / 10]) + units[n % 10];
-}
-
-std::string trimBlanks(const std::string &text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 TAutoSeqEditFrame::TAutoSeqEditFrame(QWidget *owner)
@@ -263,23 +266,11 @@ void TAutoSeqEditFrame::refreshDisplay(int which)
 void TAutoSeqEditFrame::refreshInspectionList()
 {
     const int remembered = lstIP->currentRow();
-    lstIP->setUpdatesEnabled(false);
-    try {
-        lstIP->clear();
-        for (const Tautosequence &sequence : inspectionSequences) {
-            const std::string text = sequence.isUnused()
-                ? std::string(UnusedItemText)
-                : trimBlanks(sequence.title1Text()) + " - " + trimBlanks(sequence.title2Text());
-            lstIP->addItem(kv::fromAnsi(text));
-        }
-        lstIP->setCurrentRow(remembered >= 0 && remembered < lstIP->count() ? remembered : 0);
-    } catch (...) {
-        lstIP->setUpdatesEnabled(true);
-        lstIP->update();
-        throw;
-    }
-    lstIP->setUpdatesEnabled(true);
-    lstIP->update();
+    const RedrawSuspension redrawOff(lstIP);
+    lstIP->clear();
+    for (const Tautosequence &sequence : inspectionSequences)
+        lstIP->addItem(kv::fromAnsi(sequenceText(sequence)));
+    lstIP->setCurrentRow(remembered >= 0 && remembered < lstIP->count() ? remembered : 0);
 }
 
 void TAutoSeqEditFrame::lstIPDrawItem(QPainter &painter, int index, const QRect &rect, bool selected)
@@ -310,59 +301,40 @@ std::string TAutoSeqEditFrame::testerNodeText(int tester)
 
 std::string TAutoSeqEditFrame::sequenceNodeText(const Tautosequence &sequence, int number) const
 {
-    if (sequence.isUnused())
-        return std::to_string(number) + ". " + UnusedItemText;
-    return std::to_string(number) + ". " + trimBlanks(sequence.title1Text()) + " - "
-        + trimBlanks(sequence.title2Text());
+    return std::to_string(number) + ". " + sequenceText(sequence);
 }
 
 void TAutoSeqEditFrame::buildTesterTree()
 {
-    LstUTS->setUpdatesEnabled(false);
-    try {
-        LstUTS->clear();
-        for (int i = 0; i < static_cast<int>(userTesters.size()); ++i) {
-            auto *testerNode = new QTreeWidgetItem(LstUTS);
-            testerNode->setText(0, kv::fromAnsi(testerNodeText(i)));
-            testerNode->setData(0, Qt::UserRole, i);
-            const std::vector<Tautosequence> &sequences = userTesters[i].sequences;
-            for (int j = 0; j < static_cast<int>(sequences.size()); ++j) {
-                auto *sequenceNode = new QTreeWidgetItem(testerNode);
-                sequenceNode->setText(0, kv::fromAnsi(sequenceNodeText(sequences[j], j + 1)));
-                sequenceNode->setData(0, Qt::UserRole, j);
-            }
+    const RedrawSuspension redrawOff(LstUTS);
+    LstUTS->clear();
+    for (int i = 0; i < static_cast<int>(userTesters.size()); ++i) {
+        auto *testerNode = new QTreeWidgetItem(LstUTS);
+        testerNode->setText(0, kv::fromAnsi(testerNodeText(i)));
+        testerNode->setData(0, Qt::UserRole, i);
+        const std::vector<Tautosequence> &sequences = userTesters[i].sequences;
+        for (int j = 0; j < static_cast<int>(sequences.size()); ++j) {
+            auto *sequenceNode = new QTreeWidgetItem(testerNode);
+            sequenceNode->setText(0, kv::fromAnsi(sequenceNodeText(sequences[j], j + 1)));
+            sequenceNode->setData(0, Qt::UserRole, j);
         }
-    } catch (...) {
-        LstUTS->setUpdatesEnabled(true);
-        LstUTS->update();
-        throw;
     }
-    LstUTS->setUpdatesEnabled(true);
-    LstUTS->update();
 }
 
 void TAutoSeqEditFrame::refreshTesterTree()
 {
     // The nodes were made once; only their texts change, so expansion and selection survive.
-    LstUTS->setUpdatesEnabled(false);
-    try {
-        for (int i = 0; i < static_cast<int>(UserTesterCount) && i < LstUTS->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *testerNode = LstUTS->topLevelItem(i);
-            testerNode->setText(0, kv::fromAnsi(testerNodeText(i)));
-            const std::vector<Tautosequence> &sequences = userTesters[i].sequences;
-            for (int j = 0; j < static_cast<int>(UserTesterSequenceCount) && j < testerNode->childCount()
-                 && j < static_cast<int>(sequences.size());
-                 ++j) {
-                testerNode->child(j)->setText(0, kv::fromAnsi(sequenceNodeText(sequences[j], j + 1)));
-            }
+    const RedrawSuspension redrawOff(LstUTS);
+    for (int i = 0; i < static_cast<int>(UserTesterCount) && i < LstUTS->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *testerNode = LstUTS->topLevelItem(i);
+        testerNode->setText(0, kv::fromAnsi(testerNodeText(i)));
+        const std::vector<Tautosequence> &sequences = userTesters[i].sequences;
+        for (int j = 0; j < static_cast<int>(UserTesterSequenceCount) && j < testerNode->childCount()
+             && j < static_cast<int>(sequences.size());
+             ++j) {
+            testerNode->child(j)->setText(0, kv::fromAnsi(sequenceNodeText(sequences[j], j + 1)));
         }
-    } catch (...) {
-        LstUTS->setUpdatesEnabled(true);
-        LstUTS->update();
-        throw;
     }
-    LstUTS->setUpdatesEnabled(true);
-    LstUTS->update();
 }
 
 void TAutoSeqEditFrame::LstUTSCustomDrawItem(QPainter &painter, QTreeWidgetItem *node, const QRect &rect,

@@ -34,9 +34,6 @@ class QWidget;
 // "i" to "xxxviii" for 1 to 38; the empty text for any other number.
 std::string romanNumeral(int n);
 
-// Text with leading and trailing blanks removed.
-std::string trimBlanks(const std::string &text);
-
 class TAutoSeqEditFrame : public Tkv480Frame {
     Q_OBJECT
 

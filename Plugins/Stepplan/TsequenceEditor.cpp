@@ -12,6 +12,7 @@
 #include "Platform/Printer.h"
 #include "Platform/Shell.h"
 #include "Plugins/Stepplan/DefinitionFiles.h"
+#include "Plugins/Stepplan/RedrawSuspension.h"
 #include "Plugins/Stepplan/StepDisplay.h"
 #include "Plugins/Stepplan/printing.h"
 
@@ -450,7 +451,7 @@ void TsequenceEditor::refreshGrids(int which, int instRow, int stepRow)
 void TsequenceEditor::fillGrid(QTableWidget *grid, const std::vector<std::vector<std::string>> &rows, int row,
                                int topMargin)
 {
-    grid->setUpdatesEnabled(false);
+    const RedrawSuspension redrawOff(grid);
     try {
         const int count = static_cast<int>(rows.size());
         grid->clearContents();
@@ -474,8 +475,6 @@ void TsequenceEditor::fillGrid(QTableWidget *grid, const std::vector<std::vector
     } catch (...) {
         // The grid shows the rows filled so far.
     }
-    grid->setUpdatesEnabled(true);
-    grid->viewport()->update();
 }
 
 void TsequenceEditor::fillInstList(int row)
@@ -491,7 +490,7 @@ void TsequenceEditor::fillInstList(int row)
     } catch (...) {
     }
     fillGrid(instList, rows, row, 16);
-    sizeLastColumn(instList, true);
+    sizeLastColumn(instList);
 }
 
 void TsequenceEditor::fillAsList(int row)
@@ -507,15 +506,17 @@ void TsequenceEditor::fillAsList(int row)
     } catch (...) {
     }
     fillGrid(asList, rows, row, 14);
-    sizeLastColumn(asList, false);
+    sizeLastColumn(asList);
 }
 
-void TsequenceEditor::sizeLastColumn(QTableWidget *grid, bool withSortImage)
+// The header's text counts with the room of a sort arrow in both grids, so that the two grids size
+// their last column alike.
+void TsequenceEditor::sizeLastColumn(QTableWidget *grid)
 {
     const QFontMetrics metrics(grid->font());
     int widest = 0;
     if (const QTableWidgetItem *header = grid->horizontalHeaderItem(3))
-        widest = metrics.horizontalAdvance(header->text()) + (withSortImage ? sortDownImage_.width() : 0);
+        widest = metrics.horizontalAdvance(header->text()) + sortDownImage_.width();
     for (int r = 0; r < grid->rowCount(); ++r)
         if (const QTableWidgetItem *item = grid->item(r, 3))
             widest = std::max(widest, metrics.horizontalAdvance(item->text()));
@@ -560,19 +561,21 @@ void TsequenceEditor::drawHeaderCell(QPainter &painter, const QRect &rect, int c
 
 void TsequenceEditor::instListDrawCell(QPainter &painter, const QRect &rect, int row, int column, bool selected)
 {
-    painter.fillRect(rect, selected ? palette().highlight() : palette().base());
-    painter.setPen(selected ? palette().color(QPalette::HighlightedText) : palette().color(QPalette::Text));
-    painter.setFont(instList->font());
-    if (const QTableWidgetItem *item = instList->item(row - 1, column))
-        drawCellText(painter, item->text(), 0, rect);
+    drawGridCell(*instList, painter, rect, row, column, selected);
 }
 
 void TsequenceEditor::asListDrawCell(QPainter &painter, const QRect &rect, int row, int column, bool selected)
 {
+    drawGridCell(*asList, painter, rect, row, column, selected);
+}
+
+void TsequenceEditor::drawGridCell(const QTableWidget &grid, QPainter &painter, const QRect &rect, int row,
+                                   int column, bool selected)
+{
     painter.fillRect(rect, selected ? palette().highlight() : palette().base());
     painter.setPen(selected ? palette().color(QPalette::HighlightedText) : palette().color(QPalette::Text));
-    painter.setFont(asList->font());
-    if (const QTableWidgetItem *item = asList->item(row - 1, column))
+    painter.setFont(grid.font());
+    if (const QTableWidgetItem *item = grid.item(row - 1, column))
         drawCellText(painter, item->text(), 0, rect);
 }
 
@@ -627,7 +630,9 @@ void TsequenceEditor::btnAddClick()
         return;
     std::uint16_t *steps = sequence_->steps;
     if (endsList(steps[StepSlots - 1])) {
-        const auto slot = std::find(steps, steps + StepSlots, StepEnd);
+        // The new step goes where the shown list ends: lists from the analyzer may end with the
+        // filler and hold no 0 at all.
+        const auto slot = std::find_if(steps, steps + StepSlots, endsList);
         if (slot != steps + StepSlots) {
             *slot = static_cast<std::uint16_t>(shownIndexes_[static_cast<std::size_t>(row - 1)] + 1);
             if (slot + 1 < steps + StepSlots)
@@ -653,8 +658,7 @@ void TsequenceEditor::btnRemoveClick()
 
 void TsequenceEditor::btnClearClick()
 {
-    std::fill(sequence_->steps, sequence_->steps + StepSlots, StepFiller);
-    sequence_->steps[0] = StepEnd;
+    clearSteps(sequence_->steps);
     fillAsList(1);
 }
 

@@ -115,7 +115,10 @@ private:
     void buildForm();
     void connectHandlers();
     void fillGrid(QTableWidget *grid, const std::vector<std::vector<std::string>> &rows, int row, int topMargin);
-    void sizeLastColumn(QTableWidget *grid, bool withSortImage);
+    void sizeLastColumn(QTableWidget *grid);
+    // Both grids paint their cells alike: the selection's colours and the text at the left.
+    void drawGridCell(const QTableWidget &grid, QPainter &painter, const QRect &rect, int row, int column,
+                      bool selected);
     void loadCategoryDescriptions();
     void applyFilter();
     // Runs a handler; an error it raises ends the handler with the class library's error report.

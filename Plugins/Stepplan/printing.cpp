@@ -52,14 +52,6 @@ int printTableLine(const char *text)
     return 0;
 }
 
-std::string trimmed(const std::string &text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 const char *baudLine(int index)
 {
     switch (index) {
@@ -187,8 +179,8 @@ int printAutosequence(const Tautosequence *sequence, std::vector<TInstr> &instrT
         kv::PrinterCanvas &c = printer.Canvas();
 
         char line[128];
-        std::snprintf(line, sizeof line, "AutoSequence %s - %s", trimmed(sequence->title1Text()).c_str(),
-                      trimmed(sequence->title2Text()).c_str());
+        std::snprintf(line, sizeof line, "AutoSequence %s - %s", trimBlanks(sequence->title1Text()).c_str(),
+                      trimBlanks(sequence->title2Text()).c_str());
         setStyle(kv::fsBold);
         if (printTableLine(line) != 0 || printTableLine("") != 0) {
             endPrint();

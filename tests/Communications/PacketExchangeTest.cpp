@@ -306,18 +306,21 @@ TEST(PacketLayerTest, UnpluggedUsbDeviceIsNoDeviceAttached)
 
 } // namespace
 
-TEST(PacketLayerTest, ReproLongGet)
+// A get long enough to fill the PC's receive buffer many times over: reading one whole block at a
+// time, the layer must leave the analyzer room to send until the last block.
+TEST(PacketLayerTest, FiveHundredBlockGetOverTcpArrivesWhole)
 {
     SimulatedAnalyzer sim(Carrier::Tcp);
     const std::vector<uint8_t> procedures = pattern(500 * 264, 9);
     sim.analyzer.setImage("TSP", procedures);
     OpenLink link(sim);
-    std::vector<uint8_t> received(500 * 264, 0);
-    int result = 99;
-    try { result = link.layer->getData("GTSP\r", 5, received.data(), 500); std::fflush(stdout);} catch (const TcommTimeoutException &) { result = 77; }
-    std::printf("avail %u\n", link.module->TgenericCommmunicationsModule::bytesAvailable());
-    size_t firstWrong = 0;
-    while (firstWrong < received.size() && received[firstWrong] == procedures[firstWrong]) ++firstWrong;
-    std::printf("result %d firstWrong block %zu progress %zu\n", result, firstWrong / 264, link.module->progress.size());
-    EXPECT_EQ(0, result);
+
+    std::vector<uint8_t> received(500 * 264, 0x55);
+    ASSERT_EQ(0, link.layer->getData("GTSP\r", 5, received.data(), 500));
+
+    EXPECT_EQ(procedures, received);
+    EXPECT_EQ(501u, link.module->progress.size());
+    EXPECT_EQ(90, link.module->progress.back());
+    EXPECT_EQ((std::vector<std::string>{"GTSP"}), sim.analyzer.commandLog());
+    EXPECT_EQ(0u, link.module->TgenericCommmunicationsModule::bytesAvailable()) << "nothing more than was asked for";
 }

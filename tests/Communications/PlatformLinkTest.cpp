@@ -2,7 +2,10 @@
 // socket in blocking mode with its stream, as the instruction synchronisation uses them.
 
 #include "tests/Communications/LinkFixture.h"
+#include "tools/kv480sim/UnansweringListener.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <thread>
@@ -138,6 +141,128 @@ TEST(ClientSocketTest, NonBlockingEventsWaitForTheOwningThreadsDispatch)
     kv::processThreadMessages();
     EXPECT_EQ(1, connects);
     EXPECT_TRUE(socket.Socket()->Connected());
+}
+
+// The blocking socket of the instruction synchronisation, connected to a simulated analyzer.
+class BlockingSocketTest : public ::testing::Test {
+protected:
+    BlockingSocketTest() : sim(Carrier::Tcp)
+    {
+        char address[16];
+        std::snprintf(address, sizeof address, "%d.%d.%d.%d", sim.settings.ethernet.address[0],
+                      sim.settings.ethernet.address[1], sim.settings.ethernet.address[2],
+                      sim.settings.ethernet.address[3]);
+        socket.ClientType = kv::ctBlocking;
+        socket.Port = 60601;
+        socket.Address = address;
+    }
+
+    // Asks for ReceiveLength until at least count bytes have arrived or a second has passed.
+    int waitForLength(int count)
+    {
+        int waiting = 0;
+        for (int i = 0; i < 200 && waiting < count; ++i) {
+            waiting = socket.Socket()->ReceiveLength();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return waiting;
+    }
+
+    SimulatedAnalyzer sim;
+    kv::TClientSocket socket;
+};
+
+TEST_F(BlockingSocketTest, BytesCountedAsWaitingAreReadInOrderByEitherRead)
+{
+    addTestCommands(sim.analyzer, 3);
+    const std::vector<uint8_t> image = pattern(3 * 264, 11);
+    sim.analyzer.setImage("TST", image);
+    socket.Open();
+    ASSERT_TRUE(socket.Socket()->Connected());
+    kv::TWinSocketStream stream(*socket.Socket(), 2000);
+    ASSERT_EQ(5, stream.Write("GTST\r", 5));
+
+    ASSERT_EQ(3 * 264, waitForLength(3 * 264));
+    std::vector<uint8_t> received(3 * 264);
+    ASSERT_EQ(100, socket.Socket()->ReceiveBuf(received.data(), 100));
+    EXPECT_EQ(3 * 264 - 100, socket.Socket()->ReceiveLength());
+    ASSERT_TRUE(stream.WaitForData(0)) << "what the socket holds counts as data waiting";
+    EXPECT_EQ(3 * 264 - 100, stream.Read(received.data() + 100, 3 * 264 - 100));
+    EXPECT_EQ(image, received);
+    EXPECT_EQ(0, socket.Socket()->ReceiveLength());
+    EXPECT_EQ(-1, socket.Socket()->ReceiveBuf(received.data(), 1)) << "nothing waiting";
+}
+
+TEST_F(BlockingSocketTest, WhatArrivedBeforeThePeerClosedIsStillReadThenTheEnd)
+{
+    kvsim::Faults faults;
+    faults.dropAfterBlocks = 2;
+    faults.dropAbortive = false;
+    sim.analyzer.setFaults(faults);
+    socket.Open();
+    kv::TWinSocketStream stream(*socket.Socket(), 2000);
+    ASSERT_EQ(5, stream.Write("GUIN\r", 5));
+
+    std::vector<uint8_t> received(3 * 264);
+    EXPECT_EQ(2 * 264, stream.Read(received.data(), 3 * 264)) << "the stream stops at the end of the data";
+    EXPECT_EQ(0, socket.Socket()->ReceiveBuf(received.data(), 264)) << "then the closed connection reads as 0";
+    const std::vector<uint8_t> table = sim.analyzer.image("UIN");
+    EXPECT_TRUE(std::equal(table.begin(), table.begin() + 2 * 264, received.begin()));
+}
+
+// An analyzer that never answers: the connect gives up after the socket's time-out with a connect
+// error, instead of the system's own wait of minutes.
+TEST(ClientSocketTest, BlockingConnectToAnUnansweringAddressGivesUpAfterItsTimeOut)
+{
+    kvsim::UnansweringListener nobody(uniqueLoopback());
+    ASSERT_TRUE(nobody.start()) << nobody.error();
+
+    struct Case {
+        int timeoutMs;
+        long long atLeastMs;
+        long long below;
+    };
+    for (const Case c : {Case{2000, 2000, 3000}, Case{300, 300, 1000}}) {
+        SCOPED_TRACE(c.timeoutMs);
+        kv::TClientSocket socket;
+        socket.ClientType = kv::ctBlocking;
+        socket.Port = nobody.port();
+        socket.Address = nobody.address();
+        if (c.timeoutMs != 2000)
+            socket.ConnectTimeout = c.timeoutMs;
+        std::vector<std::pair<kv::TErrorEvent, int>> errors;
+        socket.OnError = [&](kv::TClientSocket &, kv::TCustomWinSocket &, kv::TErrorEvent event, int &code) {
+            errors.emplace_back(event, code);
+            code = 0;
+        };
+        const long long ms = millisecondsOf([&] { socket.Open(); });
+        EXPECT_GE(ms, c.atLeastMs);
+        EXPECT_LT(ms, c.below);
+        EXPECT_EQ((std::vector<std::pair<kv::TErrorEvent, int>>{{kv::eeConnect, ETIMEDOUT}}), errors);
+        EXPECT_FALSE(socket.Active());
+        EXPECT_FALSE(socket.Socket()->Connected());
+    }
+}
+
+TEST(ClientSocketTest, BlockingConnectWithinItsTimeOutIsConnected)
+{
+    SimulatedAnalyzer sim(Carrier::Tcp);
+    kv::TClientSocket socket;
+    socket.ClientType = kv::ctBlocking;
+    socket.Port = 60601;
+    char address[16];
+    std::snprintf(address, sizeof address, "%d.%d.%d.%d", sim.settings.ethernet.address[0],
+                  sim.settings.ethernet.address[1], sim.settings.ethernet.address[2], sim.settings.ethernet.address[3]);
+    socket.Address = address;
+    socket.ConnectTimeout = 300;
+    socket.Open();
+    ASSERT_TRUE(socket.Socket()->Connected());
+    // Connected, the socket is blocking again: the stream's own waits decide.
+    kv::TWinSocketStream stream(*socket.Socket(), 2000);
+    EXPECT_EQ(5, stream.Write("GKVI\r", 5));
+    std::vector<uint8_t> block(264);
+    EXPECT_EQ(264, stream.Read(block.data(), 264));
+    EXPECT_EQ(sim.analyzer.image("KVI"), block);
 }
 
 } // namespace

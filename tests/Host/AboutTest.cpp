@@ -1,9 +1,12 @@
 #include "Host/TfrmAbout.h"
+#include "Host/TsplashScreen.h"
 #include "Platform/Version.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,6 +40,16 @@ TEST(AboutTest, MoreTogglesThePanelAndShowingAgainHidesItWithoutTouchingTheCapti
     about.BtnMore->click();
     EXPECT_FALSE(about.PanelMore->isVisible());
     EXPECT_EQ("More", about.BtnMore->text().toStdString());
+}
+
+TEST(SplashScreenTest, BorderlessAndCentredOnTheScreen)
+{
+    TsplashScreen splash;
+    EXPECT_EQ(QSize(400, 250), splash.size());
+    EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(splash.isVisible()) << "shown only by the program's start-up";
+    ASSERT_NE(nullptr, QGuiApplication::primaryScreen());
+    EXPECT_EQ(QGuiApplication::primaryScreen()->availableGeometry().center(), splash.geometry().center());
 }
 
 } // namespace

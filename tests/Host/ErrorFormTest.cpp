@@ -19,18 +19,8 @@
 namespace {
 
 using hosttest::HostTest;
+using hosttest::chooseFile;
 using kvtest::RecordingPrinter;
-
-kvtest::ModalScript::Action chooseFile(const std::string &file)
-{
-    return [file](QDialog &d) {
-        // Typed into the file name box, as a user would; selectFile() keeps an earlier name.
-        const QFileInfo info(QString::fromStdString(file));
-        static_cast<QFileDialog &>(d).setDirectory(info.absolutePath());
-        kvtest::child<QLineEdit>(d, "fileNameEdit")->setText(info.fileName());
-        d.done(kv::mrOk);
-    };
-}
 
 const char *const kRestrictedText =
     "You have attempted to save the file to restricted directory.\rPlease select another directory to save the file to.";

@@ -17,10 +17,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
 using hosttest::HostTest;
+using hosttest::chooseFile;
 
 // A plug-in frame that counts how often the host refreshes it and returns home as a plug-in must.
 class CountingFrame : public Tkv480Frame {
@@ -122,6 +124,27 @@ TEST_F(HostTest, PluginButtonShowsItsFrameAndRefreshesItEveryTime)
     EXPECT_TRUE(frame->isVisible());
 }
 
+// A plug-in frame whose refresh fails, as one whose data files cannot be read.
+class FailingFrame : public Tkv480Frame {
+public:
+    void refreshFrame() override { throw std::runtime_error("refresh failed"); }
+};
+
+TEST_F(HostTest, AFrameThatFailsToRefreshLeavesTheHomeScreenInFront)
+{
+    TMainWindow &w = makeWindow();
+    w.show();
+    auto *frame = new FailingFrame;
+    QPushButton *button = w.frmHome->addPluginButton(frame, "Broken");
+    ASSERT_NE(nullptr, button);
+    w.frmHome->hide();
+    button->click();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(w.frmHome->isVisible());
+    EXPECT_EQ(nullptr, kv::lockedWindow());
+    EXPECT_TRUE(w.updatesEnabled());
+}
+
 TEST_F(HostTest, ExitButtonClosesTheMainWindowAndHelpOpensTheHostHelpFile)
 {
     TMainWindow &w = makeWindow();
@@ -184,17 +207,6 @@ TEST_F(HostTest, BackgroundSettingIsReadAtConstruction)
         TMainWindow &w = makeWindow();
         EXPECT_EQ(c.visible, !w.frmHome->homeBackgroundImage->isHidden()) << c.name;
     }
-}
-
-kvtest::ModalScript::Action chooseFile(const std::string &file)
-{
-    return [file](QDialog &d) {
-        // Typed into the file name box, as a user would; selectFile() keeps an earlier name.
-        const QFileInfo info(QString::fromStdString(file));
-        static_cast<QFileDialog &>(d).setDirectory(info.absolutePath());
-        kvtest::child<QLineEdit>(d, "fileNameEdit")->setText(info.fileName());
-        d.done(kv::mrOk);
-    };
 }
 
 TEST_F(HostTest, SetBackgroundImageWritesThePathAndClearWritesNull)

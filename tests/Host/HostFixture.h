@@ -4,9 +4,14 @@
 
 #include "Host/HostRecords.h"
 #include "Host/TMainWindow.h"
+#include "tests/support/ModalScript.h"
 #include "tests/support/TempDirTest.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <memory>
+#include <string>
 
 namespace hosttest {
 
@@ -33,5 +38,17 @@ protected:
 
     std::unique_ptr<TMainWindow> window;
 };
+
+// The action for a file dialog: choose file and press OK.
+inline kvtest::ModalScript::Action chooseFile(const std::string &file)
+{
+    return [file](QDialog &d) {
+        // Typed into the file name box, as a user would; selectFile() keeps an earlier name.
+        const QFileInfo info(QString::fromStdString(file));
+        static_cast<QFileDialog &>(d).setDirectory(info.absolutePath());
+        kvtest::child<QLineEdit>(d, "fileNameEdit")->setText(info.fileName());
+        d.done(kv::mrOk);
+    };
+}
 
 } // namespace hosttest

@@ -157,6 +157,25 @@ TEST_F(LoaderTest, BrokenPluginsAreLoggedReportedAndReleasedWhileGoodOnesLoad)
     EXPECT_EQ((V{"initialize kv480pc", "setup", "getMainForm", "getMainButton"}), callsOf("GoodA"));
 }
 
+TEST_F(LoaderTest, ARejectedPluginWhoseShutdownThrowsIsReleasedOnceWithOneReport)
+{
+    install({"MainButtonNullShutdownThrows"});
+    TMainWindow &w = makeWindow();
+    const std::string path = pluginPath("MainButtonNullShutdownThrows");
+    EXPECT_EQ((std::vector<std::string>{
+                  withPath("Error calling p->mainButtonFunc() in loadPlugin() while loading %s", path),
+                  "BPL packages found but none could be loaded"}),
+              loaderLog());
+    EXPECT_EQ((std::vector<std::string>{"initialize kv480pc", "setup", "getMainForm", "getMainButton", "frame deleted",
+                                        "pshutdown"}),
+              callsOf("MainButtonNullShutdownThrows"));
+    const auto errors = errorLines();
+    ASSERT_EQ(6u, errors.size());
+    EXPECT_EQ("Could not load Module " + path, errors[0]);
+    EXPECT_EQ("No Plugin Modules Found", w.panel(0)->text().toStdString());
+    EXPECT_TRUE(loadedPlugins().empty());
+}
+
 TEST_F(LoaderTest, UnloadingRunsInReverseOrderAndLogsAFailedShutdown)
 {
     install({"GoodA", "GoodB", "ShutdownFails"});

@@ -46,9 +46,7 @@ TEST_F(StepplanTest, OnlyTheMissingTesterFileIsReplacedByADefaultTester)
     }
     std::remove(path("Data/usertester3.asq").c_str());
     kvtest::MessageBoxScript boxes;
-    boxes.expect("Warning!! One or more corrupt User Tester Sequences detected.\nPlease restore the list from the "
-                 "KV480.",
-                 "User Tester Sequences Error", kv::MB_ICONSTOP);
+    expectLoadBox(boxes, LoadBox::UserTesters);
     auto frame = makeFrame();
     boxes.verify();
     EXPECT_EQ("USER TESTER 3", frame->userTesters[2].name);
@@ -87,8 +85,7 @@ TEST_F(StepplanTest, ATableThatDisappearsIsKeptAndWrittenBackAtTheNextSavePoint)
     auto frame = makeFrame();
     std::remove(path("Data/mit.dat").c_str());
     kvtest::MessageBoxScript boxes;
-    boxes.expect("Warning!! Corrupt Instruction List\nPlease restore the list from the KV480.", "Instruction List Error",
-                 kv::MB_ICONSTOP);
+    expectLoadBox(boxes, LoadBox::InstructionList);
     frame->refreshFrame();
     boxes.verify();
     EXPECT_EQ("Keep me", std::string(frame->instrTable[5].text));

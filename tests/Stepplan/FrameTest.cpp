@@ -361,15 +361,10 @@ TEST_F(StepplanTest, EveryShowingReloadsInTheHostsOrderAndSelectsTheFirstProcedu
     selectNode(*frame, 2);
 
     kvtest::MessageBoxScript reload;
-    reload.expect("Warning!! Corrupt Instruction List\nPlease restore the list from the KV480.",
-                  "Instruction List Error", kv::MB_ICONSTOP);
-    reload.expect("Warning!! Corrupt Test Procedure List\nPlease restore the list from the KV480.",
-                  "Test Procedure Error", kv::MB_ICONSTOP);
-    reload.expect("Warning!! Corrupt Inspection Procedure List\nPlease restore the list from the KV480.",
-                  "Inspection Procedure Error", kv::MB_ICONSTOP);
-    reload.expect("Warning!! One or more corrupt User Tester Sequences detected.\nPlease restore the list from the "
-                  "KV480.",
-                  "User Tester Sequences Error", kv::MB_ICONSTOP);
+    // The host's showing reloads in its own order: the test procedures come second.
+    for (LoadBox box : {LoadBox::InstructionList, LoadBox::TestProcedures, LoadBox::InspectionProcedures,
+                        LoadBox::UserTesters})
+        expectLoadBox(reload, box);
     frame->refreshFrame();
     reload.verify();
     EXPECT_EQ(0, frame->lstIP->currentRow());

@@ -135,6 +135,21 @@ TEST_F(SequenceEditorTest, AddFillsTheSequenceUpTo24StepsThenReportsItFull)
     EXPECT_EQ(25, editor->asList->rowCount() + 1);
 }
 
+// A list that ends with the filler and no 0 (as the analyzer may send it) takes the new step right
+// after its shown steps, where the grid shows it.
+TEST_F(SequenceEditorTest, AddAppendsToAListEndedByTheFiller)
+{
+    setSteps({3, 1});
+    auto editor = open();
+    editor->instList->selectRow(1); // entry 2
+
+    editor->btnAdd->click();
+
+    EXPECT_EQ(list({3, 1, 2, 0}), steps());
+    EXPECT_EQ(3, editor->asList->rowCount());
+    EXPECT_EQ((std::vector<std::string>{"3", "Meter", "M - Measure", "Volts\u00bb230"}), rowTexts(*editor->asList, 3));
+}
+
 TEST_F(SequenceEditorTest, StepOperations)
 {
     struct Case {

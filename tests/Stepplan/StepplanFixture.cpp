@@ -72,17 +72,34 @@ std::unique_ptr<TAutoSeqEditFrame> StepplanTest::makeFrame()
     return std::make_unique<TAutoSeqEditFrame>(nullptr, &hostInfo, &hostPaths);
 }
 
+void expectLoadBox(kvtest::MessageBoxScript &boxes, LoadBox box)
+{
+    switch (box) {
+    case LoadBox::InstructionList:
+        boxes.expect("Warning!! Corrupt Instruction List\nPlease restore the list from the KV480.",
+                     "Instruction List Error", kv::MB_ICONSTOP);
+        return;
+    case LoadBox::InspectionProcedures:
+        boxes.expect("Warning!! Corrupt Inspection Procedure List\nPlease restore the list from the KV480.",
+                     "Inspection Procedure Error", kv::MB_ICONSTOP);
+        return;
+    case LoadBox::UserTesters:
+        boxes.expect("Warning!! One or more corrupt User Tester Sequences detected.\nPlease restore the list from "
+                     "the KV480.",
+                     "User Tester Sequences Error", kv::MB_ICONSTOP);
+        return;
+    case LoadBox::TestProcedures:
+        boxes.expect("Warning!! Corrupt Test Procedure List\nPlease restore the list from the KV480.",
+                     "Test Procedure Error", kv::MB_ICONSTOP);
+        return;
+    }
+}
+
 void expectEmptyFolderBoxes(kvtest::MessageBoxScript &boxes)
 {
-    boxes.expect("Warning!! Corrupt Instruction List\nPlease restore the list from the KV480.",
-                 "Instruction List Error", kv::MB_ICONSTOP);
-    boxes.expect("Warning!! Corrupt Inspection Procedure List\nPlease restore the list from the KV480.",
-                 "Inspection Procedure Error", kv::MB_ICONSTOP);
-    boxes.expect("Warning!! One or more corrupt User Tester Sequences detected.\nPlease restore the list from "
-                 "the KV480.",
-                 "User Tester Sequences Error", kv::MB_ICONSTOP);
-    boxes.expect("Warning!! Corrupt Test Procedure List\nPlease restore the list from the KV480.",
-                 "Test Procedure Error", kv::MB_ICONSTOP);
+    for (LoadBox box : {LoadBox::InstructionList, LoadBox::InspectionProcedures, LoadBox::UserTesters,
+                        LoadBox::TestProcedures})
+        expectLoadBox(boxes, box);
 }
 
 } // namespace stepplantest

@@ -28,6 +28,10 @@ inline constexpr char UnrecognizedOpCodeWarning[] =
     "have ensured\nthat the latest versions of the purchased plugins have been\ninstalled on your PC, then please "
     "contact your nearest\nsales or service representitive";
 
+// The boxes of the frame's four loaders when their file cannot be read.
+enum class LoadBox { InstructionList, InspectionProcedures, UserTesters, TestProcedures };
+void expectLoadBox(kvtest::MessageBoxScript &boxes, LoadBox box);
+
 // Expects the four boxes of a frame built on a folder without data files.
 void expectEmptyFolderBoxes(kvtest::MessageBoxScript &boxes);
 

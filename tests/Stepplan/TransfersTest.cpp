@@ -5,17 +5,20 @@
 
 #include "INSTR/Communicationsselector.h"
 #include "INSTR/InstrTable.h"
+#include "INSTR/Progress.h"
 #include "INSTR/TransferImages.h"
 #include "tests/support/ModalScript.h"
 #include "tools/kv480sim/Analyzer.h"
 #include "tools/kv480sim/TcpServer.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
+#include <QTimer>
 #include <cstring>
 #include <unistd.h>
 
@@ -215,6 +218,58 @@ TEST_F(TransfersTest, ADownloadThatFailsHalfwayChangesNothing)
     EXPECT_TRUE(frame->instrTable[0].isEmpty());
     EXPECT_EQ(listBefore[0], frame->lstIP->item(0)->text().toStdString());
     EXPECT_EQ(0, hostInfo.dataNotSaved);
+}
+
+// A download saves nothing first, and one that is cancelled, in either dialog, leaves an edited model
+// as it was: still shown, still unsaved, the files untouched.
+TEST_F(TransfersTest, ACancelledDownloadKeepsTheEditedModelUnsaved)
+{
+    loadAnalyzerImages();
+    kvsim::Faults slow;
+    slow.answerDelayMs = 40;
+    analyzer.setFaults(slow);
+    auto frame = makeFrame();
+    const auto filesBefore = dataFiles();
+    std::memcpy(frame->inspectionSequences[0].title1, "EDITED HERE       ", 18);
+    frame->updateUnsavedFlag();
+    frame->refreshDisplay(0);
+    ASSERT_EQ(1, hostInfo.dataNotSaved);
+
+    {
+        SCOPED_TRACE("cancelled in the settings dialog");
+        kvtest::ModalScript dialogs;
+        expectSettings(dialogs, false, false);
+        frame->BtnDownload->click();
+        dialogs.verify();
+        EXPECT_TRUE(analyzer.commandLog().empty());
+    }
+    {
+        SCOPED_TRACE("cancelled in the progress dialog");
+        kvtest::ModalScript dialogs;
+        expectSettings(dialogs, false);
+        dialogs.expect("TfrmProgress", [](QDialog &d) {
+            auto &progress = static_cast<TfrmProgress &>(d);
+            auto *poll = new QTimer(&progress);
+            QObject::connect(poll, &QTimer::timeout, &progress, [&progress, poll] {
+                if (progress.lblOperation->text() == "Getting Instructions") {
+                    poll->stop();
+                    progress.btnCancel->click();
+                }
+            });
+            poll->start(5);
+        });
+        kvtest::MessageBoxScript boxes;
+        boxes.expect("Operation Cancelled.", "Error", kv::MB_ICONSTOP);
+        frame->BtnDownload->click();
+        dialogs.verify();
+        boxes.verify();
+        EXPECT_EQ((std::vector<std::string>{"GKVI", "GUIN"}), analyzer.commandLog());
+    }
+
+    EXPECT_EQ(filesBefore, dataFiles());
+    EXPECT_EQ("EDITED HERE - ", frame->lstIP->item(0)->text().toStdString());
+    EXPECT_TRUE(frame->instrTable[0].isEmpty()) << "nothing of the analyzer's table arrived in the model";
+    EXPECT_EQ(1, hostInfo.dataNotSaved);
 }
 
 TEST_F(TransfersTest, AnErrorInsideTheDownloadHandlerLeavesFilesAndModelAlone)

@@ -5,6 +5,7 @@
 #include "tools/kv480sim/Analyzer.h"
 #include "tools/kv480sim/PtyServer.h"
 #include "tools/kv480sim/TcpServer.h"
+#include "tools/kv480sim/UnansweringListener.h"
 
 #include <chrono>
 #include <cstdio>
@@ -94,6 +95,17 @@ TEST(AnalyzerTest, PacedLineTakesTheTimeOfA19200BaudLine)
     EXPECT_GE(ms, (5 + 264) * 1000 / 1920);
     EXPECT_LT(ms, (5 + 264) * 1000 / 1920 + 150);
     EXPECT_EQ(analyzer.image("KVI"), kvi);
+}
+
+// The unanswering address connects to itself to fill its queue, so it is only ever on loopback.
+TEST(UnansweringListenerTest, TakesOnlyALoopbackAddress)
+{
+    for (const char *address : {"10.255.255.1", "192.168.1.20", "localhost", ""}) {
+        SCOPED_TRACE(address);
+        kvsim::UnansweringListener listener(address, 60601);
+        EXPECT_FALSE(listener.start());
+        EXPECT_NE(std::string::npos, listener.error().find("not a loopback IPv4 address"));
+    }
 }
 
 } // namespace

@@ -82,8 +82,10 @@ int32_t setup(_hostInfoStruct *info, _hostPathStruct *paths)
 int32_t pshutdown()
 {
     record("pshutdown");
-#ifdef FAIL_PSHUTDOWN
+#if defined(FAIL_PSHUTDOWN)
     return 1;
+#elif defined(THROW_PSHUTDOWN)
+    throw std::runtime_error("pshutdown failed");
 #else
     return 0;
 #endif

@@ -78,6 +78,18 @@ TEST(CategoryEditor, EditShowsTheNameAndClearingFreesTheLetter)
     EXPECT_EQ("B", next.categoryDesignator->itemText(1));
 }
 
+TEST(CategoryEditor, EditOfTheBlankDesignatorStoresUnderTheBlank)
+{
+    TcategoryMap map{{'A', "Visual"}};
+    TcategoryEditorForm form(&map, ' ', true);
+    EXPECT_EQ((QStringList{" "}), letters(form.categoryDesignator));
+    EXPECT_EQ("", form.txtName->text());
+    form.txtName->setText("Loose");
+    form.btnOKClick();
+    EXPECT_EQ("Loose", map[' ']) << "the category file drops it when it is read back";
+    EXPECT_EQ("Visual", map['A']);
+}
+
 TEST(CategoryEditor, RunReturnsZeroOnOkAndMinusOneOtherwise)
 {
     TcategoryMap map{{'A', "Visual"}};

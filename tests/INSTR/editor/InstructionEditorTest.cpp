@@ -53,6 +53,16 @@ protected:
         editor.instList->setCurrentCell(row - 1, 0);
         ASSERT_EQ(row, editor.selectedRow());
     }
+    // Picks item `item` of the basic category list of the filter dialog, then OK or Cancel.
+    static kvtest::ModalScript::Action chooseBasicCategory(int item, bool ok)
+    {
+        return [item, ok](QDialog &d) {
+            auto &form = static_cast<TinstructionFilterForm &>(d);
+            form.lstBasicCat->setCurrentIndex(item);
+            emit form.lstBasicCat->activated(item);
+            (ok ? form.btnOk : form.btnCancel)->click();
+        };
+    }
     static QStringList items(const QComboBox *list)
     {
         QStringList texts;
@@ -175,18 +185,8 @@ TEST_F(InstructionEditor, FilterDialogNarrowsTheGridOnOkOnly)
 {
     auto editor = open();
     kvtest::ModalScript modal;
-    modal.expect("TinstructionFilterForm", [](QDialog &d) {
-        auto &form = static_cast<TinstructionFilterForm &>(d);
-        form.lstBasicCat->setCurrentIndex(2);
-        emit form.lstBasicCat->activated(2);
-        form.btnCancel->click();
-    });
-    modal.expect("TinstructionFilterForm", [](QDialog &d) {
-        auto &form = static_cast<TinstructionFilterForm &>(d);
-        form.lstBasicCat->setCurrentIndex(2);
-        emit form.lstBasicCat->activated(2);
-        form.btnOk->click();
-    });
+    modal.expect("TinstructionFilterForm", chooseBasicCategory(2, false));
+    modal.expect("TinstructionFilterForm", chooseBasicCategory(2, true));
     editor->btnFilter->click();
     EXPECT_EQ(11u, editor->shownIndexes().size()) << "Cancel applies nothing";
     editor->btnFilter->click();
@@ -273,6 +273,26 @@ TEST_F(InstructionEditor, CancelAfterNewLeavesTheTableAsItWas)
     EXPECT_EQ(0, std::memcmp(before.data(), table.data(), before.size() * sizeof(TInstr)));
     EXPECT_EQ(11u, editor->shownIndexes().size());
     EXPECT_EQ(rowOf(*editor, 5), editor->selectedRow()) << "the row selected before New is selected again";
+}
+
+TEST_F(InstructionEditor, CancelAfterNewKeepsTheRowsThatWereShown)
+{
+    auto editor = open();
+    kvtest::ModalScript modal;
+    modal.expect("TinstructionFilterForm", chooseBasicCategory(2, true));
+    editor->btnFilter->click();
+    ASSERT_EQ((std::vector<int>{3, 4, 10}), numbers(*editor));
+    select(*editor, 2);
+    editor->btnEditInst->click();
+    editor->lstCat->setCurrentIndex(1);
+    editor->btnUpdate->click();
+    ASSERT_EQ('A', table[2].category);
+    ASSERT_EQ((std::vector<int>{3, 4, 10}), numbers(*editor)) << "an update does not filter the grid again";
+
+    editor->btnNewInst->click();
+    editor->btnCancel->click();
+    EXPECT_EQ((std::vector<int>{3, 4, 10}), numbers(*editor)) << "Cancel after New lists what New found";
+    EXPECT_EQ(1, editor->selectedRow());
 }
 
 TEST_F(InstructionEditor, SelectingAnEntryWithoutPanelLeavesTheTableAlone)
@@ -452,12 +472,7 @@ TEST_F(InstructionEditor, DeletingTheLastShownEntryDisablesEditAndDelete)
 {
     auto editor = open();
     kvtest::ModalScript modal;
-    modal.expect("TinstructionFilterForm", [](QDialog &d) {
-        auto &form = static_cast<TinstructionFilterForm &>(d);
-        form.lstBasicCat->setCurrentIndex(5);
-        emit form.lstBasicCat->activated(5);
-        form.btnOk->click();
-    });
+    modal.expect("TinstructionFilterForm", chooseBasicCategory(5, true));
     modal.expect("TdeleteInstructionFrm", [](QDialog &d) { static_cast<TdeleteInstructionFrm &>(d).btnYes->click(); });
     editor->btnFilter->click();
     ASSERT_EQ(1u, editor->shownIndexes().size());

@@ -5,10 +5,13 @@
 #include "Platform/SerialPort.h"
 #include "tests/INSTR/transfers/TransferFixture.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tools/kv480sim/UnansweringListener.h"
 
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -238,6 +241,75 @@ TEST_F(InstSyncTest, NoAnalyzerAtTheAddress)
                  kv::MB_ICONSTOP);
     const Outcome outcome = sync(&nobody);
     EXPECT_EQ(kv::mrCancel, outcome.result);
+    EXPECT_FALSE(host.holder.inUseNow());
+}
+
+// An analyzer that never answers the connect (its address unreachable): the sync fails after the
+// socket's 2000 ms with the connect messages, and pressing Cancel meanwhile leaves the caller
+// waiting for the thread no longer than that.
+class UnreachableAnalyzerTest : public InstSyncTest {
+protected:
+    UnreachableAnalyzerTest() : nobody(uniqueLoopback())
+    {
+        started = nobody.start();
+        configure = [this](TsyncCommStruct &r) {
+            r.linkType = 1;
+            unsigned a = 0, b = 0, c = 0, d = 0;
+            std::sscanf(nobody.address().c_str(), "%u.%u.%u.%u", &a, &b, &c, &d);
+            r.ipAddress[0] = a;
+            r.ipAddress[1] = b;
+            r.ipAddress[2] = c;
+            r.ipAddress[3] = d;
+        };
+        // The socket's error handler speaks first, then the opening step.
+        for (int i = 0; i < 2; ++i)
+            boxes.expect("An error occurred while attempting to connect.\rOperation Canceled.",
+                         "Ethernet Connection Error", kv::MB_ICONSTOP);
+    }
+
+    kvsim::UnansweringListener nobody;
+    bool started = false;
+    kvtest::MessageBoxScript boxes;
+};
+
+TEST_F(UnreachableAnalyzerTest, FailsAfterTheConnectTimeOut)
+{
+    ASSERT_TRUE(started) << nobody.error();
+    const auto begun = std::chrono::steady_clock::now();
+    const Outcome outcome = sync(nullptr);
+    const auto ended = std::chrono::steady_clock::now();
+
+    EXPECT_EQ(kv::mrCancel, outcome.result);
+    EXPECT_FALSE(outcome.applied);
+    EXPECT_GE(ended - begun, std::chrono::milliseconds(2000));
+    EXPECT_LT(ended - begun, std::chrono::milliseconds(3500));
+    boxes.verify();
+    EXPECT_EQ(tableBytes(original), tableBytes(list));
+    EXPECT_FALSE(host.holder.inUseNow());
+}
+
+TEST_F(UnreachableAnalyzerTest, CancelWhileConnectingClosesAtOnceAndTheThreadEndsWithinTheTimeOut)
+{
+    ASSERT_TRUE(started) << nobody.error();
+    std::chrono::steady_clock::time_point pressedAt;
+    const Outcome outcome = sync(nullptr, [&](TfrmProgress &dialog) {
+        auto *poll = new QTimer(&dialog);
+        QObject::connect(poll, &QTimer::timeout, &dialog, [&dialog, poll, &pressedAt] {
+            if (dialog.lblOperation->text() == "Initializing Ethernet Connection") {
+                poll->stop();
+                pressedAt = std::chrono::steady_clock::now();
+                dialog.btnCancel->click();
+            }
+        });
+        poll->start(5);
+    });
+    const auto threadEnded = std::chrono::steady_clock::now();
+
+    EXPECT_EQ(kv::mrCancel, outcome.result);
+    ASSERT_NE(std::chrono::steady_clock::time_point{}, pressedAt);
+    EXPECT_LT(outcome.closedAt - pressedAt, std::chrono::milliseconds(250)) << "the dialog closes at once";
+    EXPECT_LT(threadEnded - pressedAt, std::chrono::milliseconds(2500)) << "the caller's wait ends with the connect";
+    boxes.verify();
     EXPECT_FALSE(host.holder.inUseNow());
 }
 

@@ -426,19 +426,14 @@ TEST_F(DownloadTest, OnlyThePartsAskedForAreApplied)
     EXPECT_EQ(autosequenceBytes(theirs), autosequenceBytes(mine));
 }
 
-// Over the simulated USB device: a 500-block get over loopback TCP stalls in the link layer's own
-// reads (the receive window stays shut while it reads 264 bytes at a time), which is not this
-// thread's concern.
+// 500 blocks: far more than the PC's receive buffer holds while the link reads one block at a time.
 TEST_F(DownloadTest, TestProceduresComeWithGtsp)
 {
-    Simulator usb(Carrier::Usb);
-    usb.usb->plug("Veltano Systems Kv480 Omnia", &usb.analyzer);
-    usb.analyzer.setImage("TSP", procedureBytes(theirs));
     auto r = request(TransferTestProcedures);
-    usb.aim(*r);
     const Outcome outcome = runTransfer<TdownloadThread>(*r, host);
     EXPECT_EQ(kv::mrOk, outcome.result);
-    EXPECT_EQ((std::vector<std::string>{"GKVI", "GTSP"}), usb.analyzer.commandLog());
+    EXPECT_TRUE(outcome.applied);
+    EXPECT_EQ((std::vector<std::string>{"GKVI", "GTSP"}), sim.analyzer.commandLog());
     EXPECT_EQ(procedureBytes(theirs), procedureBytes(mine));
 }
 
