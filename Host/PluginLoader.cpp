@@ -197,14 +197,18 @@ int32_t loadPlugin(const std::string &fileName, const char *dir)
     p->packageHandle = handle;
 
     std::string failure;
+    const char *exceptionMessage = nullptr;
     try {
         failure = bindPlugin(p, path);
     } catch (const CopyError &) {
-        logAndReport(format("Memory error in loadPlugin() while loading %s", path), path);
-        releasePlugin(p);
-        return -3;
+        exceptionMessage = "Memory error in loadPlugin() while loading %s";
     } catch (...) {
-        logAndReport(format("Unspecified Exception in loadPlugin() while loading %s", path), path);
+        exceptionMessage = "Unspecified Exception in loadPlugin() while loading %s";
+    }
+    // Released only after the handler has ended: the exception may be of the plug-in's own type, whose
+    // destructor is gone once the plug-in is unloaded.
+    if (exceptionMessage) {
+        logAndReport(format(exceptionMessage, path), path);
         releasePlugin(p);
         return -3;
     }

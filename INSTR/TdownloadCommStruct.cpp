@@ -2,8 +2,7 @@
 
 TdownloadCommStruct::TdownloadCommStruct(std::vector<TInstr> *instructionTable, TEST_PROCEDURE *procedures,
                                          USER_AUTO *testers, INSP_AUTO *inspectionSequences)
-    : instructions(instructionTable), testProcedures(procedures), inspection(inspectionSequences),
-      userTesters(testers)
+    : TtableCommStruct(instructionTable, procedures, testers, inspectionSequences)
 {
     instructionImage.fill(0);
     testProcedureImage.fill(0);

@@ -3,17 +3,12 @@
 // worker receives into the images; apply() writes back into the caller's tables only the parts the
 // request asked for and that arrived.
 
-#include "INSTR/AutosequenceSets.h"
-#include "INSTR/TInstr.h"
-#include "INSTR/TcommStruct.h"
-#include "INSTR/TransferFlags.h"
-#include "INSTR/TransferImages.h"
+#include "INSTR/TtableCommStruct.h"
 
 #include <atomic>
 #include <cstdint>
-#include <vector>
 
-class TdownloadCommStruct : public TcommStruct {
+class TdownloadCommStruct : public TtableCommStruct {
 public:
     // The instruction and test procedure images start zero-filled, the autosequence area 0xFF, so
     // that nothing undefined can reach a table.
@@ -25,15 +20,6 @@ public:
     // Worker side: the part with this transferFlags bit has arrived whole.
     void markReceived(std::uint8_t part) { receivedFlags |= part; }
     std::uint8_t received() const { return receivedFlags; }
-
-    std::vector<TInstr> *instructions;
-    TEST_PROCEDURE *testProcedures;
-    INSP_AUTO *inspection;
-    USER_AUTO *userTesters;
-    std::uint8_t transferFlags = 0;
-    InstructionImage instructionImage;
-    TestProcedureImage testProcedureImage;
-    AutosequenceImage autosequenceImage;
 
 private:
     std::atomic<std::uint8_t> receivedFlags{0};

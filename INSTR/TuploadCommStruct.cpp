@@ -2,8 +2,7 @@
 
 TuploadCommStruct::TuploadCommStruct(std::vector<TInstr> *instructionTable, TEST_PROCEDURE *procedures,
                                      USER_AUTO *testers, INSP_AUTO *inspectionSequences)
-    : instructions(instructionTable), testProcedures(procedures), inspection(inspectionSequences),
-      userTesters(testers)
+    : TtableCommStruct(instructionTable, procedures, testers, inspectionSequences)
 {
     instructionImage = buildInstructionImage(instructions ? *instructions : std::vector<TInstr>());
     testProcedureImage = buildTestProcedureImage(testProcedures ? *testProcedures : TEST_PROCEDURE());

@@ -150,15 +150,17 @@ TEST_F(BackupTest, MissingArchiverOrListIsReportedAndNothingRegistered)
 
 TEST_F(BackupTest, FailedArchiverRegistersNothingAndKeepsAnEarlierArchive)
 {
-    // Anything the archiver cannot open as a ZIP archive under the names of the next seconds.
+    // Anything the archiver cannot open as a ZIP archive under the names of the seconds around now. The
+    // stamp's clock may still read the previous second when this one has turned, so that is covered too.
     const QDateTime now = QDateTime::currentDateTime();
-    for (int s = 0; s < 20; ++s)
+    const int first = -2, last = 20;
+    for (int s = first; s < last; ++s)
         writeFile("Data/" + now.addSecs(s).toString("dd-MM-yyyy.hh-mm-ss").toStdString() + ".backup.zip", "garbage");
     kvtest::MessageBoxScript boxes;
     boxes.expect("An error occurred and the backup file was not created.", "Error creating backup", kv::MB_ICONSTOP);
     createBackup("x");
     EXPECT_TRUE(registerKeys().empty());
-    EXPECT_EQ(20, QDir(QString::fromStdString(path("Data"))).entryList({"*.backup.zip"}).size());
+    EXPECT_EQ(last - first, QDir(QString::fromStdString(path("Data"))).entryList({"*.backup.zip"}).size());
 }
 
 TEST_F(BackupTest, DialogListsBackupsAndSkipsKeysWithoutAStamp)

@@ -80,6 +80,19 @@ protected:
         return result;
     }
 
+    // Whether the plug-in's code is mapped into the process, that is, loaded and not yet unloaded.
+    bool mapped(const std::string &name) const
+    {
+        const std::string file = path("Plugins/") + name + ".so";
+        return readProcFile("/proc/self/maps").find(file) != std::string::npos;
+    }
+
+    static std::string readProcFile(const char *file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+    }
+
     std::vector<QPushButton *> pluginButtons() const
     {
         std::vector<QPushButton *> buttons;
@@ -150,9 +163,14 @@ TEST_F(LoaderTest, BrokenPluginsAreLoggedReportedAndReleasedWhileGoodOnesLoad)
     EXPECT_EQ((V{"initialize kv480pc", "setup", "getMainForm", "pshutdown"}), callsOf("MainFormNull"));
     EXPECT_EQ((V{"initialize kv480pc", "setup", "getMainForm", "getMainButton", "frame deleted", "pshutdown"}),
               callsOf("MainButtonNull"));
-    // An export that throws: frame and button go and the plug-in shuts down before its code is unloaded.
-    EXPECT_EQ((V{"initialize kv480pc", "setup", "getMainForm", "getMainButton", "frame deleted", "pshutdown"}),
+    // An export that throws: the host is done with the plug-in's exception, frame and button go and the
+    // plug-in shuts down, all before its code is unloaded.
+    EXPECT_EQ((V{"initialize kv480pc", "setup", "getMainForm", "getMainButton", "exception destroyed", "frame deleted",
+                 "pshutdown"}),
               callsOf("MainButtonThrows"));
+    for (const Failure &f : kFailures)
+        EXPECT_FALSE(mapped(f.plugin)) << f.plugin << " still loaded";
+    EXPECT_TRUE(mapped("GoodA"));
     EXPECT_EQ((V{"initialize kv480pc", "setup", "pshutdown"}), callsOf("SetupFails"));
     EXPECT_EQ((V{"initialize kv480pc", "setup", "getMainForm", "getMainButton"}), callsOf("GoodA"));
 }
@@ -181,11 +199,15 @@ TEST_F(LoaderTest, UnloadingRunsInReverseOrderAndLogsAFailedShutdown)
     install({"GoodA", "GoodB", "ShutdownFails"});
     TMainWindow &w = makeWindow();
     ASSERT_EQ(3u, loadedPlugins().size());
+    for (const char *name : {"GoodA", "GoodB", "ShutdownFails"})
+        ASSERT_TRUE(mapped(name)) << name;
     EXPECT_FALSE(exists("loaderr.log"));
     QFile::remove(QString::fromStdString(path("plugin-calls.log")));
 
     EXPECT_TRUE(w.close());
     EXPECT_TRUE(loadedPlugins().empty());
+    for (const char *name : {"GoodA", "GoodB", "ShutdownFails"})
+        EXPECT_FALSE(mapped(name)) << name << " still loaded";
     EXPECT_EQ((std::vector<std::string>{"ShutdownFails pshutdown", "ShutdownFails frame deleted", "GoodB pshutdown",
                                         "GoodB frame deleted", "GoodA pshutdown", "GoodA frame deleted"}),
               lines(readFile("plugin-calls.log"), "\n"));

@@ -21,7 +21,7 @@ TEST_F(PathsTest, MissingComponentsKeepTheirSpelling)
     writeFile("Data/x", "");
     EXPECT_EQ("Data/NewFile.txt", kv::winPath("data\\NewFile.txt"));
     EXPECT_EQ("Other/Sub/f", kv::winPath("Other\\Sub\\f"));
-    EXPECT_EQ(".\\Plugins\\" == std::string() ? "" : "./Plugins/", kv::winPath(".\\Plugins\\"));
+    EXPECT_EQ("./Plugins/", kv::winPath(".\\Plugins\\"));
 }
 
 TEST_F(PathsTest, EnsureDirectoryCreatesDataWithItsCapital)

@@ -23,6 +23,14 @@ void record(const char *event)
     }
 }
 
+// An exception of the plug-in's own: its code (the destructor) lives in the plug-in, so the host must
+// be done with it before it unloads the plug-in.
+class PluginError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    ~PluginError() override { record("exception destroyed"); }
+};
+
 // The plug-in's working frame: a button that returns to the home screen as every plug-in does.
 class TestFrame : public Tkv480Frame {
 public:
@@ -111,7 +119,7 @@ const char *getMainButton()
 #if defined(FAIL_GETMAINBUTTON)
     return nullptr;
 #elif defined(THROW_GETMAINBUTTON)
-    throw std::runtime_error("getMainButton failed");
+    throw PluginError("getMainButton failed");
 #else
     return PLUGIN_NAME "\nPlug-in";
 #endif

@@ -122,6 +122,26 @@ TEST(HandshakeTest, EachFailureOfTheIdentificationShowsItsText)
     expectHandshakeFailure<TcommTimeoutException>({"Timeout Error.\nOperation Canceled.", "Error"});
 }
 
+TEST(HandshakeTest, WhateverTheIdentificationBlockHoldsTheUploadGoesOn)
+{
+    for (const std::uint8_t fill : {std::uint8_t(0x00), std::uint8_t(0xFF), std::uint8_t('?')}) {
+        SCOPED_TRACE(int(fill));
+        Simulator sim(Carrier::Tcp);
+        sim.analyzer.setImage("KVI", std::vector<std::uint8_t>(264, fill));
+        Host host;
+        Tables tables = sampleTables(11);
+        TuploadCommStruct request(&tables.instructions, &tables.procedures, &tables.testers, &tables.inspection);
+        request.transferFlags = TransferAutosequences;
+        request.direction = 0;
+        sim.aim(request);
+
+        const Outcome outcome = runTransfer<TuploadThread>(request, host);
+
+        EXPECT_EQ(kv::mrOk, outcome.result);
+        EXPECT_EQ((std::vector<std::string>{"GKVI", "PASQ"}), sim.analyzer.commandLog());
+    }
+}
+
 TEST(HandshakeTest, AnAnalyzerThatNeverIdentifiesItselfTimesOut)
 {
     Simulator sim(Carrier::Tcp);
