@@ -144,9 +144,27 @@ std::optional<std::string> backupListLine(std::string_view key)
     return std::string(line) + std::string(comment);
 }
 
+namespace {
+
+// The comment becomes part of an ini key: an "=" would end the key there and a line break would end
+// the line, and either would leave the backup registered under a key that no longer names its
+// archive. Such characters are stored as "-" and " ".
+std::string registerComment(std::string comment)
+{
+    for (char &c : comment) {
+        if (c == '=')
+            c = '-';
+        else if (c == '\r' || c == '\n')
+            c = ' ';
+    }
+    return comment;
+}
+
+} // namespace
+
 void addBackupEntry(const std::string &stamp, const std::string &archiveName, const std::string &comment)
 {
-    backupRegister().WriteString(kRegisterSection, stamp + " " + comment, archiveName);
+    backupRegister().WriteString(kRegisterSection, stamp + " " + registerComment(comment), archiveName);
 }
 
 void removeBackupEntry(const std::string &key)

@@ -113,6 +113,17 @@ TEST_F(BackupTest, BackupCreatesTheArchiveAndItsRegisterKey)
     EXPECT_TRUE(exists("Data/" + stamp + ".backup.zip"));
 }
 
+TEST_F(BackupTest, CommentCharactersThatWouldBreakTheRegisterKeyAreReplaced)
+{
+    createBackup("a=b\r\nc");
+    const auto keys = registerKeys();
+    ASSERT_EQ(1u, keys.size());
+    const std::string stamp = keys[0].substr(0, 19);
+    EXPECT_EQ(stamp + " a-b  c", keys[0]);
+    EXPECT_EQ(stamp + ".backup.zip", kv::TIniFile(path("backup.ini")).ReadString("KV480pc", keys[0], ""))
+        << "the key still names its archive, so the backup can be restored";
+}
+
 TEST_F(BackupTest, BackupWithoutCommentIsListedAndDeleted)
 {
     createBackup("");
