@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -266,14 +267,20 @@ TinstSyncThread::ReadOutcome TinstSyncThread::readWhole(Link &link, std::uint8_t
     }
 }
 
+bool TinstSyncThread::sendCommand(Link &link, const char *statusText, const char *command, const char *failCaption)
+{
+    status(statusText);
+    if (link.write(command, 5))
+        return true;
+    link.close();
+    failure(CommErrorText, failCaption);
+    return false;
+}
+
 int TinstSyncThread::handshakeOver(Link &link)
 {
-    status("Sending Handshake");
-    if (!link.write("GKVI\r", 5)) {
-        link.close();
-        failure(CommErrorText, "Handshake Failed");
+    if (!sendCommand(link, "Sending Handshake", "GKVI\r", "Handshake Failed"))
         return -1;
-    }
     std::uint8_t identification[HandshakeSize];
     switch (readWhole(link, identification, HandshakeSize, false)) {
     case ReadOutcome::Whole: return 0;
@@ -311,48 +318,131 @@ int TinstSyncThread::readTable(Link &link, const char *timeoutCaption)
     return 0;
 }
 
-// ---- USB ----
 
-bool TinstSyncThread::syncUSB()
+int TinstSyncThread::requestOver(Link &link, const char *timeoutCaption)
 {
-    status("Requesting USB Handle");
+    if (!sendCommand(link, "Sending Request for Data", "GUIN\r", "Request for Data Failed"))
+        return -1;
+    progress(50);
+    return readTable(link, timeoutCaption);
+}
+
+// ---- the plan all three links follow ----
+
+// One link's part in the plan: the texts and holder kind that set it apart, and its own steps over
+// the channel that the holder's slot gives it.
+class TinstSyncThread::Route {
+public:
+    struct Names {
+        const char *requesting; // the status while the channel is sought
+        int kind;               // of the host's holder
+        const char *missing;    // no channel even after the retry
+        const char *empty;      // the slot holds no channel object
+    };
+
+    Route(TinstSyncThread &thread, const Names &routeNames) : names(routeNames), thread_(thread) {}
+    virtual ~Route() = default;
+
+    virtual void take(void *slot) = 0;
+    virtual bool hasChannel() const = 0;
+    virtual int open() = 0;
+    // The link over the opened channel; it lives as long as the route.
+    virtual Link &link() = 0;
+    virtual int handshake() = 0;
+    virtual int requestInstructions() = 0;
+    // Before each step over the link; the serial route makes sure the holder still has its port.
+    virtual void checkChannel() {}
+    // On leaving by an exception, for a device the cancel checks could not yet close.
+    virtual void abandon() {}
+
+    const Names names;
+
+protected:
+    TinstSyncThread &thread_;
+};
+
+// The holder is released on every way out; a cancel ends the routine without a message.
+bool TinstSyncThread::runSync(Route &route)
+{
+    status(route.names.requesting);
     VSIcommClass *holder = hostInfo->commHolder;
-    auto **slot = holder ? static_cast<kv::ftdi::Handle **>(acquireChannel(*holder, VSIcommClass::USB)) : nullptr;
+    void *slot = holder ? acquireChannel(*holder, route.names.kind) : nullptr;
     if (!slot) {
-        failure("A USB handle could not be found.\nOperation Canceled.", "Error");
+        failure(route.names.missing, "Error");
         return false;
     }
     ChannelRelease release(*holder);
-    usbOpen = false;
+    route.take(slot);
     try {
-        if (!*slot)
-            throw std::runtime_error("USB Connection Error");
-        progress(10);
-        cancelCheck(nullptr);
-        if (openUSBDevice(*slot) != 0)
-            return false;
-        UsbLink link(*slot, usbOpen);
-        progress(20);
-        cancelCheck(&link);
-        if (usbHandshake(*slot) != 0)
-            return false;
-        cancelCheck(&link);
-        status("Handshake Valid - Beginning Download");
-        progress(40);
-        cancelCheck(&link);
-        if (usbRequestInstructions(*slot) != 0)
-            return false;
-        link.close();
-        status("Transfer Complete");
-        progress(100);
-        return true;
+        return transfer(route);
     } catch (const FormCanceledException &) {
-        UsbLink(*slot, usbOpen).close();
+        route.abandon();
         return false;
     } catch (...) {
-        UsbLink(*slot, usbOpen).close();
+        route.abandon();
         throw;
     }
+}
+
+// A step that fails has shown its message and closed the link.
+bool TinstSyncThread::transfer(Route &route)
+{
+    if (!route.hasChannel())
+        throw std::runtime_error(route.names.empty);
+    progress(10);
+    cancelCheck(nullptr);
+    if (route.open() != 0)
+        return false;
+    Link &link = route.link();
+    progress(20);
+    cancelCheck(&link);
+    route.checkChannel();
+    if (route.handshake() != 0)
+        return false;
+    cancelCheck(&link);
+    status("Handshake Valid - Beginning Download");
+    progress(40);
+    cancelCheck(&link);
+    route.checkChannel();
+    if (route.requestInstructions() != 0)
+        return false;
+    link.close();
+    status("Transfer Complete");
+    progress(100);
+    return true;
+}
+
+// ---- USB ----
+
+class TinstSyncThread::UsbRoute : public Route {
+public:
+    explicit UsbRoute(TinstSyncThread &thread)
+        : Route(thread, {"Requesting USB Handle", VSIcommClass::USB,
+                         "A USB handle could not be found.\nOperation Canceled.", "USB Connection Error"})
+    {
+    }
+    void take(void *slot) override
+    {
+        slot_ = static_cast<kv::ftdi::Handle **>(slot);
+        // The cell's device is this routine's to close only once openUSBDevice has opened it.
+        thread_.usbOpen = false;
+    }
+    bool hasChannel() const override { return *slot_ != nullptr; }
+    int open() override { return thread_.openUSBDevice(*slot_); }
+    Link &link() override { return link_.emplace(*slot_, thread_.usbOpen); }
+    int handshake() override { return thread_.usbHandshake(*slot_); }
+    int requestInstructions() override { return thread_.usbRequestInstructions(*slot_); }
+    void abandon() override { UsbLink(*slot_, thread_.usbOpen).close(); }
+
+private:
+    kv::ftdi::Handle **slot_ = nullptr;
+    std::optional<UsbLink> link_;
+};
+
+bool TinstSyncThread::syncUSB()
+{
+    UsbRoute route(*this);
+    return runSync(route);
 }
 
 // The analyzer is the device that answers to one of its product descriptions; any other FTDI device
@@ -389,54 +479,38 @@ int TinstSyncThread::usbHandshake(kv::ftdi::Handle *cell)
 int TinstSyncThread::usbRequestInstructions(kv::ftdi::Handle *cell)
 {
     UsbLink link(cell, usbOpen);
-    status("Sending Request for Data");
-    if (!link.write("GUIN\r", 5)) {
-        link.close();
-        failure(CommErrorText, "Request for Data Failed");
-        return -1;
-    }
-    progress(50);
-    return readTable(link, "Data Transfer Timed Out.");
+    return requestOver(link, "Data Transfer Timed Out.");
 }
 
 // ---- Ethernet ----
 
+class TinstSyncThread::SocketRoute : public Route {
+public:
+    explicit SocketRoute(TinstSyncThread &thread)
+        : Route(thread, {"Requesting Ethernet Connection", VSIcommClass::Socket,
+                         "An Ethernet connection could not be found.\nOperation Canceled.", "Ethernet Connection Error"})
+    {
+    }
+    void take(void *slot) override { slot_ = static_cast<kv::TClientSocket **>(slot); }
+    bool hasChannel() const override { return *slot_ != nullptr; }
+    int open() override
+    {
+        thread_.status("Initializing Ethernet Connection");
+        return thread_.openSocket(*slot_);
+    }
+    Link &link() override { return link_.emplace(**slot_); }
+    int handshake() override { return thread_.ethernetHandshake(*slot_); }
+    int requestInstructions() override { return thread_.ethernetRequestInstructions(*slot_); }
+
+private:
+    kv::TClientSocket **slot_ = nullptr;
+    std::optional<SocketLink> link_;
+};
+
 bool TinstSyncThread::syncEthernet()
 {
-    status("Requesting Ethernet Connection");
-    VSIcommClass *holder = hostInfo->commHolder;
-    auto **slot = holder ? static_cast<kv::TClientSocket **>(acquireChannel(*holder, VSIcommClass::Socket)) : nullptr;
-    if (!slot) {
-        failure("An Ethernet connection could not be found.\nOperation Canceled.", "Error");
-        return false;
-    }
-    ChannelRelease release(*holder);
-    try {
-        if (!*slot)
-            throw std::runtime_error("Ethernet Connection Error");
-        progress(10);
-        cancelCheck(nullptr);
-        status("Initializing Ethernet Connection");
-        if (openSocket(*slot) != 0)
-            return false;
-        SocketLink link(**slot);
-        progress(20);
-        cancelCheck(&link);
-        if (ethernetHandshake(*slot) != 0)
-            return false;
-        cancelCheck(&link);
-        status("Handshake Valid - Beginning Download");
-        progress(40);
-        cancelCheck(&link);
-        if (ethernetRequestInstructions(*slot) != 0)
-            return false;
-        link.close();
-        status("Transfer Complete");
-        progress(100);
-        return true;
-    } catch (const FormCanceledException &) {
-        return false;
-    }
+    SocketRoute route(*this);
+    return runSync(route);
 }
 
 int TinstSyncThread::openSocket(kv::TClientSocket *socket)
@@ -507,11 +581,13 @@ void socketErrorDuring(bool sending)
 
 } // namespace
 
-int TinstSyncThread::ethernetHandshake(kv::TClientSocket *socket)
+// A socket error ends the step with the message of the way the data was going when it struck; a
+// cancel passes on to the routine, which owns the channel.
+template <class Step>
+int TinstSyncThread::socketStep(SocketLink &link, Step step)
 {
-    SocketLink link(*socket);
     try {
-        return handshakeOver(link);
+        return step();
     } catch (const kv::ESocketError &) {
         socketErrorDuring(link.phase == SocketLink::Phase::Send);
         return -1;
@@ -521,75 +597,57 @@ int TinstSyncThread::ethernetHandshake(kv::TClientSocket *socket)
         failure(UnspecifiedText, "Unspecified Ethernet Error");
         return -1;
     }
+}
+
+int TinstSyncThread::ethernetHandshake(kv::TClientSocket *socket)
+{
+    SocketLink link(*socket);
+    return socketStep(link, [&] { return handshakeOver(link); });
 }
 
 int TinstSyncThread::ethernetRequestInstructions(kv::TClientSocket *socket)
 {
     SocketLink link(*socket);
-    try {
-        status("Sending Request for Data");
-        if (!link.write("GUIN\r", 5)) {
-            link.close();
-            failure(CommErrorText, "Request for Data Failed");
-            return -1;
-        }
-        progress(50);
-        return readTable(link, "Data Timed Out.");
-    } catch (const kv::ESocketError &) {
-        socketErrorDuring(link.phase == SocketLink::Phase::Send);
-        return -1;
-    } catch (const FormCanceledException &) {
-        throw;
-    } catch (...) {
-        failure(UnspecifiedText, "Unspecified Ethernet Error");
-        return -1;
-    }
+    return socketStep(link, [&] { return requestOver(link, "Data Timed Out."); });
 }
 
 // ---- serial port ----
 
-// The holder's port only marks the channel as taken; the traffic goes through the routine's own.
+// The holder's port only marks the channel as taken; the traffic goes through the route's own port,
+// which lives as long as the routine.
+class TinstSyncThread::SerialRoute : public Route {
+public:
+    explicit SerialRoute(TinstSyncThread &thread)
+        : Route(thread, {"Requesting Serial Connection", VSIcommClass::Serial,
+                         "An Serial connection could not be found.\nOperation Canceled.", "Serial Connection Error"})
+    {
+    }
+    void take(void *slot) override { slot_ = static_cast<TCommPort **>(slot); }
+    bool hasChannel() const override { return *slot_ != nullptr; }
+    int open() override
+    {
+        thread_.status("Initializing Serial Connection");
+        return thread_.openSerialPort(&port_);
+    }
+    Link &link() override { return link_; }
+    int handshake() override { return thread_.serialHandshake(&port_); }
+    int requestInstructions() override { return thread_.serialRequestInstructions(&port_); }
+    void checkChannel() override
+    {
+        if (!*slot_)
+            throw std::runtime_error("Communication Handle Lost");
+    }
+
+private:
+    TCommPort port_;
+    SerialLink link_{port_};
+    TCommPort **slot_ = nullptr;
+};
+
 bool TinstSyncThread::syncSerial()
 {
-    TCommPort port;
-    status("Requesting Serial Connection");
-    VSIcommClass *holder = hostInfo->commHolder;
-    auto **slot = holder ? static_cast<TCommPort **>(acquireChannel(*holder, VSIcommClass::Serial)) : nullptr;
-    if (!slot) {
-        failure("An Serial connection could not be found.\nOperation Canceled.", "Error");
-        return false;
-    }
-    ChannelRelease release(*holder);
-    try {
-        if (!*slot)
-            throw std::runtime_error("Serial Connection Error");
-        progress(10);
-        cancelCheck(nullptr);
-        status("Initializing Serial Connection");
-        if (openSerialPort(&port) != 0)
-            return false;
-        SerialLink link(port);
-        progress(20);
-        cancelCheck(&link);
-        if (!*slot)
-            throw std::runtime_error("Communication Handle Lost");
-        if (serialHandshake(&port) != 0)
-            return false;
-        cancelCheck(&link);
-        status("Handshake Valid - Beginning Download");
-        progress(40);
-        cancelCheck(&link);
-        if (!*slot)
-            throw std::runtime_error("Communication Handle Lost");
-        if (serialRequestInstructions(&port) != 0)
-            return false;
-        link.close();
-        status("Transfer Complete");
-        progress(100);
-        return true;
-    } catch (const FormCanceledException &) {
-        return false;
-    }
+    SerialRoute route(*this);
+    return runSync(route);
 }
 
 int TinstSyncThread::openSerialPort(TCommPort *port)
@@ -637,12 +695,5 @@ int TinstSyncThread::serialRequestInstructions(TCommPort *port)
         return -1;
     }
     SerialLink link(*port);
-    status("Sending Request for Data");
-    if (!link.write("GUIN\r", 5)) {
-        link.close();
-        failure(CommErrorText, "Request for Data Failed");
-        return -1;
-    }
-    progress(50);
-    return readTable(link, "Data Transfer Timed Out.");
+    return requestOver(link, "Data Transfer Timed Out.");
 }

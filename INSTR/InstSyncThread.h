@@ -74,6 +74,10 @@ private:
     class UsbLink;
     class SerialLink;
     class SocketLink;
+    class Route;
+    class UsbRoute;
+    class SocketRoute;
+    class SerialRoute;
     enum class ReadOutcome { Whole, Failed, TimedOut };
 
     // Acquires a channel of the host's holder, resetting it once when it is taken; null when none.
@@ -84,8 +88,17 @@ private:
     ReadOutcome readWhole(Link &link, std::uint8_t *target, std::uint32_t size, bool checkCancel);
     // The 11 chunks into the request's image, with the captions of the link's failures.
     int readTable(Link &link, const char *timeoutCaption);
+    // The status, then the 5-byte command; false once a failed write is reported and the link closed.
+    bool sendCommand(Link &link, const char *statusText, const char *command, const char *failCaption);
     int handshakeOver(Link &link);
-    void failed();
+    // GUIN, then the table.
+    int requestOver(Link &link, const char *timeoutCaption);
+    // The plan all three links follow, around the steps of the given route.
+    bool runSync(Route &route);
+    bool transfer(Route &route);
+    // Runs a step over the socket, reporting the socket errors it raises.
+    template <class Step>
+    int socketStep(SocketLink &link, Step step);
     void status(const char *text);
     void progress(int position);
     static void failure(const char *text, const char *caption);
