@@ -55,11 +55,7 @@ TgenericCommmunicationsModule::~TgenericCommmunicationsModule()
         return;
     try {
         switch (mode) {
-        case SerialMode:
-            if (ownPort)
-                ownPort->close();
-            ownPort.reset();
-            break;
+        case SerialMode: closeSerialPort(); break;
         case UsbMode: closeUsbDevice(); break;
         case EthernetMode:
             if (kv::TClientSocket *socket = clientSocket())
@@ -383,6 +379,13 @@ uint32_t TgenericCommmunicationsModule::ethernetBytesAvailable()
     return uint32_t(connectedSocket->ReceiveLength());
 }
 
+void TgenericCommmunicationsModule::closeSerialPort()
+{
+    if (ownPort)
+        ownPort->close();
+    ownPort.reset();
+}
+
 void TgenericCommmunicationsModule::closeEthernet()
 {
     kv::TClientSocket *socket = clientSocket();
@@ -401,11 +404,7 @@ int TgenericCommmunicationsModule::close()
 {
     try {
         switch (mode) {
-        case SerialMode:
-            if (ownPort)
-                ownPort->close();
-            ownPort.reset();
-            return 0;
+        case SerialMode: closeSerialPort(); return 0;
         case UsbMode: closeUsbDevice(); return 0;
         case EthernetMode: closeEthernet(); return 0;
         default: return -1;

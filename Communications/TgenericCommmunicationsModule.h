@@ -96,6 +96,7 @@ private:
     void openUSBDevice();
     void openSerialPort(TcommSettings *settings);
     void openEthernetSocket(TcommSettings *settings);
+    void closeSerialPort();
     void closeUsbDevice();
     void closeEthernet();
     kv::ftdi::Handle usbHandle() const;

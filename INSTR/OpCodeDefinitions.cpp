@@ -142,6 +142,15 @@ Pair takeTop(std::vector<Pair> &h)
 
 } // namespace
 
+const char NoDefinitionFilesText[] = "Warning!\nInstruction List Files Cannot Be Found Or Are Corrupt!\nPlease restart "
+                                     "program.\nIf this problem persists, contact your software vendor.";
+
+std::string corruptDefinitionFileText(const std::string &path)
+{
+    return "An unexpected error occured while processing " + path
+        + ".\nThe file is corrupt.  Please contact your product's distributor immediately.";
+}
+
 std::vector<std::string> listInstructionDefinitionFiles()
 {
     const std::string dataDir = kv::programPath("Data\\");

@@ -13,6 +13,10 @@
 // The sort number of a definition whose line 2 carries none.
 constexpr int DefaultSortNumber = 1024;
 
+// The box texts every reader of the definition files shows: no file found, and one file unreadable.
+extern const char NoDefinitionFilesText[];
+std::string corruptDefinitionFileText(const std::string &path);
+
 // The full paths of the definition files, in the order the directory listing gives them.
 std::vector<std::string> listInstructionDefinitionFiles();
 

@@ -337,9 +337,7 @@ int TinstructionEditorForm::loadInstructionDefinitions()
 {
     const std::vector<std::string> files = listInstructionDefinitionFiles();
     if (files.empty()) {
-        kv::messageBox("Warning!\nInstruction List Files Cannot Be Found Or Are Corrupt!\nPlease restart program.\n"
-                       "If this problem persists, contact your software vendor.",
-                       "ERROR!", kv::MB_ICONSTOP | kv::MB_TASKMODAL);
+        kv::messageBox(NoDefinitionFilesText, "ERROR!", kv::MB_ICONSTOP | kv::MB_TASKMODAL);
         return -1;
     }
     for (const std::string &path : files) {
@@ -366,9 +364,7 @@ int TinstructionEditorForm::loadInstructionDefinitions()
         const char opCode = loadInstructionDefinition(path, definition, sortNumbers);
         if (opCode == 0) {
             delete panel;
-            kv::messageBox("An unexpected error occured while processing " + path +
-                               ".\nThe file is corrupt.  Please contact your product's distributor immediately.",
-                           "ERROR", kv::MB_ICONSTOP | kv::MB_TASKMODAL);
+            kv::messageBox(corruptDefinitionFileText(path), "ERROR", kv::MB_ICONSTOP | kv::MB_TASKMODAL);
             throw TinstructionDefinitionError("unreadable op-code definition file " + path);
         }
         if (opCode == 'A' && !allowSequenceCalls) {

@@ -6,15 +6,6 @@ constexpr std::size_t LongestLine = 1023;
 
 } // namespace
 
-const char NoDefinitionFilesText[] = "Warning!\nInstruction List Files Cannot Be Found Or Are Corrupt!\nPlease restart "
-                                     "program.\nIf this problem persists, contact your software vendor.";
-
-std::string corruptDefinitionFileText(const std::string &path)
-{
-    return "An unexpected error occured while processing " + path
-        + ".\nThe file is corrupt.  Please contact your product's distributor immediately.";
-}
-
 bool readDefinitionLine(std::FILE *file, std::string &line)
 {
     line.clear();
