@@ -8,6 +8,7 @@
 #include "Platform/Paths.h"
 #include "Platform/SerialPort.h"
 #include "Platform/TIniFile.h"
+#include "Platform/WindowFrame.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -193,7 +194,7 @@ void TcomSelectFrm::placeForWarning(bool showWarning)
     btnCancel->setGeometry(148, buttonTop, 80, 25);
     pnlWarning->setGeometry(0, showWarning ? 176 : 0, FormWidth, WarningPanelHeight);
     pnlWarning->setVisible(showWarning);
-    setFixedSize(FormWidth, showWarning ? 430 : 280);
+    kv::setFixedOuterSize(*this, FormWidth, showWarning ? 430 : 280);
 }
 
 void TcomSelectFrm::readSettings()

@@ -99,6 +99,13 @@ protected:
         form_->drawHeaderCell(*painter, rect, logicalIndex);
         painter->restore();
     }
+    // The room the caption is drawn in, the sort arrow's place included.
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        size.setWidth(form_->headerCellWidth(logicalIndex));
+        return size;
+    }
 
 private:
     TinstructionEditorForm *form_;
@@ -554,6 +561,14 @@ void TinstructionEditorForm::instListDrawCell(QPainter &painter, const QRect &re
     painter.setFont(instList->font());
     painter.setClipRect(rect);
     painter.drawText(rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, item->text());
+}
+
+int TinstructionEditorForm::headerCellWidth(int column) const
+{
+    const QTableWidgetItem *header = instList->horizontalHeaderItem(column);
+    const int text = header ? QFontMetrics(instList->font()).horizontalAdvance(header->text()) : 0;
+    const int arrow = column < 3 ? sortDownImage_.width() + 6 : 0;
+    return arrow + 2 + text + 2;
 }
 
 void TinstructionEditorForm::drawHeaderCell(QPainter &painter, const QRect &rect, int column) const

@@ -120,6 +120,8 @@ public:
     const QPixmap &sortUpImage() const { return sortUpImage_; }
     const QPixmap &sortDownImage() const { return sortDownImage_; }
     void drawHeaderCell(QPainter &painter, const QRect &rect, int column) const;
+    // The width a header cell needs for its caption, with the sort arrow's place where it has one.
+    int headerCellWidth(int column) const;
 
 public slots:
     void reject() override;

@@ -96,6 +96,12 @@ void showMessage(std::string_view text)
     messageBox(text, title, MB_OK);
 }
 
+void showException(std::string_view text)
+{
+    const std::string title = qApp ? toAnsi(QApplication::applicationName()) : std::string();
+    messageBox(text, title, MB_OK | MB_ICONSTOP);
+}
+
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler)
 {
     std::lock_guard lock(handlerMutex);

@@ -51,6 +51,10 @@ int messageBox(std::string_view text, std::string_view caption, unsigned flags);
 // The class library's ShowMessage: an OK box captioned with the application title.
 void showMessage(std::string_view text);
 
+// The class library's report of an exception that ended an event handler: an OK box with the stop
+// icon, captioned with the application title.
+void showException(std::string_view text);
+
 // Installs a handler in place of the real box (it runs on the GUI thread) and returns the previous
 // one. An empty handler restores the real box.
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);

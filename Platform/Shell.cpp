@@ -1,11 +1,14 @@
 #include "Platform/Shell.h"
 
 #include "Platform/AnsiText.h"
+#include "Platform/GuiThread.h"
+#include "Platform/MessageBox.h"
 #include "Platform/Paths.h"
 
-#include <QDesktopServices>
+#include <QCoreApplication>
 #include <QFileInfo>
-#include <QUrl>
+#include <QProcess>
+#include <QStandardPaths>
 #include <mutex>
 
 namespace kv {
@@ -23,14 +26,61 @@ bool isLink(std::string_view target)
     return target.find("://") != std::string_view::npos || target.rfind("mailto:", 0) == 0;
 }
 
-QUrl urlFor(const ShellCall &call)
+// The desktop's handler for files and links: it finds the program registered for the file's type
+// or the link's scheme and starts it.
+constexpr char DesktopOpener[] = "xdg-open";
+
+enum class Outcome { Opened, Missing, NoProgram };
+
+// The user learns what could not be opened: a click on Help or on a link never does nothing.
+void tellUser(const ShellCall &call, Outcome outcome)
 {
-    if (isLink(call.target))
-        return QUrl(fromAnsi(call.target));
-    QUrl url = QUrl::fromLocalFile(QFileInfo(fromAnsi(call.target)).absoluteFilePath());
-    if (!call.topic.empty())
-        url.setFragment(fromAnsi(call.topic));
-    return url;
+    const bool help = call.kind == ShellCall::HtmlHelp;
+    const std::string what = help ? "the help file \"" + call.target + "\"" : "\"" + call.target + "\"";
+    const std::string text = outcome == Outcome::Missing
+                                 ? "Cannot open " + what + ".\nThe file does not exist."
+                                 : "Cannot open " + what + ".\nThere is no program to open it.";
+    messageBox(text, help ? "Help" : "Open", MB_ICONEXCLAMATION | MB_TASKMODAL);
+}
+
+// Starts the desktop's handler and watches it from the GUI thread: a handler that finds no program
+// for the file ends with a failure status, which is reported to the user once it arrives.
+bool startOpener(const QString &opener, const QString &argument, const ShellCall &call)
+{
+    auto *process = new QProcess(QCoreApplication::instance());
+    process->setProgram(opener);
+    process->setArguments({argument});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, [process, call](int exitCode, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status != QProcess::NormalExit || exitCode != 0)
+            tellUser(call, Outcome::NoProgram);
+    });
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    return true;
+}
+
+Outcome openWithDesktop(const ShellCall &call)
+{
+    if (call.kind == ShellCall::HtmlHelpCloseAll)
+        return Outcome::Opened;
+    // A generic viewer takes no topic, so a help file is opened whole.
+    const QString target = isLink(call.target) ? fromAnsi(call.target)
+                                               : QFileInfo(fromAnsi(call.target)).absoluteFilePath();
+    if (!isLink(call.target) && !QFileInfo(target).isFile())
+        return Outcome::Missing;
+    const QString opener = QStandardPaths::findExecutable(DesktopOpener);
+    if (opener.isEmpty())
+        return Outcome::NoProgram;
+    bool started = false;
+    runOnGuiThread([&] { started = startOpener(opener, target, call); });
+    return started ? Outcome::Opened : Outcome::NoProgram;
 }
 
 bool dispatch(const ShellCall &call)
@@ -40,11 +90,11 @@ bool dispatch(const ShellCall &call)
         std::lock_guard lock(hookMutex);
         hook = currentHook();
     }
-    if (hook)
-        return hook(call);
-    if (call.kind == ShellCall::HtmlHelpCloseAll)
+    const Outcome outcome = hook ? (hook(call) ? Outcome::Opened : Outcome::NoProgram) : openWithDesktop(call);
+    if (outcome == Outcome::Opened)
         return true;
-    return QDesktopServices::openUrl(urlFor(call));
+    tellUser(call, outcome);
+    return false;
 }
 
 } // namespace

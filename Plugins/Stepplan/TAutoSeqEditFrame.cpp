@@ -417,7 +417,7 @@ bool TAutoSeqEditFrame::editSelectedProcedure()
         return true;
     } catch (const std::exception &error) {
         // The editor could not be opened; the class library's error report ends the handler.
-        kv::showMessage(error.what());
+        kv::showException(error.what());
         return false;
     }
 }
@@ -498,7 +498,7 @@ bool TAutoSeqEditFrame::editSelectedTreeNode(bool fromEditButton)
         }
         return true;
     } catch (const std::exception &error) {
-        kv::showMessage(error.what());
+        kv::showException(error.what());
         return false;
     }
 }
@@ -541,7 +541,7 @@ void TAutoSeqEditFrame::BtnInstEdClick()
         saveInstrTable();
         editor.reset();
     } catch (const std::exception &error) {
-        kv::showMessage(error.what());
+        kv::showException(error.what());
     }
     updateUnsavedFlag();
 }

@@ -54,6 +54,13 @@ bool endsList(std::uint16_t step)
     return step == StepEnd || step == StepFiller;
 }
 
+// The design widths of the grids' columns; a column grows beyond its width only to show its texts.
+const std::vector<int> InstListWidths = {35, 61, 73, 160};
+const std::vector<int> AsListWidths = {19, 50, 66, 194};
+// A cell's text starts 2 pixels in; a column keeps 10 pixels beyond its widest text.
+constexpr int CellTextInset = 2;
+constexpr int ColumnSlack = 10;
+
 using CellPainter = void (TsequenceEditor::*)(QPainter &, const QRect &, int, int, bool);
 
 class GridDelegate : public QStyledItemDelegate {
@@ -91,6 +98,13 @@ protected:
         painter->save();
         editor_->drawHeaderCell(*painter, rect, logicalIndex, sortArrows_, *grid_);
         painter->restore();
+    }
+    // The room the caption is drawn in, the sort arrow's place included.
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        size.setWidth(editor_->headerCellWidth(*grid_, logicalIndex, sortArrows_));
+        return size;
     }
 
 private:
@@ -258,16 +272,17 @@ void TsequenceEditor::buildForm()
     baudRatelst->setGeometry(320, 34, 110, 21);
 
     makeLabel(this, "Available Instructions", 8, 64);
-    instList = makeGrid(this, "instList", {35, 61, 73, 160}, true, &TsequenceEditor::instListDrawCell);
+    instList = makeGrid(this, "instList", InstListWidths, true, &TsequenceEditor::instListDrawCell);
     instList->setGeometry(8, 80, 360, 332);
 
     makeLabel(this, "Autosequence Contents", 434, 64);
-    asList = makeGrid(this, "asList", {19, 50, 66, 194}, false, &TsequenceEditor::asListDrawCell);
+    asList = makeGrid(this, "asList", AsListWidths, false, &TsequenceEditor::asListDrawCell);
     asList->setGeometry(434, 80, 336, 300);
 
     btnAdd = makeButton(this, "btnAdd", "Add", QRect(376, 160, 50, 25));
     btnRemove = makeButton(this, "btnRemove", "Remove", QRect(376, 195, 50, 25));
     btnClear = makeButton(this, "btnClear", "Clear", QRect(376, 230, 50, 25));
+    placeStepButtons();
 
     btnTop = makeButton(this, "btnTop", QString(), QRect(434, 386, 30, 25));
     btnTop->setIcon(moveIcon(true, true));
@@ -293,6 +308,20 @@ void TsequenceEditor::buildForm()
     btnOk = makeButton(this, "btnOk", "OK", QRect(684, 422, 86, 33));
     for (QPushButton *button : {btnPrint, btnHelp, btnOk})
         button->setFont(bold);
+}
+
+// The step buttons stand centred between the grids, as wide as their captions need and the room
+// between the grids allows.
+void TsequenceEditor::placeStepButtons()
+{
+    const int left = instList->geometry().right() + 1;
+    const int room = asList->x() - left;
+    int width = 50;
+    for (const QPushButton *button : {btnAdd, btnRemove, btnClear})
+        width = std::max(width, button->sizeHint().width());
+    width = std::min(width, room - 4);
+    for (QPushButton *button : {btnAdd, btnRemove, btnClear})
+        button->setGeometry(left + (room - width) / 2, button->y(), width, button->height());
 }
 
 template <typename Handler> void TsequenceEditor::guarded(Handler handler)
@@ -490,7 +519,7 @@ void TsequenceEditor::fillInstList(int row)
     } catch (...) {
     }
     fillGrid(instList, rows, row, 16);
-    sizeLastColumn(instList);
+    sizeColumns(instList);
 }
 
 void TsequenceEditor::fillAsList(int row)
@@ -506,21 +535,37 @@ void TsequenceEditor::fillAsList(int row)
     } catch (...) {
     }
     fillGrid(asList, rows, row, 14);
-    sizeLastColumn(asList);
+    sizeColumns(asList);
 }
 
-// The header's text counts with the room of a sort arrow in both grids, so that the two grids size
-// their last column alike.
-void TsequenceEditor::sizeLastColumn(QTableWidget *grid)
+// Every column is at least as wide as its design, its header (with the sort arrow's place) and its
+// widest cell, so that no category or op-code name is cut off; the grid scrolls sideways when the
+// columns outgrow it. The header of the command column counts with the room of a sort arrow in both
+// grids, so that the two grids size it alike.
+void TsequenceEditor::sizeColumns(QTableWidget *grid)
 {
     const QFontMetrics metrics(grid->font());
-    int widest = 0;
-    if (const QTableWidgetItem *header = grid->horizontalHeaderItem(3))
-        widest = metrics.horizontalAdvance(header->text()) + sortDownImage_.width();
-    for (int r = 0; r < grid->rowCount(); ++r)
-        if (const QTableWidgetItem *item = grid->item(r, 3))
-            widest = std::max(widest, metrics.horizontalAdvance(item->text()));
-    grid->setColumnWidth(3, widest + 10);
+    const std::vector<int> &design = grid == instList ? InstListWidths : AsListWidths;
+    const bool sortArrows = grid == instList;
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        int widest = 0;
+        if (const QTableWidgetItem *header = grid->horizontalHeaderItem(column))
+            widest = column == 3 ? metrics.horizontalAdvance(header->text()) + sortDownImage_.width()
+                                 : headerCellWidth(*grid, column, sortArrows) - ColumnSlack;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (const QTableWidgetItem *item = grid->item(r, column))
+                widest = std::max(widest, metrics.horizontalAdvance(item->text()));
+        const int width = widest + ColumnSlack;
+        grid->setColumnWidth(column, column == 3 ? width : std::max(design[static_cast<std::size_t>(column)], width));
+    }
+}
+
+int TsequenceEditor::headerCellWidth(const QTableWidget &grid, int column, bool sortArrows) const
+{
+    const QTableWidgetItem *header = grid.horizontalHeaderItem(column);
+    const int text = header ? QFontMetrics(grid.font()).horizontalAdvance(header->text()) : 0;
+    const int arrow = sortArrows && column < 3 ? sortDownImage_.width() + 6 : 0;
+    return arrow + CellTextInset + text + ColumnSlack;
 }
 
 void TsequenceEditor::drawCellText(QPainter &painter, const QString &text, int alignment, const QRect &rect)

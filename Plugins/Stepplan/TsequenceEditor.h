@@ -88,6 +88,8 @@ public:
     void instListDrawCell(QPainter &painter, const QRect &rect, int row, int column, bool selected);
     void asListDrawCell(QPainter &painter, const QRect &rect, int row, int column, bool selected);
     void drawHeaderCell(QPainter &painter, const QRect &rect, int column, bool sortArrows, const QTableWidget &grid);
+    // The width a header cell needs for its caption, with the sort arrow's place where it has one.
+    int headerCellWidth(const QTableWidget &grid, int column, bool sortArrows) const;
 
     void loadPortBaud();
     void storePortBaud();
@@ -115,7 +117,8 @@ private:
     void buildForm();
     void connectHandlers();
     void fillGrid(QTableWidget *grid, const std::vector<std::vector<std::string>> &rows, int row, int topMargin);
-    void sizeLastColumn(QTableWidget *grid);
+    void sizeColumns(QTableWidget *grid);
+    void placeStepButtons();
     // Both grids paint their cells alike: the selection's colours and the text at the left.
     void drawGridCell(const QTableWidget &grid, QPainter &painter, const QRect &rect, int row, int column,
                       bool selected);

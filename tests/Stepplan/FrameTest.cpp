@@ -370,3 +370,23 @@ TEST_F(StepplanTest, EveryShowingReloadsInTheHostsOrderAndSelectsTheFirstProcedu
     EXPECT_EQ(0, frame->lstIP->currentRow());
     EXPECT_TRUE(frame->LstUTS->selectedItems().isEmpty());
 }
+
+namespace {
+
+// An unreadable ".in" file stops the sequence editor from opening: its own box, then the report of
+// the error that ended the handler, with the stop icon.
+TEST_F(StepplanTest, AnUnreadableDefinitionFileIsReportedWithTheErrorIcon)
+{
+    writeCompleteDataFolder();
+    auto frame = makeFrame();
+    writeFile("Data/B.in", "B\nN 3\n");
+    frame->lstIP->setCurrentRow(0);
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("An unexpected error occured while processing " + path("Data/B.in") +
+                     ".\nThe file is corrupt.  Please contact your product's distributor immediately.",
+                 "ERROR", kv::MB_ICONSTOP);
+    boxes.expect("Unreadable instruction definition file " + path("Data/B.in"), "KV480pc", kv::MB_ICONSTOP);
+    frame->BtnIPEdit->click();
+}
+
+} // namespace

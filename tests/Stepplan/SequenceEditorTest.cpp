@@ -11,6 +11,7 @@
 #include "Plugins/Stepplan/TsequenceEditor.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/RecordingPrinter.h"
+#include "tests/support/Usability.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -103,12 +104,13 @@ TEST_F(SequenceEditorTest, OpensWithTheTitlesTheAvailableInstructionsAndTheSteps
     EXPECT_EQ(1, editor->selectedStepRow());
     EXPECT_EQ(1, editor->sortCode);
     EXPECT_EQ(QSize(778, 466), editor->size());
-    EXPECT_EQ((std::vector<int>{35, 61, 73}), (std::vector<int>{editor->instList->columnWidth(0),
-                                                                editor->instList->columnWidth(1),
-                                                                editor->instList->columnWidth(2)}));
-    EXPECT_EQ((std::vector<int>{19, 50, 66}), (std::vector<int>{editor->asList->columnWidth(0),
-                                                                editor->asList->columnWidth(1),
-                                                                editor->asList->columnWidth(2)}));
+    // The design widths at least; a column grows to show its header and names whole.
+    const std::pair<const QTableWidget *, std::vector<int>> designs[] = {{editor->instList, {35, 61, 73}},
+                                                                         {editor->asList, {19, 50, 66}}};
+    for (const auto &[grid, widths] : designs)
+        for (int column = 0; column < 3; ++column)
+            EXPECT_LE(widths[static_cast<std::size_t>(column)], grid->columnWidth(column))
+                << grid->objectName().toStdString() << " column " << column;
     EXPECT_EQ("Move Instructon To The Top Of The List", editor->btnTop->toolTip().toStdString());
 }
 
@@ -447,3 +449,21 @@ TEST_F(SequenceEditorTest, HelpOpensTheEditorsTopic)
     EXPECT_EQ(path("STEPPLAN.CHM"), calls[0].target);
     EXPECT_EQ("sequenceEditor.html", calls[0].topic);
 }
+
+namespace {
+
+// Every op code and two long category names: each header, op-code name and category name is shown
+// whole in both grids.
+TEST_F(SequenceEditorTest, GridsShowEveryHeaderOpCodeAndCategoryNameWhole)
+{
+    writeFile("Data/catdes.dat", "A, Electrical Safety\r\nB, Visual Inspection\r\n");
+    table = tableWith({{0, 'A', 'P', "Check cord"}, {1, 'B', 'I', "Tag"},   {2, 'A', 'E', "Temp"},
+                       {3, 'B', 'K', "Press OK"},   {4, 'A', 'T', "Run"},   {5, 'B', 'D', "Wait"},
+                       {6, 'A', 'C', "Out"},        {7, 'B', 'R', "GFCI"},  {8, 'A', 'M', "Volts"},
+                       {9, 'B', 'L', "0\t1"}});
+    setSteps({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0});
+    auto editor = open();
+    EXPECT_EQ(std::vector<std::string>{}, kvtest::usabilityProblems(*editor));
+}
+
+} // namespace

@@ -5,10 +5,12 @@
 #include "Platform/Modal.h"
 #include "Platform/SerialPort.h"
 #include "Platform/TIniFile.h"
+#include "Platform/WindowFrame.h"
 #include "tests/INSTR/transfers/PtyPorts.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/TempDirTest.h"
+#include "tests/support/Usability.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -260,7 +262,8 @@ TEST_F(TcomSelectFrmTest, TheUploadVariantShowsTheWarningPanel)
 {
     kvtest::PtyPorts ports;
     TcomSelectFrm upload(nullptr, true);
-    EXPECT_EQ(430, upload.height());
+    // The given heights are outer heights: the title bar above the form counts.
+    EXPECT_EQ(430, upload.height() + kv::titleBarHeight(upload));
     EXPECT_FALSE(upload.pnlWarning->isHidden());
     EXPECT_EQ(176, upload.pnlWarning->y());
     EXPECT_EQ(326, upload.btnConnect->y());
@@ -269,9 +272,19 @@ TEST_F(TcomSelectFrmTest, TheUploadVariantShowsTheWarningPanel)
     EXPECT_EQ("test results in the Analyzer's memory", upload.Label6->text().toStdString());
 
     TcomSelectFrm download(nullptr, false);
-    EXPECT_EQ(280, download.height());
+    EXPECT_EQ(280, download.height() + kv::titleBarHeight(download));
     EXPECT_TRUE(download.pnlWarning->isHidden());
     EXPECT_EQ(176, download.btnConnect->y());
+}
+
+TEST_F(TcomSelectFrmTest, BothVariantsShowEveryTextWhole)
+{
+    kvtest::PtyPorts ports({3, 12});
+    for (const bool warning : {true, false}) {
+        TcomSelectFrm dialog(nullptr, warning);
+        dialog.radEthernet->click();
+        EXPECT_EQ(std::vector<std::string>{}, kvtest::usabilityProblems(dialog)) << "warning " << warning;
+    }
 }
 
 TEST_F(TcomSelectFrmTest, TheChoiceIsCopiedIntoTheRequest)
