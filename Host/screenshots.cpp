@@ -179,6 +179,15 @@ std::vector<View> views()
              TinstructionEditorForm editor(nullptr, &table, &host, false);
              return framed(editor);
          }},
+        {"TinstructionEditorForm-Editing",
+         [](TMainWindow &) {
+             std::vector<TInstr> table;
+             loadMasterInstructionTable(table);
+             _hostInfoStruct host{};
+             TinstructionEditorForm editor(nullptr, &table, &host, false);
+             editor.btnEditInst->click();
+             return framed(editor);
+         }},
         {"TinstructionFilterForm",
          [](TMainWindow &) {
              std::vector<TInstr> table;
@@ -214,6 +223,7 @@ std::vector<View> views()
              form.IP4->setText("20");
              return framed(form);
          }},
+        {"TcomSelectFrm-Download", [](TMainWindow &) { TcomSelectFrm form(nullptr, false); return framed(form); }},
         {"TfrmProgress",
          [](TMainWindow &) {
              TfrmProgress form(nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 // Opening help files and web links with the desktop's handler, in place of the shell's "open" verb
-// and of HTML Help. Tests install a hook that records the calls instead of opening anything.
+// and of HTML Help. Tests install a hook that records the calls instead of opening anything; a hook
+// that answers false stands for a desktop that could not open the target.
 
 #include "Platform/Export.h"
 
@@ -24,11 +25,13 @@ struct ShellCall {
 using ShellHook = std::function<bool(const ShellCall &)>;
 
 // Opens a file (Windows or Linux form; a relative one from the current directory) or a URL with the
-// desktop's handler. Returns false when nothing could open it.
+// desktop's handler. Returns false when nothing could open it. Whatever cannot be opened is named in
+// a box: a missing file, no desktop handler, or a handler that finds no program for the file (that
+// box comes when the handler has ended).
 KV_EXPORT bool shellOpen(std::string_view target, int showCommand = SW_SHOWNORMAL);
 
-// Shows a topic page of a help file. The desktop has no compiled-help viewer of its own, so the help
-// file is opened whole, with the topic as the link's fragment.
+// Shows a topic page of a help file. The desktop has no compiled-help viewer of its own that takes a
+// topic, so the help file is opened whole; the boxes are those of shellOpen, naming the help file.
 KV_EXPORT bool htmlHelp(std::string_view helpFile, std::string_view topic = {});
 
 // Closes the help windows this process opened. The desktop's viewers belong to other processes, so

@@ -230,6 +230,7 @@ TsequenceEditor::TsequenceEditor(QWidget *owner, _hostInfoStruct *hostInfo, std:
     filter_.reset();
     applyFilter();
     refreshGrids(2, 1, 1);
+    fitGridsToNames();
 }
 
 TsequenceEditor::~TsequenceEditor()
@@ -558,6 +559,45 @@ void TsequenceEditor::sizeColumns(QTableWidget *grid)
         const int width = widest + ColumnSlack;
         grid->setColumnWidth(column, column == 3 ? width : std::max(design[static_cast<std::size_t>(column)], width));
     }
+}
+
+// What a grid's first three columns need beyond their design widths to show any entry's number,
+// category description and op-code name, the header and the rows shown now included.
+int TsequenceEditor::namesGrowth(const QTableWidget &grid, const std::vector<int> &design, int highestNumber) const
+{
+    const QFontMetrics metrics(grid.font());
+    int widestCategory = 0;
+    for (const auto &[letter, text] : categoryMap_)
+        widestCategory = std::max(widestCategory, metrics.horizontalAdvance(kv::fromAnsi(text)));
+    int widestName = 0;
+    for (const auto &[opCode, definition] : opCodeNames_)
+        widestName = std::max(widestName, metrics.horizontalAdvance(kv::fromAnsi(definition.name)));
+    const int widest[3] = {metrics.horizontalAdvance(QString::number(highestNumber)), widestCategory, widestName};
+    int growth = 0;
+    for (int column = 0; column < 3; ++column)
+        growth += std::max(grid.columnWidth(column), widest[column] + ColumnSlack) - design[static_cast<std::size_t>(column)];
+    return growth;
+}
+
+// Each grid grows sideways by what its named columns need beyond their design, so that its command
+// column keeps the room the design gives it; the controls right of each grid move with it, and the
+// form grows by both.
+void TsequenceEditor::fitGridsToNames()
+{
+    const int instGrowth = namesGrowth(*instList, InstListWidths, instrTable_ ? static_cast<int>(instrTable_->size()) : 0);
+    const int asGrowth = namesGrowth(*asList, AsListWidths, Tautosequence::StepCount);
+    if (instGrowth + asGrowth <= 0)
+        return;
+    const int instRight = instList->geometry().right();
+    for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w == btnPrint || w == btnHelp || w == btnOk)
+            w->move(w->x() + instGrowth + asGrowth, w->y());
+        else if (w->x() > instRight)
+            w->move(w->x() + instGrowth, w->y());
+    }
+    instList->resize(instList->width() + instGrowth, instList->height());
+    asList->resize(asList->width() + asGrowth, asList->height());
+    setFixedSize(width() + instGrowth + asGrowth, height());
 }
 
 int TsequenceEditor::headerCellWidth(const QTableWidget &grid, int column, bool sortArrows) const

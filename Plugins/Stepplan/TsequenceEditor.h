@@ -119,6 +119,8 @@ private:
     void fillGrid(QTableWidget *grid, const std::vector<std::vector<std::string>> &rows, int row, int topMargin);
     void sizeColumns(QTableWidget *grid);
     void placeStepButtons();
+    int namesGrowth(const QTableWidget &grid, const std::vector<int> &design, int highestNumber) const;
+    void fitGridsToNames();
     // Both grids paint their cells alike: the selection's colours and the text at the left.
     void drawGridCell(const QTableWidget &grid, QPainter &painter, const QRect &rect, int row, int column,
                       bool selected);

@@ -103,7 +103,8 @@ TEST_F(SequenceEditorTest, OpensWithTheTitlesTheAvailableInstructionsAndTheSteps
     EXPECT_EQ(1, editor->selectedInstRow());
     EXPECT_EQ(1, editor->selectedStepRow());
     EXPECT_EQ(1, editor->sortCode);
-    EXPECT_EQ(QSize(778, 466), editor->size());
+    EXPECT_EQ(466, editor->height());
+    EXPECT_LE(778, editor->width()) << "the design width at least; wider where the names need it";
     // The design widths at least; a column grows to show its header and names whole.
     const std::pair<const QTableWidget *, std::vector<int>> designs[] = {{editor->instList, {35, 61, 73}},
                                                                          {editor->asList, {19, 50, 66}}};
