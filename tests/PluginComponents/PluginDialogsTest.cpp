@@ -3,6 +3,7 @@
 #include "Platform/SerialPort.h"
 #include "Platform/TIniFile.h"
 #include "Platform/TThread.h"
+#include "Platform/WindowFrame.h"
 #include "PluginComponents/TSafetycomSelectFrm.h"
 #include "PluginComponents/TSafetyfrmProgress.h"
 #include "PluginComponents/TpluginfrmProgress.h"
@@ -122,7 +123,7 @@ TEST_F(SafetyComSelectTest, ShowsNoWarningAndKeepsTheSharedChoice)
 {
     writeFile("KV480pc.ini", "[COMM]\r\nDEFAULTCOMMMETHOD=2\r\nIP1=10\r\nIP2=0\r\nIP3=0\r\nIP4=9\r\n");
     TSafetycomSelectFrm dialog(nullptr);
-    EXPECT_EQ(280, dialog.height());
+    EXPECT_EQ(280, dialog.height() + kv::titleBarHeight(dialog)) << "an outer height, title bar included";
     EXPECT_TRUE(dialog.pnlWarning->isHidden());
     EXPECT_TRUE(dialog.radEthernet->isChecked());
     EXPECT_EQ("9", dialog.IP4->text().toStdString());
