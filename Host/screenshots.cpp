@@ -141,6 +141,18 @@ QPixmap stepplanDialog(TMainWindow &w, int page, const char *button)
     return picture;
 }
 
+// The instruction table editor on the fixture table, browsing or editing its first entry.
+QPixmap instructionEditor(bool editing)
+{
+    std::vector<TInstr> table;
+    loadMasterInstructionTable(table);
+    _hostInfoStruct host{};
+    TinstructionEditorForm editor(nullptr, &table, &host, false);
+    if (editing)
+        editor.btnEditInst->click();
+    return framed(editor);
+}
+
 std::vector<View> views()
 {
     return {
@@ -171,23 +183,8 @@ std::vector<View> views()
              return framed(form);
          }},
         // The instruction table editor and its dialogs, on the editor's fixture table (Data/mit.dat).
-        {"TinstructionEditorForm",
-         [](TMainWindow &) {
-             std::vector<TInstr> table;
-             loadMasterInstructionTable(table);
-             _hostInfoStruct host{};
-             TinstructionEditorForm editor(nullptr, &table, &host, false);
-             return framed(editor);
-         }},
-        {"TinstructionEditorForm-Editing",
-         [](TMainWindow &) {
-             std::vector<TInstr> table;
-             loadMasterInstructionTable(table);
-             _hostInfoStruct host{};
-             TinstructionEditorForm editor(nullptr, &table, &host, false);
-             editor.btnEditInst->click();
-             return framed(editor);
-         }},
+        {"TinstructionEditorForm", [](TMainWindow &) { return instructionEditor(false); }},
+        {"TinstructionEditorForm-Editing", [](TMainWindow &) { return instructionEditor(true); }},
         {"TinstructionFilterForm",
          [](TMainWindow &) {
              std::vector<TInstr> table;
