@@ -33,8 +33,9 @@
 //                       boxes are task-modal.
 //   sendsHandshake()    false for a transfer whose own command is the first on the link: no
 //                       "Initiating Handshake" step; a failed opening shows "Could not initialize
-//                       connection.\nOperation Canceled." (none after Cancel), an exception while
-//                       opening "An unspecified error occurred.\nOperation Cancelled.".
+//                       connection.\nOperation Canceled.", an exception while opening "An
+//                       unspecified error occurred.\nOperation Cancelled." (neither after Cancel
+//                       when the opening fails or times out).
 //   createModule(), commSettings()  only where the link module or the settings differ.
 //
 // For example, a download of one block whose failure adds a second box:
@@ -160,7 +161,8 @@ protected:
 
 private:
     bool run(TcommStruct &request);
-    // Opens the link for a transfer without handshake; exceptions are left to the run.
+    // Opens the link for a transfer without handshake; exceptions but a time-out after Cancel are
+    // left to the run.
     int openLinkWithoutHandshake(TDataCommClass &dataComm);
     bool runCommand(TDataCommClass &dataComm, const TtransferCommand &command);
     // Runs body, turning each link exception into its message after closing the link.

@@ -58,6 +58,9 @@ private:
 // A loopback address no other test of this process has used, so every analyzer keeps port 60601.
 std::string uniqueLoopback();
 
+// Points the request's link fields at an analyzer on Ethernet at address ("127.6.1.2").
+void aimAtAddress(TcommStruct &request, const std::string &address);
+
 struct Tables {
     std::vector<TInstr> instructions;
     TEST_PROCEDURE procedures;

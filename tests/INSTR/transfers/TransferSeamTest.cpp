@@ -7,12 +7,14 @@
 #include "Platform/MessageBox.h"
 #include "tests/INSTR/transfers/TransferFixture.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tools/kv480sim/UnansweringListener.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace {
@@ -256,6 +258,28 @@ TEST_F(NoHandshakeTest, AFailedOpeningEndsWithItsOneTextAndResultTwo)
         }
         host.holder.release();
     }
+}
+
+TEST_F(NoHandshakeTest, CancelWhileConnectingEndsAtOnceAndTheLaterTimeOutIsSilent)
+{
+    kvsim::UnansweringListener nobody(uniqueLoopback());
+    ASSERT_TRUE(nobody.start()) << nobody.error();
+    EquipmentRequest request;
+    request.direction = 0;
+    aimAtAddress(request, nobody.address());
+    kvtest::MessageBoxScript boxes; // none expected
+    std::chrono::steady_clock::time_point pressedAt;
+
+    const Outcome outcome = runTransfer<EquipmentUploadThread>(request, host, [&](TfrmProgress &dialog) {
+        QTimer::singleShot(300, &dialog, [&dialog, &pressedAt] {
+            pressedAt = std::chrono::steady_clock::now();
+            dialog.btnCancel->click();
+        });
+    });
+
+    EXPECT_EQ(kv::mrCancel, outcome.result);
+    EXPECT_LT(outcome.closedAt - pressedAt, std::chrono::milliseconds(250));
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 // ---- commands that read the identification block ----
