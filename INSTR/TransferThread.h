@@ -15,9 +15,10 @@
 // Every failure ends the dialog with 2 and leaves the host's holder alone. Each step shows one box
 // for its failure: the link's exceptions become fixed texts ("Timeout Error.\nOperation Canceled.",
 // "Operation Cancelled." ...), a refused command "Could not establish communications with
-// analyzer.\nOperation Canceled.". A completed transfer only marks the request completed; the caller
-// applies it on the GUI thread after the worker has ended (TfrmProgress::applyCompletedTransfer),
-// so no worker ever writes a frame's tables or files.
+// analyzer.\nOperation Canceled."; anything else that escapes a step ends the run with "An
+// unspecified error occurred.\nOperation Cancelled.". A completed transfer only marks the request
+// completed; the caller applies it on the GUI thread after the worker has ended
+// (TfrmProgress::applyCompletedTransfer), so a worker never writes the caller's tables.
 //
 // A plug-in's thread derives from this frame (or from TuploadThread or TdownloadThread) and gives:
 //
