@@ -7,7 +7,6 @@
 #include "Platform/MessageBox.h"
 #include "tests/INSTR/transfers/TransferFixture.h"
 #include "tests/support/MessageBoxScript.h"
-#include "tools/kv480sim/UnansweringListener.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -262,24 +261,14 @@ TEST_F(NoHandshakeTest, AFailedOpeningEndsWithItsOneTextAndResultTwo)
 
 TEST_F(NoHandshakeTest, CancelWhileConnectingEndsAtOnceAndTheLaterTimeOutIsSilent)
 {
-    kvsim::UnansweringListener nobody(uniqueLoopback());
-    ASSERT_TRUE(nobody.start()) << nobody.error();
     EquipmentRequest request;
     request.direction = 0;
-    aimAtAddress(request, nobody.address());
-    kvtest::MessageBoxScript boxes; // none expected
-    std::chrono::steady_clock::time_point pressedAt;
+    std::chrono::nanoseconds closedAfterPress{};
 
-    const Outcome outcome = runTransfer<EquipmentUploadThread>(request, host, [&](TfrmProgress &dialog) {
-        QTimer::singleShot(300, &dialog, [&dialog, &pressedAt] {
-            pressedAt = std::chrono::steady_clock::now();
-            dialog.btnCancel->click();
-        });
-    });
+    const Outcome outcome = runCancelledWhileConnecting<EquipmentUploadThread>(request, host, closedAfterPress);
 
     EXPECT_EQ(kv::mrCancel, outcome.result);
-    EXPECT_LT(outcome.closedAt - pressedAt, std::chrono::milliseconds(250));
-    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_LT(closedAfterPress, std::chrono::milliseconds(250));
 }
 
 // ---- commands that read the identification block ----

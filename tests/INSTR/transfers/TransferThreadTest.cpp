@@ -7,7 +7,6 @@
 #include "Platform/MessageBox.h"
 #include "tests/INSTR/transfers/TransferFixture.h"
 #include "tests/support/MessageBoxScript.h"
-#include "tools/kv480sim/UnansweringListener.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -251,27 +250,17 @@ TEST(UploadThreadTest, NoAnalyzerAtTheAddressFailsTheOpening)
 
 TEST(UploadThreadTest, CancelWhileConnectingClosesAtOnceAndTheLaterTimeOutIsSilent)
 {
-    kvsim::UnansweringListener nobody(uniqueLoopback());
-    ASSERT_TRUE(nobody.start()) << nobody.error();
     Host host;
     Tables tables = sampleTables(1);
     TuploadCommStruct request(&tables.instructions, &tables.procedures, &tables.testers, &tables.inspection);
     request.direction = 0;
     request.transferFlags = TransferInstructions;
-    aimAtAddress(request, nobody.address());
-    kvtest::MessageBoxScript boxes; // none expected
-    std::chrono::steady_clock::time_point pressedAt;
+    std::chrono::nanoseconds closedAfterPress{};
 
-    const Outcome outcome = runTransfer<TuploadThread>(request, host, [&](TfrmProgress &dialog) {
-        QTimer::singleShot(300, &dialog, [&dialog, &pressedAt] {
-            pressedAt = std::chrono::steady_clock::now();
-            dialog.btnCancel->click();
-        });
-    });
+    const Outcome outcome = runCancelledWhileConnecting<TuploadThread>(request, host, closedAfterPress);
 
     EXPECT_EQ(kv::mrCancel, outcome.result);
-    EXPECT_LT(outcome.closedAt - pressedAt, std::chrono::milliseconds(250));
-    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_LT(closedAfterPress, std::chrono::milliseconds(250));
 }
 
 TEST(TransferThreadTest, ConstructorsRefuseAMissingDialogOrHostRecord)
