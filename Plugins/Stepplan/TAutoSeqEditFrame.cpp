@@ -114,6 +114,7 @@ std::string romanNumeral(int n)
 TAutoSeqEditFrame::TAutoSeqEditFrame(QWidget *owner)
     : Tkv480Frame(owner)
     , instrTable(MasterTableSize)
+    , unsaved_(nullptr)
 {
     buildForm();
     connectHandlers();
@@ -124,6 +125,7 @@ TAutoSeqEditFrame::TAutoSeqEditFrame(QWidget *owner, _hostInfoStruct *hostInfo, 
     , instrTable(MasterTableSize)
     , hostInfo(hostInfo)
     , hostPaths(hostPaths)
+    , unsaved_(hostInfo)
 {
     buildForm();
     connectHandlers();
@@ -663,14 +665,5 @@ bool TAutoSeqEditFrame::sequencesChanged() const
 
 void TAutoSeqEditFrame::updateUnsavedFlag()
 {
-    if (!hostInfo)
-        return;
-    // The flag is the host's, shared by every plug-in: this frame takes down only what it put up.
-    if (instructionsChanged() || sequencesChanged()) {
-        hostInfo->dataNotSaved = 1;
-        raisedUnsavedFlag_ = true;
-    } else if (raisedUnsavedFlag_) {
-        hostInfo->dataNotSaved = 0;
-        raisedUnsavedFlag_ = false;
-    }
+    unsaved_.set(instructionsChanged() || sequencesChanged());
 }

@@ -13,6 +13,7 @@
 #include "INSTR/TInstr.h"
 #include "Platform/HostRecords.h"
 #include "Platform/Tkv480Frame.h"
+#include "Platform/UnsavedData.h"
 
 #include <cstdint>
 #include <string>
@@ -123,8 +124,8 @@ public:
     enum HitTest : std::uint16_t { htNowhere = 0, htOnItem = 1, htOnButton = 2 };
     std::uint16_t lastHitTest = htNowhere;
 
-    // Compares the model with what was last read from or written to the files: raises the host's
-    // unsaved-data flag while they differ, and takes it down again once they agree.
+    // Compares the model with what was last read from or written to the files: raises this plug-in's
+    // claim on the host's unsaved-data flag while they differ, and lowers it once they agree.
     void updateUnsavedFlag();
 
 protected:
@@ -160,6 +161,6 @@ private:
     bool instructionSaveFailed_ = false;
     bool inspectionSaveFailed_ = false;
     bool testerSaveFailed_ = false;
-    // Whether the host's unsaved-data flag is up because of this frame.
-    bool raisedUnsavedFlag_ = false;
+    // This plug-in's claim on the host's unsaved-data flag.
+    kv::UnsavedData unsaved_;
 };
