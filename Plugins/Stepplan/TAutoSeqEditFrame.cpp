@@ -8,8 +8,8 @@
 #include "Platform/Paths.h"
 #include "Platform/Shell.h"
 #include "Platform/WindowUpdate.h"
-#include "Plugins/Stepplan/RedrawSuspension.h"
-#include "Plugins/Stepplan/StepDisplay.h"
+#include "INSTR/RedrawSuspension.h"
+#include "INSTR/SequenceRows.h"
 #include "Plugins/Stepplan/TseqTitleEditForm.h"
 #include "Plugins/Stepplan/TsequenceEditor.h"
 
@@ -632,22 +632,11 @@ bool sameSequences(const std::vector<Tautosequence> &a, const std::vector<Tautos
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), sameSequence);
 }
 
-// Category, op code and the 41 text characters; the NUL after them is the same in every copy.
-bool sameInstruction(const TInstr &a, const TInstr &b)
-{
-    return std::memcmp(&a, &b, 2 + TInstr::TextLength) == 0;
-}
-
 } // namespace
 
 bool TAutoSeqEditFrame::instructionsChanged() const
 {
-    if (instructionSaveFailed_ || instrTable.size() != savedInstrTable_.size())
-        return true;
-    for (std::size_t i = 0; i < instrTable.size(); ++i)
-        if (!sameInstruction(instrTable[i], savedInstrTable_[i]))
-            return true;
-    return false;
+    return instructionSaveFailed_ || !sameInstructionTable(instrTable, savedInstrTable_);
 }
 
 bool TAutoSeqEditFrame::sequencesChanged() const

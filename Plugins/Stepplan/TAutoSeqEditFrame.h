@@ -10,6 +10,7 @@
 // the program asks first.
 
 #include "INSTR/AutosequenceSets.h"
+#include "INSTR/InstrTableStore.h"
 #include "INSTR/TInstr.h"
 #include "Platform/HostRecords.h"
 #include "Platform/Tkv480Frame.h"
@@ -154,6 +155,8 @@ private:
     bool instructionsChanged() const;
     bool sequencesChanged() const;
 
+    // "Data\mit.dat" and what its last load found there.
+    InstrTableStore instrTableStore_;
     std::vector<TInstr> savedInstrTable_;
     USER_AUTO savedUserTesters_;
     INSP_AUTO savedInspectionSequences_;
