@@ -116,7 +116,6 @@ public:
 private:
     void buildForm();
     void connectHandlers();
-    void fillGrid(QTableWidget *grid, const std::vector<std::vector<std::string>> &rows, int row, int topMargin);
     void sizeColumns(QTableWidget *grid);
     void placeStepButtons();
     int namesGrowth(const QTableWidget &grid, const std::vector<int> &design, int highestNumber) const;
