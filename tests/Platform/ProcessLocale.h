@@ -15,12 +15,14 @@ protected:
     void SetUp() override
     {
         saved_ = std::setlocale(LC_ALL, nullptr);
-        if (!std::setlocale(LC_ALL, GetParam()))
+        if (!std::setlocale(LC_ALL, GetParam())) {
             GTEST_SKIP() << "the machine has no locale " << GetParam();
+        }
         savedQt_ = QLocale();
         QLocale::setDefault(QLocale(QString::fromLatin1(GetParam())));
-        if (std::string(GetParam()).rfind("de_DE", 0) == 0)
+        if (std::string(GetParam()).rfind("de_DE", 0) == 0) {
             ASSERT_STREQ(",", std::localeconv()->decimal_point) << "the German locale is in effect";
+        }
     }
 
     void TearDown() override
