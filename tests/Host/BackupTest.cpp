@@ -5,6 +5,7 @@
 #include "Platform/MessageBox.h"
 #include "Platform/Paths.h"
 #include "Platform/TIniFile.h"
+#include "tests/Host/HostFixture.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/TempDirTest.h"
@@ -44,9 +45,7 @@ protected:
     void SetUp() override
     {
         TempDirTest::SetUp();
-        QFile list(QString::fromStdString(kvtest::programDirPath("Data/backuplist.txt")));
-        ASSERT_TRUE(list.open(QIODevice::ReadOnly)) << "the shipped backup list";
-        writeFile("Data/backuplist.txt", list.readAll().toStdString());
+        writeFile("Data/backuplist.txt", hosttest::shippedBackupList());
         writeFile("Data/mit.dat", binaryContent(1));
         writeFile("Data/eq.dat", binaryContent(2));
         writeFile("Data/inspection.asq", binaryContent(3));

@@ -7,6 +7,7 @@
 #include "Platform/MessageBox.h"
 #include "Platform/Process.h"
 #include "Platform/TIniFile.h"
+#include "tests/Host/HostFixture.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/TempDirTest.h"
 
@@ -116,9 +117,7 @@ protected:
     void SetUp() override
     {
         TempDirTest::SetUp();
-        QFile list(QString::fromStdString(kvtest::programDirPath("Data/backuplist.txt")));
-        ASSERT_TRUE(list.open(QIODevice::ReadOnly)) << "the shipped backup list";
-        writeFile("Data/backuplist.txt", list.readAll().toStdString());
+        writeFile("Data/backuplist.txt", hosttest::shippedBackupList());
         writeFile("Data/mit.dat", "current mit");
         writeFile("Data/eq.dat", "current eq");
         ASSERT_TRUE(outside.isValid());
@@ -175,6 +174,29 @@ protected:
         EXPECT_TRUE(QDir(QString::fromStdString(dir())).entryList({".restore-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
     }
 
+public:
+    // The archives of the link cases.
+    void zipWithAFileThenALink()
+    {
+        ZipWriter zip;
+        zip.addFile("Data/mit.dat", "first as a file");
+        zip.addLink("Data/mit.dat", victim);
+        zip.addFile("Data/eq.dat", "restored eq");
+        writeFile(kArchive, zip.bytes());
+    }
+
+    void tarWithAFileThenALink()
+    {
+        QDir(QString::fromStdString(path("stage"))).removeRecursively();
+        writeFile("stage/Data/mit.dat", "first as a file");
+        writeFile("stage/Data/eq.dat", "restored eq");
+        ASSERT_EQ(0, runIn("stage", "tar", {"cf", path(kArchive), "Data/mit.dat", "Data/eq.dat"}));
+        ASSERT_TRUE(QFile::remove(QString::fromStdString(path("stage/Data/mit.dat"))));
+        std::filesystem::create_symlink(victim, path("stage/Data/mit.dat"));
+        ASSERT_EQ(0, runIn("stage", "tar", {"rf", path(kArchive), "Data/mit.dat"}));
+    }
+
+protected:
     QTemporaryDir outside;
     std::string victim;
 };
@@ -246,42 +268,33 @@ TEST_F(RestoreTest, OneEntryLeftOutIsNamedInTheSingular)
     EXPECT_FALSE(exists("Plugins"));
 }
 
-// Links that reach the restore in ways the listing does not show. Each archive holds a good data file
-// too, so the restore goes ahead and only the link is left out.
+// Links that reach the restore in ways the listing does not show: the same name first as a file, then
+// as a link. Each archive holds a good data file too, so the restore goes ahead and only the two
+// entries named Data/mit.dat are left out.
 TEST_F(RestoreTest, LinksStoredUnderADataFileNameAreLeftOut)
 {
-    ZipWriter zip;
-    zip.addFile("Data/mit.dat", "first as a file");
-    zip.addLink("Data/mit.dat", victim); // then the same name as a link
-    zip.addFile("Data/eq.dat", "restored eq");
-    writeFile(kArchive, zip.bytes());
-    const RestoreOutcome outcome = runRestore("DATA\\13-12-2026.14-05-09.backup.zip");
-    EXPECT_EQ("", outcome.failure);
-    EXPECT_EQ(2, outcome.leftOut) << "both entries named Data/mit.dat";
-    EXPECT_EQ("current mit", readFile("Data/mit.dat"));
-    EXPECT_FALSE(isLink("Data/mit.dat"));
-    EXPECT_EQ("restored eq", readFile("Data/eq.dat"));
-    EXPECT_EQ("untouched", readOutside("victim"));
-    expectNoScratchFolder();
-}
-
-TEST_F(RestoreTest, TarArchiveUnderABackupNameWithALinkIsLeftOut)
-{
-    // A tar archive lists no attributes at all: what its entries are shows only once extracted.
-    writeFile("stage/Data/mit.dat", "first as a file");
-    writeFile("stage/Data/eq.dat", "restored eq");
-    ASSERT_EQ(0, runIn("stage", "tar", {"cf", path(kArchive), "Data/mit.dat", "Data/eq.dat"}));
-    ASSERT_TRUE(QFile::remove(QString::fromStdString(path("stage/Data/mit.dat"))));
-    std::filesystem::create_symlink(victim, path("stage/Data/mit.dat"));
-    ASSERT_EQ(0, runIn("stage", "tar", {"rf", path(kArchive), "Data/mit.dat"}));
-    const RestoreOutcome outcome = runRestore("DATA\\13-12-2026.14-05-09.backup.zip");
-    EXPECT_EQ("", outcome.failure);
-    EXPECT_EQ(2, outcome.leftOut);
-    EXPECT_EQ("current mit", readFile("Data/mit.dat"));
-    EXPECT_FALSE(isLink("Data/mit.dat"));
-    EXPECT_EQ("restored eq", readFile("Data/eq.dat"));
-    EXPECT_EQ("untouched", readOutside("victim"));
-    expectNoScratchFolder();
+    struct Case {
+        const char *name;
+        void (RestoreTest::*build)();
+    } cases[] = {
+        {"zip archive", &RestoreTest::zipWithAFileThenALink},
+        // A tar archive lists no attributes at all: what its entries are shows only once extracted.
+        {"tar archive under a backup name", &RestoreTest::tarWithAFileThenALink},
+    };
+    for (const Case &c : cases) {
+        writeFile("Data/mit.dat", "current mit");
+        writeFile("Data/eq.dat", "current eq");
+        QFile::remove(QString::fromStdString(path(kArchive)));
+        (this->*c.build)();
+        const RestoreOutcome outcome = runRestore("DATA\\13-12-2026.14-05-09.backup.zip");
+        EXPECT_EQ("", outcome.failure) << c.name;
+        EXPECT_EQ(2, outcome.leftOut) << c.name;
+        EXPECT_EQ("current mit", readFile("Data/mit.dat")) << c.name;
+        EXPECT_FALSE(isLink("Data/mit.dat")) << c.name;
+        EXPECT_EQ("restored eq", readFile("Data/eq.dat")) << c.name;
+        EXPECT_EQ("untouched", readOutside("victim")) << c.name;
+        expectNoScratchFolder();
+    }
 }
 
 TEST_F(RestoreTest, LinkedDataFolderInTheArchiveLeadsNowhere)
