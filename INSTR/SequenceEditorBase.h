@@ -139,6 +139,7 @@ protected:
 
     std::span<const std::uint16_t> steps() const { return steps_; }
     std::vector<TInstr> &table() { return *instrTable_; }
+    const std::vector<TInstr> &table() const { return *instrTable_; }
     TcategoryMap &categories() { return categoryMap_; }
     bool allowSequenceCalls() const { return allowSequenceCalls_; }
 
