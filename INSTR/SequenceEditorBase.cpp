@@ -227,9 +227,9 @@ void SequenceEditorBase::buildForm()
     asList = makeGrid(this, "asList", layout_.asListWidths, false, &SequenceEditorBase::asListDrawCell);
     asList->setGeometry(434, 80, 336, 300);
 
-    btnAdd = makeButton(this, "btnAdd", "Add", QRect(376, 160, 50, 25));
-    btnRemove = makeButton(this, "btnRemove", "Remove", QRect(376, 195, 50, 25));
-    btnClear = makeButton(this, "btnClear", "Clear", QRect(376, 230, 50, 25));
+    btnAdd = makeButton(this, "btnAdd", "Add", QRect(372, 160, 58, 25));
+    btnRemove = makeButton(this, "btnRemove", "Remove", QRect(372, 195, 58, 25));
+    btnClear = makeButton(this, "btnClear", "Clear", QRect(372, 230, 58, 25));
 
     const struct {
         QPushButton *&button;
@@ -420,6 +420,7 @@ void SequenceEditorBase::fillInstList(int row)
     } catch (...) {
     }
     fillSequenceGrid(*instList, InstListHeader, rows, row, 16);
+    fitColumns(instList, layout_.instListWidths, sortDownImage_.width() + 6);
     sizeLastColumn(instList);
 }
 
@@ -431,7 +432,33 @@ void SequenceEditorBase::fillAsList(int row)
     } catch (...) {
     }
     fillSequenceGrid(*asList, AsListHeader, rows, row, 14);
+    fitColumns(asList, layout_.asListWidths, 2);
     sizeLastColumn(asList);
+}
+
+// The first three columns start at their given widths and grow to fit their header and their texts
+// in the grid's font, so that no category or op-code name is cut off.
+void SequenceEditorBase::fitColumns(QTableWidget *grid, const std::array<int, 4> &widths, int headerIndent)
+{
+    const QFontMetrics metrics(grid->font());
+    QStyleOptionViewItem option;
+    option.initFrom(grid);
+    option.font = grid->font();
+    option.fontMetrics = metrics;
+    for (int column = 0; column < 3; ++column) {
+        int widest = widths[static_cast<std::size_t>(column)];
+        if (const QTableWidgetItem *header = grid->horizontalHeaderItem(column))
+            widest = std::max(widest, headerIndent + metrics.horizontalAdvance(header->text()) + 4);
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const QModelIndex index = grid->model()->index(r, column);
+            if (index.data(Qt::DisplayRole).toString().isEmpty())
+                continue;
+            widest = std::max({widest, grid->itemDelegate()->sizeHint(option, index).width(),
+                               metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 4});
+        }
+        // The grid line takes the column's last pixel.
+        grid->setColumnWidth(column, widest + (grid->showGrid() ? 1 : 0));
+    }
 }
 
 // The header's text counts with the room of a sort arrow in both grids, so that the two grids size

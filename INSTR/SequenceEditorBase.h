@@ -147,6 +147,7 @@ private:
     void buildForm();
     void connectHandlers();
     void sizeLastColumn(QTableWidget *grid);
+    void fitColumns(QTableWidget *grid, const std::array<int, 4> &widths, int headerIndent);
     // Both grids paint their cells alike: the selection's colours and the text at the left.
     void drawGridCell(const QTableWidget &grid, QPainter &painter, const QRect &rect, int row, int column,
                       bool selected);

@@ -72,17 +72,18 @@ void TsequenceEditor::buildTitleArea()
     Panel1->setObjectName("Panel1");
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setGeometry(8, 8, 762, 48);
-    Panel1->lower();
 
-    makeLabel(this, "Label1", "Title:", 18, 26);
-    title1txt = new QLineEdit(this);
+    makeLabel(Panel1, "Label1", "Title:", 10, 18);
+    title1txt = new QLineEdit(Panel1);
     title1txt->setObjectName("title1txt");
     title1txt->setMaxLength(static_cast<int>(TTestProc::TitleLength));
-    title1txt->setGeometry(56, 22, 320, 21);
-    makeLabel(this, "Label3", "Tester Port:", 396, 26);
-    testerPortlst->setGeometry(470, 22, 100, 21);
-    makeLabel(this, "Label4", "Baud Rate:", 590, 26);
-    baudRatelst->setGeometry(656, 22, 100, 21);
+    title1txt->setGeometry(48, 14, 320, 21);
+    makeLabel(Panel1, "Label3", "Tester Port:", 388, 18);
+    testerPortlst->setParent(Panel1);
+    testerPortlst->setGeometry(462, 14, 100, 21);
+    makeLabel(Panel1, "Label4", "Baud Rate:", 582, 18);
+    baudRatelst->setParent(Panel1);
+    baudRatelst->setGeometry(648, 14, 100, 21);
     setTabOrder(title1txt, testerPortlst);
     setTabOrder(testerPortlst, baudRatelst);
     setTabOrder(baudRatelst, instList);
