@@ -103,15 +103,19 @@ TEST_F(SequenceEditorTest, OpensWithTheTitlesTheAvailableInstructionsAndTheSteps
     EXPECT_EQ(1, editor->selectedInstRow());
     EXPECT_EQ(1, editor->selectedStepRow());
     EXPECT_EQ(1, editor->sortCode);
-    EXPECT_EQ(466, editor->height());
-    EXPECT_LE(778, editor->width()) << "the design width at least; wider where the names need it";
-    // The design widths at least; a column grows to show its header and names whole.
-    const std::pair<const QTableWidget *, std::vector<int>> designs[] = {{editor->instList, {35, 61, 73}},
-                                                                         {editor->asList, {19, 50, 66}}};
-    for (const auto &[grid, widths] : designs)
-        for (int column = 0; column < 3; ++column)
-            EXPECT_LE(widths[static_cast<std::size_t>(column)], grid->columnWidth(column))
-                << grid->objectName().toStdString() << " column " << column;
+    EXPECT_EQ(QSize(778, 466), editor->size());
+    // The first three columns start at their given widths and grow to fit their texts.
+    const std::vector<int> startWidths[] = {{35, 61, 73}, {19, 50, 66}};
+    const QTableWidget *grids[] = {editor->instList, editor->asList};
+    for (int g = 0; g < 2; ++g) {
+        for (int column = 0; column < 3; ++column) {
+            EXPECT_LE(startWidths[g][column], grids[g]->columnWidth(column)) << g << column;
+            for (int row = 0; row < grids[g]->rowCount(); ++row)
+                if (const QTableWidgetItem *item = grids[g]->item(row, column))
+                    EXPECT_LT(grids[g]->fontMetrics().horizontalAdvance(item->text()), grids[g]->columnWidth(column))
+                        << item->text().toStdString();
+        }
+    }
     EXPECT_EQ("Move Instructon To The Top Of The List", editor->btnTop->toolTip().toStdString());
 }
 
