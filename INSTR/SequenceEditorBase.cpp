@@ -86,6 +86,16 @@ protected:
         editor_->drawHeaderCell(*painter, rect, logicalIndex, sortArrows_, *grid_);
         painter->restore();
     }
+    // The room the caption is drawn in, the sort arrow's place included, so that a header is judged
+    // by what it paints.
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        const QTableWidgetItem *header = grid_->horizontalHeaderItem(logicalIndex);
+        const int text = header ? QFontMetrics(grid_->font()).horizontalAdvance(header->text()) : 0;
+        size.setWidth(editor_->headerTextIndent(logicalIndex, sortArrows_) + text + 2);
+        return size;
+    }
 
 private:
     SequenceEditorBase *editor_;
@@ -489,6 +499,12 @@ void SequenceEditorBase::drawCellText(QPainter &painter, const QString &text, in
     painter.drawText(QPoint(x, y + metrics.ascent()), text);
 }
 
+int SequenceEditorBase::headerTextIndent(int column, bool sortArrows) const
+{
+    // drawCellText starts the text 2 pixels into its rectangle.
+    return (sortArrows && column < 3 ? sortDownImage_.width() + 6 : 0) + 2;
+}
+
 void SequenceEditorBase::drawHeaderCell(QPainter &painter, const QRect &rect, int column, bool sortArrows,
                                         const QTableWidget &grid)
 {
@@ -503,7 +519,7 @@ void SequenceEditorBase::drawHeaderCell(QPainter &painter, const QRect &rect, in
             const QPixmap &image = sortCode == up ? sortUpImage_ : sortDownImage_;
             painter.drawPixmap(rect.left() + 3, rect.top() + (rect.height() - image.height()) / 2 + 1, image);
         }
-        textRect.setLeft(rect.left() + sortDownImage_.width() + 6);
+        textRect.setLeft(rect.left() + headerTextIndent(column, sortArrows) - 2);
     }
     painter.setPen(Qt::black);
     painter.setFont(grid.font());

@@ -95,6 +95,9 @@ public:
     void instListDrawCell(QPainter &painter, const QRect &rect, int row, int column, bool selected);
     void asListDrawCell(QPainter &painter, const QRect &rect, int row, int column, bool selected);
     void drawHeaderCell(QPainter &painter, const QRect &rect, int column, bool sortArrows, const QTableWidget &grid);
+    // Where a header cell's caption starts: after the sort arrow's place in the sorted grid's first
+    // three columns, and the cell text's own inset.
+    int headerTextIndent(int column, bool sortArrows) const;
 
     void loadPortBaud();
     void storePortBaud();
