@@ -1,0 +1,246 @@
+#include "Plugins/Assetbook/EquipFiles.h"
+
+#include "INSTR/TextLineReader.h"
+#include "Platform/SafeFileWriter.h"
+
+#include <boost/spirit/home/x3.hpp>
+#include <cstdio>
+#include <unordered_map>
+
+namespace x3 = boost::spirit::x3;
+
+namespace {
+
+// Line ends may stand before every token and inside a quoted text; they are never part of it.
+const auto lineEnds = x3::omit[*x3::char_("\r\n")];
+const auto procedureNumber = x3::uint_parser<std::uint32_t, 10, 1, -1>();
+const auto restOfLine = x3::omit[*x3::char_];
+
+// Line ends, then a double quote, any run of other characters (line ends among them skipped), and
+// the closing double quote.
+bool parseQuoted(std::string_view::const_iterator &first, std::string_view::const_iterator last, std::string &text)
+{
+    text.clear();
+    const auto keep = [&text](auto &ctx) { text.push_back(x3::_attr(ctx)); };
+    return x3::parse(first, last, lineEnds >> '"' >> *(x3::char_("\r\n") | (x3::char_ - '"')[keep]) >> '"');
+}
+
+// The steps both readers share: open, skip empty lines, refuse lines beyond the limit before they
+// are parsed, drop corrupt ones.
+template <typename Entry, typename Parse>
+std::uint8_t readListFile(std::vector<Entry> &entries, std::uint32_t limit, const std::string &path, Parse parse)
+{
+    std::FILE *file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return ER1STFILENOTFOUND;
+    entries.clear();
+    std::uint8_t result = ERNOERROR;
+    TextLineReader reader(file);
+    std::string line;
+    bool overflow = false;
+    while (reader.next(line)) {
+        if (isEmptyLine(line))
+            continue;
+        if (entries.size() >= limit) {
+            overflow = true;
+            break;
+        }
+        Entry entry;
+        if (parse(line, entry))
+            entries.push_back(std::move(entry));
+        else
+            result = ERINVALIDRECORDS;
+    }
+    if (std::fclose(file) != 0)
+        throw TERException("Unspecified Exception and fclose() failed", EREXCEPTION);
+    return overflow ? static_cast<std::uint8_t>(EREXCEPTION) : result;
+}
+
+TequipRec recordFrom(const _EQDAT &entry)
+{
+    TequipRec record;
+    record.setField(entry.controlNumber.c_str(), 0);
+    record.setTestProc(static_cast<std::uint16_t>(entry.testProc));
+    return record;
+}
+
+void setTexts(TequipRec &record, const _EQINFO &info)
+{
+    for (int field = 1; field < TequipRec::FieldCount; ++field)
+        record.setField(info.texts[field].c_str(), field);
+}
+
+// Pairs each eq.dat entry with the first eqinfo.dat entry of its control number not taken yet.
+std::vector<TequipRec> pairedByControlNumber(const std::vector<_EQDAT> &eq, const std::vector<_EQINFO> &info)
+{
+    std::unordered_map<std::string, std::vector<std::size_t>> byControl;
+    for (std::size_t i = info.size(); i-- > 0;)
+        byControl[info[i].texts[0]].push_back(i); // last pushed = first in file
+    std::vector<TequipRec> records;
+    records.reserve(eq.size());
+    for (const _EQDAT &entry : eq) {
+        TequipRec record = recordFrom(entry);
+        auto found = byControl.find(entry.controlNumber);
+        if (found != byControl.end() && !found->second.empty()) {
+            setTexts(record, info[found->second.back()]);
+            found->second.pop_back();
+        }
+        records.push_back(record);
+    }
+    return records;
+}
+
+[[noreturn]] void writeFailed(const std::string &message)
+{
+    throw TERException(message, ERUNKNOWN);
+}
+
+} // namespace
+
+bool isEmptyLine(std::string_view line)
+{
+    return line.empty() || line.front() == '\r' || line.front() == '\n';
+}
+
+bool parseEqLine(std::string_view line, _EQDAT &entry)
+{
+    std::string control;
+    std::uint32_t number = 0;
+    const auto setNumber = [&number](auto &ctx) { number = x3::_attr(ctx); };
+    auto first = line.begin();
+    if (!parseQuoted(first, line.end(), control))
+        return false;
+    if (!x3::parse(first, line.end(), lineEnds >> ',' >> lineEnds >> procedureNumber[setNumber] >> restOfLine))
+        return false;
+    entry.controlNumber = std::move(control);
+    entry.testProc = number;
+    return true;
+}
+
+bool parseEqInfoLine(std::string_view line, _EQINFO &entry)
+{
+    auto first = line.begin();
+    _EQINFO parsed;
+    for (int field = 0; field < TequipRec::FieldCount; ++field) {
+        if (field > 0 && !x3::parse(first, line.end(), lineEnds >> ','))
+            return false;
+        if (!parseQuoted(first, line.end(), parsed.texts[field]))
+            return false;
+    }
+    entry = std::move(parsed);
+    return true;
+}
+
+std::string eqLine(const TequipRec &record)
+{
+    return "\"" + std::string(record.field(0)) + "\"," + std::to_string(record.testProcedure()) + "\r\n";
+}
+
+std::string eqInfoLine(const TequipRec &record)
+{
+    std::string line;
+    for (int field = 0; field < TequipRec::FieldCount; ++field) {
+        line += field == 0 ? "\"" : ",\"";
+        line += record.field(field);
+        line += '"';
+    }
+    return line + "\r\n";
+}
+
+std::uint8_t readEqFile(std::vector<_EQDAT> &entries, std::uint32_t limit, const std::string &path)
+{
+    return readListFile(entries, limit, path, [](std::string_view line, _EQDAT &entry) {
+        return parseEqLine(line, entry) && entry.testProc >= FirstTestProc && entry.testProc <= LastTestProc;
+    });
+}
+
+std::uint8_t readEqInfoFile(std::vector<_EQINFO> &entries, std::uint32_t limit, const std::string &path)
+{
+    return readListFile(entries, limit, path, parseEqInfoLine);
+}
+
+std::uint8_t compareEqFiles(const std::vector<_EQDAT> &eq, const std::vector<_EQINFO> &info)
+{
+    if (eq.size() != info.size())
+        return ERFILESDIFFER;
+    for (std::size_t i = 0; i < eq.size(); ++i)
+        if (eq[i].controlNumber != info[i].texts[0])
+            return ERFILESDIFFER;
+    return ERFILESMATCH;
+}
+
+std::uint8_t TequipRecFromFile(std::vector<TequipRec> &records, std::uint32_t limit, const std::string &eqPath,
+                               const std::string &eqInfoPath)
+{
+    std::vector<_EQDAT> eq;
+    std::vector<_EQINFO> info;
+    const std::uint8_t eqResult = readEqFile(eq, limit, eqPath);
+    if (eqResult != ERNOERROR && eqResult != ERINVALIDRECORDS)
+        return ERUNKNOWN;
+    const std::uint8_t infoResult = readEqInfoFile(info, limit, eqInfoPath);
+    const bool dropped = eqResult == ERINVALIDRECORDS || infoResult == ERINVALIDRECORDS;
+
+    std::vector<TequipRec> loaded;
+    loaded.reserve(eq.size());
+    std::uint8_t result;
+    if (infoResult == ER1STFILENOTFOUND) {
+        // eq.dat written alone by the data import: control numbers and procedures only.
+        for (const _EQDAT &entry : eq)
+            loaded.push_back(recordFrom(entry));
+        result = ERDATAONLY;
+    } else if (infoResult != ERNOERROR && infoResult != ERINVALIDRECORDS) {
+        return ERUNKNOWN;
+    } else if (compareEqFiles(eq, info) == ERFILESMATCH) {
+        for (std::size_t i = 0; i < eq.size(); ++i) {
+            loaded.push_back(recordFrom(eq[i]));
+            setTexts(loaded.back(), info[i]);
+        }
+        result = dropped ? ERINVALIDRECORDS : ERNOERROR;
+    } else if (dropped) {
+        loaded = pairedByControlNumber(eq, info);
+        result = ERINVALIDRECORDS;
+    } else {
+        for (const _EQDAT &entry : eq)
+            loaded.push_back(recordFrom(entry));
+        result = ERDATAONLY;
+    }
+    records = std::move(loaded);
+    return result;
+}
+
+std::uint8_t TequipRecToFile(const std::vector<TequipRec> &records, std::uint32_t count, const char *eqPath,
+                             const char *eqInfoPath)
+{
+    if (!eqPath)
+        throw TERException(" Equipment Data Filename is NULL", ERUNKNOWN);
+    if (!eqInfoPath)
+        throw TERException("Equipment Info Filename is NULL", ERUNKNOWN);
+    kv::SafeFileWriter eqFile(eqPath);
+    if (!eqFile.isOpen())
+        return ER1STFILENOTFOUND;
+    kv::SafeFileWriter infoFile(eqInfoPath);
+    if (!infoFile.isOpen())
+        return ER2NDFILENOTFOUND;
+
+    const std::size_t n = std::min<std::size_t>(count, records.size());
+    // Lines go out in blocks; a failed block names the first record in it.
+    constexpr std::size_t BlockRecords = 256;
+    std::string eqBlock, infoBlock;
+    for (std::size_t first = 0; first < n; first += BlockRecords) {
+        eqBlock.clear();
+        infoBlock.clear();
+        for (std::size_t i = first; i < std::min(n, first + BlockRecords); ++i) {
+            eqBlock += eqLine(records[i]);
+            infoBlock += eqInfoLine(records[i]);
+        }
+        if (!eqFile.write(eqBlock))
+            writeFailed("fprintf returned EOF on eq file where i=" + std::to_string(first));
+        if (!infoFile.write(infoBlock))
+            writeFailed("fprintf() returned EOF on eq info file where i=" + std::to_string(first));
+    }
+    if (!eqFile.commit())
+        writeFailed("fclose() failed on eq file");
+    if (!infoFile.commit())
+        writeFailed("fclose() failed on eq info file");
+    return ERNOERROR;
+}
