@@ -1,0 +1,43 @@
+// Every seed and every input the fuzzers once found, replayed through the entries the fuzz targets use.
+
+#include "tests/Assetbook/fuzz/EquipFuzzHarness.h"
+
+#include "Platform/Paths.h"
+#include "tests/support/TempDirTest.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+namespace {
+
+struct Corpus {
+    const char *name;
+    void (*entry)(const std::uint8_t *, std::size_t);
+};
+
+const Corpus Corpora[] = {
+    {"eq_line", equipfuzz::eqLine},
+    {"eqinfo_line", equipfuzz::eqInfoLine},
+    {"eq_file_pair", equipfuzz::filePair},
+};
+
+class EquipCorpusReplay : public ::testing::TestWithParam<Corpus> {};
+
+TEST_P(EquipCorpusReplay, EveryInputIsHandled)
+{
+    const std::string dir = kvtest::fixturePath(std::string("Assetbook/corpus/") + GetParam().name) + "/";
+    const std::vector<std::string> files = kv::listDirectory(dir, "*");
+    ASSERT_FALSE(files.empty()) << dir;
+    for (const std::string &name : files) {
+        SCOPED_TRACE(name);
+        std::ifstream in(dir + name, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        GetParam().entry(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, EquipCorpusReplay, ::testing::ValuesIn(Corpora),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
