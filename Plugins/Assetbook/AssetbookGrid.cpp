@@ -3,9 +3,11 @@
 #include "Plugins/Assetbook/TAssetbookFrame.h"
 
 #include "Platform/TIniFile.h"
-#include "Plugins/Assetbook/EquipSortKeys.h"
+#include "Plugins/Assetbook/EquipRowOrder.h"
 
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <algorithm>
 
@@ -14,17 +16,6 @@ namespace {
 std::string widthKey(int column)
 {
     return "COL_" + std::to_string(column) + "_WIDTH";
-}
-
-// Keys in shown order, stably sorted, reversed for descending, back into positions.
-template <typename Key, typename Less>
-void orderRows(std::vector<Key> &keys, Less less, bool ascending, std::vector<std::uint32_t> &rowIndex)
-{
-    std::stable_sort(keys.begin(), keys.end(), less);
-    if (!ascending)
-        std::reverse(keys.begin(), keys.end());
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        rowIndex[i] = keys[i].index;
 }
 
 } // namespace
@@ -132,36 +123,9 @@ void TAssetbookFrame::showSortArrow()
 
 void TAssetbookFrame::sortRows()
 {
-    const TfieldDesignator field = sortColumn == 0 ? FieldRecordNumber : columnField(sortColumn);
-    if (field == FieldRecordNumber) {
-        struct Position {
-            std::uint32_t index;
-        };
-        std::vector<Position> keys;
-        keys.reserve(rowIndex.size());
-        for (std::uint32_t position : rowIndex)
-            keys.push_back({position});
-        orderRows(keys, [](const Position &a, const Position &b) { return a.index < b.index; }, sortAscending,
-                  rowIndex);
-    } else if (field == FieldTestProc) {
-        std::vector<TtestRecIndexSortStruct> keys;
-        keys.reserve(rowIndex.size());
-        for (std::uint32_t position : rowIndex)
-            keys.push_back({position, records[position].testProcedure()});
-        orderRows(keys, lessTestProc, sortAscending, rowIndex);
-    } else if (field == FieldTestProcTitle) {
-        std::vector<TtestRecTitleSortStruct> keys;
-        keys.reserve(rowIndex.size());
-        for (std::uint32_t position : rowIndex)
-            keys.emplace_back(position, testProcTitle(testProcTitles, records[position].testProcedure()));
-        orderRows(keys, lessTitle, sortAscending, rowIndex);
-    } else {
-        std::vector<TsortignRec> keys;
-        keys.reserve(rowIndex.size());
-        for (std::uint32_t position : rowIndex)
-            keys.push_back({records[position].field(field < TequipRec::FieldCount ? field : 0), position});
-        orderRows(keys, lessText, sortAscending, rowIndex);
-    }
+    // Column 0 shows the record number; a column outside the grid counts as the control number.
+    sortRowIndex(records, testProcTitles, sortColumn == 0 ? FieldRecordNumber : columnField(sortColumn),
+                 sortAscending, rowIndex);
 }
 
 void TAssetbookFrame::tblEqRecMouseDown(int column)
@@ -192,6 +156,30 @@ void TAssetbookFrame::loadGridLayout()
     if (sortColumn < 0 || sortColumn >= count) {
         sortColumn = 0;
         sortAscending = true;
+    }
+}
+
+void TAssetbookFrame::fitColumnsWithoutSavedWidth()
+{
+    const kv::TIniFile ini(assetbook::settingsPath());
+    QHeaderView *header = tblEqRec->horizontalHeader();
+    const QAbstractItemModel *model = tblEqRec->model();
+    QStyleOptionViewItem option;
+    option.initFrom(tblEqRec);
+    option.font = tblEqRec->font();
+    option.fontMetrics = tblEqRec->fontMetrics();
+    // The first rows stand for the list: a long list is not measured whole.
+    const int rows = std::min(model->rowCount(), 1000);
+    for (int i = 0; i < header->count(); ++i) {
+        if (ini.ValueExists("GRID", widthKey(i)))
+            continue;
+        int width = std::max(header->sectionSize(i), header->sectionSizeHint(i));
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex index = model->index(row, i);
+            width = std::max({width, tblEqRec->itemDelegate()->sizeHint(option, index).width(),
+                              option.fontMetrics.horizontalAdvance(index.data().toString()) + 8});
+        }
+        header->resizeSection(i, width);
     }
 }
 

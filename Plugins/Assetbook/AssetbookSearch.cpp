@@ -32,36 +32,10 @@ void TAssetbookFrame::btnSearchClick()
 
 void TAssetbookFrame::applySearch()
 {
-    if (rowIndex.empty()
-        || (searchDescription.empty() && searchManufacturer.empty() && searchModel.empty() && searchGeneral.empty()))
+    const RecordSearch search{searchDescription, searchManufacturer, searchModel, searchGeneral};
+    if (rowIndex.empty() || search.empty())
         return;
-    const auto orGeneral = [this](const std::string &text) { return text.empty() ? searchGeneral : text; };
-    // Field (a text designator, or the procedure title) and the text it is searched for, in join order.
-    const std::pair<TfieldDesignator, std::string> searches[] = {
-        {1, orGeneral(searchDescription)}, {2, orGeneral(searchManufacturer)}, {3, orGeneral(searchModel)},
-        {0, searchGeneral},                {FieldTestProcTitle, searchGeneral}, {4, searchGeneral},
-        {5, searchGeneral},                {6, searchGeneral},
-    };
-    std::vector<char> taken(records.size(), 0);
-    std::vector<std::uint32_t> matches;
-    for (const auto &[field, text] : searches) {
-        if (text.empty())
-            continue;
-        const std::string wanted = kv::AnsiLowerCase(text);
-        for (std::uint32_t position = 0; position < records.size(); ++position) {
-            if (taken[position])
-                continue;
-            const TequipRec &record = records[position];
-            const std::string haystack = kv::AnsiLowerCase(
-                field == FieldTestProcTitle ? testProcTitle(testProcTitles, record.testProcedure())
-                                            : std::string(record.field(field)));
-            if (haystack.find(wanted) != std::string::npos) {
-                taken[position] = 1;
-                matches.push_back(position);
-            }
-        }
-    }
-    rowIndex = std::move(matches);
+    rowIndex = searchRecords(records, testProcTitles, search);
 }
 
 void TAssetbookFrame::btnClearSearchClick()

@@ -67,9 +67,3 @@ QVariant EquipGridModel::headerData(int section, Qt::Orientation orientation, in
         return {};
     return kv::fromAnsi(titlesOfColumns_[static_cast<std::size_t>(section)]);
 }
-
-std::string testProcTitle(const TestProcTitles &titles, int number)
-{
-    const auto found = titles.find(number);
-    return found == titles.end() ? std::string() : found->second;
-}

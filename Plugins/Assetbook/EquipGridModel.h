@@ -3,6 +3,7 @@
 // that 18,432 rows cost no widget and no stored cell. Grid row r (1-based under the title row) is
 // model row r - 1. With no shown row the model still has one empty row, as the grid always did.
 
+#include "Plugins/Assetbook/EquipRowOrder.h"
 #include "Plugins/Assetbook/TequipRec.h"
 
 #include <QAbstractTableModel>
@@ -10,14 +11,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-// What a grid column shows: 0 to 6 the record's texts, then the frame's own values.
-using TfieldDesignator = std::uint16_t;
-inline constexpr TfieldDesignator FieldRecordNumber = 997;
-inline constexpr TfieldDesignator FieldTestProc = 998;
-inline constexpr TfieldDesignator FieldTestProcTitle = 999;
-
-using TestProcTitles = std::map<int, std::string>;
 
 class EquipGridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -44,6 +37,3 @@ private:
     std::vector<TfieldDesignator> fields_;
     std::vector<std::string> titlesOfColumns_;
 };
-
-// The title of a test procedure number; empty when it has none.
-std::string testProcTitle(const TestProcTitles &titles, int number);

@@ -63,7 +63,7 @@ public:
 } // namespace
 
 TAssetbookFrame::TAssetbookFrame(QWidget *owner, _hostInfoStruct *hostInfo, _hostPathStruct *hostPaths)
-    : Tkv480Frame(owner), hostInfo(hostInfo), hostPaths(hostPaths)
+    : Tkv480Frame(owner), hostInfo(hostInfo), hostPaths(hostPaths), unsaved_(hostInfo)
 {
     eqInfoPath = kv::programPath("DATA\\eqinfo.dat");
     eqDatPath = kv::programPath("DATA\\eq.dat");
@@ -81,8 +81,6 @@ TAssetbookFrame::~TAssetbookFrame()
         saveRecords();
     saveGridLayout();
     kv::htmlHelpCloseAll();
-    if (raisedUnsavedFlag_ && hostInfo)
-        hostInfo->dataNotSaved = 0;
 }
 
 void TAssetbookFrame::buildForm()
@@ -199,6 +197,7 @@ void TAssetbookFrame::refreshFrame()
     resetRowIndex();
     sortRows();
     refreshGrid();
+    fitColumnsWithoutSavedWidth();
 }
 
 void TAssetbookFrame::resetRowIndex()
@@ -396,14 +395,6 @@ void TAssetbookFrame::btnPrintClick()
     }
 }
 
-void TAssetbookFrame::BtnUploadClick()
-{
-    if (rowIndex.empty()) {
-        kv::messageBox("No Equipment Records to upload.", "No Equipment Records To Upload", kv::MB_ICONWARNING);
-        return;
-    }
-}
-
 void TAssetbookFrame::BtnImportClick()
 {
     if (recordEditor)
@@ -451,14 +442,5 @@ void TAssetbookFrame::rememberSavedList()
 
 void TAssetbookFrame::updateUnsavedFlag()
 {
-    if (!hostInfo)
-        return;
-    const bool changed = listChanged();
-    if (changed && !raisedUnsavedFlag_) {
-        hostInfo->dataNotSaved = 1;
-        raisedUnsavedFlag_ = true;
-    } else if (!changed && raisedUnsavedFlag_) {
-        hostInfo->dataNotSaved = 0;
-        raisedUnsavedFlag_ = false;
-    }
+    unsaved_.set(listChanged());
 }

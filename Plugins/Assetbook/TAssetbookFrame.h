@@ -9,6 +9,7 @@
 
 #include "Platform/HostRecords.h"
 #include "Platform/Tkv480Frame.h"
+#include "Platform/UnsavedData.h"
 #include "Plugins/Assetbook/AssetbookSettings.h"
 #include "Plugins/Assetbook/EquipGridModel.h"
 #include "Plugins/Assetbook/TequipRec.h"
@@ -24,6 +25,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class TcommStruct;
 class TfrmEqRecEditor;
 
 class TAssetbookFrame : public Tkv480Frame {
@@ -52,7 +54,14 @@ public:
     void sortRows();
     void loadGridLayout();
     void saveGridLayout();
+    // Columns the user has not sized yet take the width their title and their texts need.
+    void fitColumnsWithoutSavedWidth();
     void applySearch();
+
+    // Upload: the link the user chooses (false when cancelled), then the packed list sent; 0 when
+    // the upload completed, 1 when it failed, was cancelled or could not start.
+    bool getCommSettings(TcommStruct &choice);
+    int uploadRecords(const TcommStruct &choice, const std::vector<EQUIP_RECORD> &packed);
 
     // Handlers.
     void btnAddClick();
@@ -140,5 +149,5 @@ private:
     std::vector<TequipRec> savedRecords_;
     // A list file exists that could not be loaded: an unchanged list must not replace it.
     bool keepUnloadedFiles_ = false;
-    bool raisedUnsavedFlag_ = false;
+    kv::UnsavedData unsaved_;
 };

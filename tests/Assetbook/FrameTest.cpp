@@ -3,6 +3,7 @@
 
 #include "tests/Assetbook/AssetbookFixture.h"
 
+#include "Platform/Shell.h"
 #include "Platform/TIniFile.h"
 #include "Plugins/Assetbook/EquipFiles.h"
 #include "Plugins/Assetbook/TfrmEqRecEditor.h"
@@ -492,4 +493,21 @@ TEST_F(Frame, PrintAndUploadNeedShownRows)
     boxes.expect("No Equipment Records to upload.", "No Equipment Records To Upload", kv::MB_ICONWARNING);
     frame->btnPrintClick();
     frame->BtnUploadClick();
+}
+
+TEST_F(Frame, HelpOpensThePlugInsHelpFile)
+{
+    writeList({});
+    auto frame = makeFrame();
+    std::vector<kv::ShellCall> calls;
+    const kv::ShellHook previous = kv::setShellHook([&calls](const kv::ShellCall &call) {
+        calls.push_back(call);
+        return true;
+    });
+    frame->BtnHelpClick();
+    kv::setShellHook(previous);
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ(kv::ShellCall::HtmlHelp, calls[0].kind);
+    EXPECT_EQ(path("Assetbook.chm"), calls[0].target);
+    EXPECT_EQ("Assetbook.html", calls[0].topic);
 }
