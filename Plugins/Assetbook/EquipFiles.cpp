@@ -1,9 +1,9 @@
 #include "Plugins/Assetbook/EquipFiles.h"
 
-#include "INSTR/TextLineReader.h"
 #include "Platform/SafeFileWriter.h"
 
 #include <boost/spirit/home/x3.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <unordered_map>
 
@@ -17,16 +17,51 @@ const auto procedureNumber = x3::uint_parser<std::uint32_t, 10, 1, -1>();
 const auto restOfLine = x3::omit[*x3::char_];
 
 // Line ends, then a double quote, any run of other characters (line ends among them skipped), and
-// the closing double quote.
+// the closing double quote. The run is found with one search rather than character by character:
+// a list file holds some 330 characters a record.
 bool parseQuoted(std::string_view::const_iterator &first, std::string_view::const_iterator last, std::string &text)
 {
-    text.clear();
-    const auto keep = [&text](auto &ctx) { text.push_back(x3::_attr(ctx)); };
-    return x3::parse(first, last, lineEnds >> '"' >> *(x3::char_("\r\n") | (x3::char_ - '"')[keep]) >> '"');
+    auto at = first;
+    if (!x3::parse(at, last, lineEnds >> '"'))
+        return false;
+    const auto close = std::find(at, last, '"');
+    if (close == last)
+        return false;
+    text.assign(at, close);
+    std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+    first = close + 1;
+    return true;
+}
+
+// The next line of text from offset, without its line end, as a read of at most EqLinePieceLength
+// characters takes it: CR LF, LF or a lone CR end a line, and a longer line comes in pieces. False
+// when the text holds no whole piece yet (more may follow unless atEnd) or nothing is left.
+bool nextPiece(std::string_view text, std::size_t &offset, bool atEnd, std::string_view &line)
+{
+    const std::size_t start = offset;
+    std::size_t i = start;
+    while (i < text.size() && i - start < EqLinePieceLength) {
+        const char c = text[i];
+        if (c == '\n' || c == '\r') {
+            if (c == '\r' && i + 1 == text.size() && !atEnd)
+                return false; // its LF may follow
+            line = text.substr(start, i - start);
+            offset = i + 1;
+            if (c == '\r' && offset < text.size() && text[offset] == '\n')
+                ++offset;
+            return true;
+        }
+        ++i;
+    }
+    if (i == start || (i - start < EqLinePieceLength && !atEnd))
+        return false;
+    line = text.substr(start, i - start);
+    offset = i;
+    return true;
 }
 
 // The steps both readers share: open, skip empty lines, refuse lines beyond the limit before they
-// are parsed, drop corrupt ones.
+// are parsed, drop corrupt ones. The file is read in blocks, never whole.
 template <typename Entry, typename Parse>
 std::uint8_t readListFile(std::vector<Entry> &entries, std::uint32_t limit, const std::string &path, Parse parse)
 {
@@ -35,21 +70,31 @@ std::uint8_t readListFile(std::vector<Entry> &entries, std::uint32_t limit, cons
         return ER1STFILENOTFOUND;
     entries.clear();
     std::uint8_t result = ERNOERROR;
-    TextLineReader reader(file);
-    std::string line;
     bool overflow = false;
-    while (reader.next(line)) {
-        if (isEmptyLine(line))
-            continue;
-        if (entries.size() >= limit) {
-            overflow = true;
-            break;
+    std::string text;
+    std::size_t offset = 0;
+    char block[65536];
+    bool atEnd = false;
+    while (!atEnd && !overflow) {
+        const std::size_t n = std::fread(block, 1, sizeof block, file);
+        atEnd = n < sizeof block;
+        text.erase(0, offset);
+        offset = 0;
+        text.append(block, n);
+        std::string_view line;
+        while (nextPiece(text, offset, atEnd, line)) {
+            if (isEmptyLine(line))
+                continue;
+            if (entries.size() >= limit) {
+                overflow = true;
+                break;
+            }
+            Entry entry;
+            if (parse(line, entry))
+                entries.push_back(std::move(entry));
+            else
+                result = ERINVALIDRECORDS;
         }
-        Entry entry;
-        if (parse(line, entry))
-            entries.push_back(std::move(entry));
-        else
-            result = ERINVALIDRECORDS;
     }
     if (std::fclose(file) != 0)
         throw TERException("Unspecified Exception and fclose() failed", EREXCEPTION);
