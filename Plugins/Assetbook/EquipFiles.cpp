@@ -5,6 +5,7 @@
 #include <boost/spirit/home/x3.hpp>
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <unordered_map>
 
 namespace x3 = boost::spirit::x3;
@@ -28,7 +29,8 @@ bool parseQuoted(std::string_view::const_iterator &first, std::string_view::cons
     if (close == last)
         return false;
     text.assign(at, close);
-    std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+    if (text.find_first_of("\r\n") != std::string::npos)
+        std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
     first = close + 1;
     return true;
 }
@@ -69,6 +71,11 @@ std::uint8_t readListFile(std::vector<Entry> &entries, std::uint32_t limit, cons
     if (!file)
         return ER1STFILENOTFOUND;
     entries.clear();
+    // Room for as many entries as the file can hold lines (six characters at least), so that the
+    // list is not moved while it grows.
+    std::error_code sizeError;
+    const auto fileSize = std::filesystem::file_size(path, sizeError);
+    entries.reserve(sizeError ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(limit, fileSize / 6 + 1)));
     std::uint8_t result = ERNOERROR;
     bool overflow = false;
     std::string text;

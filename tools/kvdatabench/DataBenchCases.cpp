@@ -85,6 +85,17 @@ std::vector<std::uint32_t> allRows(std::size_t size)
     return rows;
 }
 
+// The list as the frame holds it after loading its files, which are written into dir.
+std::vector<TequipRec> loadedList(std::size_t size, const std::string &dir)
+{
+    const std::string eq = dir + "eq.dat", info = dir + "eqinfo.dat";
+    std::vector<TequipRec> records;
+    if (TequipRecToFile(equipmentList(size), static_cast<std::uint32_t>(size), eq.c_str(), info.c_str()) != 0
+        || TequipRecFromFile(records, EquipRecordLimit, eq, info) != 0)
+        failCase("equipment list written and loaded");
+    return records;
+}
+
 Work equipmentLoad(std::size_t size, const std::string &dir)
 {
     const std::string eq = dir + "eq.dat", info = dir + "eqinfo.dat";
@@ -108,17 +119,17 @@ Work equipmentSave(std::size_t size, const std::string &dir)
 // Sorting every row by one field, from the list order.
 std::function<Work(std::size_t, const std::string &)> equipmentSort(TfieldDesignator field)
 {
-    return [field](std::size_t size, const std::string &) -> Work {
-        return [records = equipmentList(size), titles = procedureTitles(), field] {
+    return [field](std::size_t size, const std::string &dir) -> Work {
+        return [records = loadedList(size, dir), titles = procedureTitles(), field] {
             std::vector<std::uint32_t> rows = allRows(records.size());
             sortRowIndex(records, titles, field, true, rows);
         };
     };
 }
 
-Work equipmentSearch(std::size_t size, const std::string &)
+Work equipmentSearch(std::size_t size, const std::string &dir)
 {
-    return [records = equipmentList(size), titles = procedureTitles()] {
+    return [records = loadedList(size, dir), titles = procedureTitles()] {
         RecordSearch search;
         search.general = "7a"; // found in some control numbers, none of the other texts
         if (searchRecords(records, titles, search).empty())
@@ -127,9 +138,9 @@ Work equipmentSearch(std::size_t size, const std::string &)
 }
 
 // Every cell of the grid read through its model, as a full repaint of all rows would.
-Work equipmentGrid(std::size_t size, const std::string &)
+Work equipmentGrid(std::size_t size, const std::string &dir)
 {
-    return [records = equipmentList(size), titles = procedureTitles()] {
+    return [records = loadedList(size, dir), titles = procedureTitles()] {
         const std::vector<std::uint32_t> rows = allRows(records.size());
         EquipGridModel model(records, rows, titles, nullptr);
         model.setColumns({FieldRecordNumber, 0, 1, 2, 3, FieldTestProc, FieldTestProcTitle, 4, 5, 6},
