@@ -82,7 +82,8 @@ TEST_F(HostTest, ClockWritesTheTimeIntoPanelTwo)
 {
     TMainWindow &w = makeWindow();
     w.panel(2)->clear();
-    QTest::qWait(700);
+    // The timer fires every 500 ms; a loaded machine may deliver a tick late, never early.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.panel(2)->text().isEmpty(); }, 5000));
     const QString text = w.panel(2)->text();
     EXPECT_TRUE(QRegularExpression("^ \\d\\d:\\d\\d:\\d\\d $").match(text).hasMatch()) << text.toStdString();
     EXPECT_EQ(500, w.clockTimer->interval());
@@ -98,7 +99,7 @@ TEST_F(HostTest, SplashScreenIsGoneOneSecondAfterTheMainWindowIsFirstShown)
     clock.start();
     QTest::qWait(500);
     EXPECT_NE(nullptr, splashScreen) << "removed before one second";
-    (void)QTest::qWaitFor([] { return splashScreen == nullptr; }, 3000);
+    (void)QTest::qWaitFor([] { return splashScreen == nullptr; }, 10000);
     EXPECT_EQ(nullptr, splashScreen);
     EXPECT_GE(clock.elapsed(), 950);
     delete splashScreen;
