@@ -6,6 +6,7 @@
 #include "Platform/Paths.h"
 #include "Platform/Shell.h"
 #include "Platform/WindowUpdate.h"
+#include "Plugins/Assetbook/TEquipRecImportOptions.h"
 #include "Plugins/Assetbook/TfrmEqRecEditor.h"
 #include "Plugins/Assetbook/TfrmOptions.h"
 
@@ -399,6 +400,16 @@ void TAssetbookFrame::BtnImportClick()
 {
     if (recordEditor)
         recordEditor->hide();
+    {
+        TEquipRecImportOptions wizard(this, &records);
+        if (kv::showModal(wizard) != 1)
+            return;
+    }
+    searchActive = false;
+    resetRowIndex();
+    sortRows();
+    refreshGrid();
+    updateUnsavedFlag();
 }
 
 void TAssetbookFrame::BtnHelpClick()
