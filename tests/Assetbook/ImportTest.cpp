@@ -18,7 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QProgressBar>
 #include <QSpinBox>
+#include <QTimer>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 using namespace assetbooktest;
@@ -359,4 +362,68 @@ TEST_F(Import, TheWizardFromTheFrameReplacesTheListAndRaisesTheClaim)
         frame->BtnImportClick();
     }
     EXPECT_EQ(3u, frame->records.size());
+}
+
+TEST_F(Import, TheDuplicateAndProgressDialogsAreUsable)
+{
+    std::string id = "ABCDEFGHIJKLMNOPQ";
+    int skip = 0;
+    TEquipRecImportDup duplicate(nullptr, id, skip);
+    EXPECT_EQ("Duplicate Device ID Found", duplicate.windowTitle().toStdString());
+    for (const std::string &problem : kvtest::usabilityProblems(duplicate))
+        ADD_FAILURE() << problem;
+    duplicate.BtnSkipClick();
+    EXPECT_EQ(1, skip);
+
+    TImportProgress progress(nullptr, static_cast<int>(EquipRecordLimit));
+    progress.stepIt();
+    EXPECT_EQ(1, progress.pbImport->value());
+    EXPECT_FALSE(progress.BtnOK->isEnabled());
+    for (const std::string &problem : kvtest::usabilityProblems(progress))
+        ADD_FAILURE() << problem;
+    progress.showFinished();
+    EXPECT_EQ(progress.pbImport->maximum(), progress.pbImport->value());
+    EXPECT_TRUE(progress.BtnOK->isEnabled());
+    EXPECT_FALSE(progress.BtnCancel->isEnabled());
+    for (const std::string &problem : kvtest::usabilityProblems(progress))
+        ADD_FAILURE() << problem;
+}
+
+TEST_F(Import, CancelLeavesTheListAndWarningsComeOnce)
+{
+    std::vector<TequipRec> records{record({"KEPT"}, 1)};
+    std::string lines = "ID,Desc\n";
+    for (int i = 0; i < 2000; ++i)
+        lines += "ID" + std::to_string(i) + ",x\n";
+    const std::string file = csv("many.csv", lines);
+    int result = -1;
+    kv::TIniFile(path("Assetbook.ini")).WriteString("Import", "DeviceID", "1");
+    {
+        kvtest::MessageBoxScript boxes;
+        boxes.expect("Import not finished. Operation canceled.", "Import Canceled", kv::MB_ICONSTOP);
+        TEquipRecImport dialog(nullptr, {file, ',', 2, false}, &records, &result);
+        // Cancel as soon as the run lets the progress dialog take input.
+        QTimer::singleShot(0, [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *progress = qobject_cast<TImportProgress *>(w))
+                    progress->BtnCancel->click();
+        });
+        dialog.BtnImportClick();
+    }
+    ASSERT_EQ(1u, records.size());
+    EXPECT_STREQ("KEPT", records[0].field(0));
+    EXPECT_EQ(0, result);
+
+    const std::string odd = csv("odd.csv", "ID,Desc\nABCDEFGHIJKLMNOPQRSTU,x\nB\nC,y,z\nDEFGHIJKLMNOPQRSTUVW,w\n");
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("Some data did not have the correct number of fields\nas specified. Some equipment record data may be "
+                 "malformed.",
+                 "Malformed Equipment Records", kv::MB_ICONWARNING);
+    boxes.expect("One or more Device IDs were truncated\nbecause they exceeded 17 characters in length.",
+                 "Device IDs Truncated", kv::MB_ICONWARNING);
+    kvtest::ModalScript dialogs;
+    dialogs.expect("TImportProgress", [](QDialog &d) { kvtest::child<QPushButton>(d, "BtnOK")->click(); });
+    TEquipRecImport dialog(nullptr, {odd, ',', 2, false}, &records, &result);
+    dialog.BtnImportClick();
+    EXPECT_EQ(4u, records.size());
 }

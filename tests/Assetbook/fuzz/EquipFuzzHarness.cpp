@@ -126,10 +126,15 @@ void filePair(const std::uint8_t *data, std::size_t size)
             checkRecord(record);
         if (result == ERUNKNOWN)
             continue;
-        // What was loaded is saved and loaded back unchanged.
-        require(TequipRecToFile(records, static_cast<std::uint32_t>(records.size()), files.savedEq.c_str(),
-                                files.savedInfo.c_str())
-                == ERNOERROR);
+        // What was loaded, written in the list files' line forms, loads back unchanged. (The writer's
+        // own file handling, which flushes to disk, is tested apart: here it would only slow the runs.)
+        std::string eqText, infoText;
+        for (const TequipRec &record : records) {
+            eqText += ::eqLine(record);
+            infoText += ::eqInfoLine(record);
+        }
+        write(files.savedEq, reinterpret_cast<const std::uint8_t *>(eqText.data()), eqText.size());
+        write(files.savedInfo, reinterpret_cast<const std::uint8_t *>(infoText.data()), infoText.size());
         std::vector<TequipRec> reloaded;
         require(TequipRecFromFile(reloaded, limit, files.savedEq, files.savedInfo) == ERNOERROR);
         require(reloaded == records);
