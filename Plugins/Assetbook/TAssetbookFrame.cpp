@@ -7,6 +7,7 @@
 #include "Platform/Shell.h"
 #include "Platform/WindowUpdate.h"
 #include "Plugins/Assetbook/TEquipRecImportOptions.h"
+#include "Plugins/Assetbook/TEquipRecPrint.h"
 #include "Plugins/Assetbook/TfrmEqRecEditor.h"
 #include "Plugins/Assetbook/TfrmOptions.h"
 
@@ -394,6 +395,12 @@ void TAssetbookFrame::btnPrintClick()
         kv::messageBox("No Equipment Records to print.", "No Equipment Records To Print", kv::MB_ICONWARNING);
         return;
     }
+    std::vector<std::uint32_t> selected;
+    for (int row : selectedRows())
+        if (static_cast<std::size_t>(row) < rowIndex.size())
+            selected.push_back(rowIndex[static_cast<std::size_t>(row)]);
+    TEquipRecPrint dialog(this, &records, &rowIndex, &selected, &testProcTitles);
+    kv::showModal(dialog);
 }
 
 void TAssetbookFrame::BtnImportClick()
