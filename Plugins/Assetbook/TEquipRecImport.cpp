@@ -60,7 +60,7 @@ TEquipRecImport::TEquipRecImport(QWidget *owner, const CsvImportOptions &options
     loadColumnMap();
     fillColumnChoices();
     for (int field = 0; field < CsvFieldCount; ++field)
-        connect(combos[static_cast<std::size_t>(field)], &QComboBox::activated, this, [this, field] { cbChange(field); });
+        connect(combos[static_cast<std::size_t>(field)], &QComboBox::currentIndexChanged, this, [this, field] { cbChange(field); });
     enableImport();
 }
 

@@ -172,3 +172,13 @@ TEST_F(Print, FromTheFrame)
     dialogs.verify();
     EXPECT_EQ(1, installed->printer().jobsEnded());
 }
+
+TEST_F(Print, APrinterThatFailsIsReported)
+{
+    auto installed = kvtest::RecordingPrinter::install();
+    installed->printer().failBeginDoc = true;
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("The equipment records could not be printed.", "Print Error", kv::MB_ICONSTOP);
+    dialog(false)->printRecords();
+    EXPECT_EQ(0, installed->printer().jobsEnded());
+}
