@@ -282,7 +282,7 @@ void TSafetyAutoPages::connectHandlers(int p)
     Page &page = pages_[static_cast<std::size_t>(p)];
     if (page.leak)
         connect(page.leak, &QCheckBox::toggled, this, [this, p] { leakageClick(p); });
-    if (page.cls)
+    if (page.cls && page.gnd)
         connect(page.cls, &TRadioGroup::click, this, [this, p] { classClick(p); });
     if (page.iso)
         connect(page.iso, &QCheckBox::toggled, this, [this, p] { isoClick(p); });

@@ -1,5 +1,6 @@
 #include "Plugins/Guardplan/iec61010.h"
 
+#include "Plugins/Guardplan/SetupControls.h"
 #include "Plugins/Guardplan/TRadioGroup.h"
 
 #include <QCheckBox>

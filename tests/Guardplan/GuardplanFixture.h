@@ -6,6 +6,7 @@
 #include "Plugins/Guardplan/TSafetyAutoPages.h"
 #include "tests/support/TempDirTest.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>

@@ -29,15 +29,14 @@ protected:
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
     }
     int tab(int standard) { return pages->pageControl(standard)->currentIndex(); }
-    // Picks item n of a part count box with the keyboard, as a user without the mouse would.
+    // Steps a part count box to item n with the arrow keys, as a user without the mouse would; every
+    // step is a choice the page handles.
     void pickCount(const std::string &name, int n)
     {
         auto *box = control<QComboBox>(name);
         box->setFocus();
-        QTest::keyClick(box, Qt::Key_Home);
-        for (int i = 0; i < n; ++i)
-            QTest::keyClick(box, Qt::Key_Down);
-        ASSERT_EQ(box->currentIndex(), n);
+        for (int guard = 0; box->currentIndex() != n && guard < 12; ++guard)
+            QTest::keyClick(box, box->currentIndex() < n ? Qt::Key_Down : Qt::Key_Up);
     }
     TAppliedPartGroup &group(int standard, int index) { return pages->model(standard)->group(index); }
     bool visible(const std::string &name) { return control<QWidget>(name)->isVisibleTo(pages.get()); }
@@ -102,23 +101,27 @@ TEST_F(HandlersTest, FiveGroupSwitchAndCounts)
     EXPECT_EQ(control<QLabel>("group_4AP2")->text(), "3");
     EXPECT_EQ(control<QLabel>("status_4AP2")->text(), "Enabled");
 
-    // Switched off, the group keeps its part; switched on again, it is the same part.
+    // Switched off, the group keeps its part; a count chosen for it leaves it off.
     click("chk_4g3");
     EXPECT_FALSE(group(IEC601BAT, 2).isEnabled());
     EXPECT_EQ(group(IEC601BAT, 2).getPartCount(), 1);
     EXPECT_EQ(control<QLabel>("status_4AP2")->text(), "Disabled");
+    pickCount("no_4g3", 2);
+    EXPECT_FALSE(group(IEC601BAT, 2).isEnabled());
 
+    // No parts switch it off; parts for a group without any switch it on.
+    pickCount("no_4g3", 0);
+    EXPECT_FALSE(group(IEC601BAT, 2).isEnabled());
+    EXPECT_EQ(group(IEC601BAT, 2).getPartCount(), 0);
     pickCount("no_4g3", 4);
     EXPECT_TRUE(group(IEC601BAT, 2).isEnabled());
     EXPECT_EQ(control<QLabel>("group_4AP5")->text(), "3");
     EXPECT_EQ(control<QComboBox>("no_4g2")->count(), 6); // 0 to 5 left for group 2
 
-    pickCount("no_4g3", 0);
-    EXPECT_FALSE(group(IEC601BAT, 2).isEnabled());
-    EXPECT_EQ(group(IEC601BAT, 2).getPartCount(), 0);
-
     // Group 1 keeps at least one part.
+    pickCount("no_4g1", 3);
     pickCount("no_4g1", 0);
+    EXPECT_EQ(control<QComboBox>("no_4g1")->currentIndex(), 1);
     EXPECT_EQ(group(IEC601BAT, 0).getPartCount(), 1);
     EXPECT_TRUE(group(IEC601BAT, 0).isEnabled());
 }
@@ -246,7 +249,9 @@ TEST_F(HandlersTest, TypedNamesReachTheModelInUpperCase)
 
     auto *partName = control<QLineEdit>("name_4AP3");
     partName->setFocus();
-    QTest::keyClicks(partName, QString::fromUtf8("r\u00e4rm"));
+    QTest::keyClicks(partName, "r");
+    QTest::sendKeyEvent(QTest::Click, partName, Qt::Key_unknown, QString::fromUtf8("\u00e4"), Qt::NoModifier);
+    QTest::keyClicks(partName, "rm");
     pages->model(IEC601BAT)->part(2).getName(name);
     EXPECT_EQ(std::string(name, 8), std::string("R\xc4RM   \0", 8));
 

@@ -29,7 +29,7 @@ struct Row {
 
 class ProfilesTest : public PagesTest {
 public:
-    void tick(const std::string &name) { check(name)->setChecked(true); }
+    void tick(const std::string &name) { control<QAbstractButton>(name)->setChecked(true); }
     void choose(const std::string &name, int item) { radio(name)->setItemIndex(item); }
 };
 
@@ -55,9 +55,9 @@ std::string optionBytes(const Options &options)
 
 TEST_F(ProfilesTest, ControlsToRecordAndBack)
 {
-    const auto on = [](std::initializer_list<const char *> names) {
-        return [names](PagesTest &t) {
-            for (const char *n : names)
+    const auto on = [](std::initializer_list<const char *> list) {
+        return [names = std::vector<std::string>(list.begin(), list.end())](PagesTest &t) {
+            for (const std::string &n : names)
                 static_cast<ProfilesTest &>(t).tick(n);
         };
     };
@@ -117,10 +117,10 @@ TEST_F(ProfilesTest, ControlsToRecordAndBack)
         {"AAMI-Battery defaults", AAMIBAT, {}, {0, 2, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0},
          {{1, 1, 0, 0, 1}, {0, 0, 0, 0, 0}}},
         {"VDE-Battery defaults", VDEBAT, {}, {0, 2, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0},
-         {{1, 1, 0, 0, 1}}},
+         {{1, 1, 0, 0, 1}, {0, 0, 0, 0, 1}, {0, 0, 0, 0, 1}, {0, 0, 0, 0, 1}, {0, 0, 0, 0, 1}}},
         {"IEC353-Battery user limits", IEC353BAT, on({"rad_7LimUser"}),
          {1, 2, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0},
-         {{1, 1, 0, 0, 1}}},
+         {{1, 1, 0, 0, 1}, {0, 0, 0, 0, 1}, {0, 0, 0, 0, 1}, {0, 0, 0, 0, 1}, {0, 0, 0, 0, 1}}},
         {"IEC61010 insulation skipped, 25 A, enclosure point-to-point", IEC61010,
          [](PagesTest &pt) {
              auto &t = static_cast<ProfilesTest &>(pt);

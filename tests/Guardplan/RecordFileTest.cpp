@@ -30,6 +30,7 @@ _SAFETY_AUTO defaultRecord()
 _SAFETY_AUTO titled(const char *line1, const char *line2)
 {
     _SAFETY_AUTO record = defaultRecord();
+    std::memset(record.title1, ' ', SafetyTitleSize - 1);
     std::memcpy(record.title1, line1, std::min<std::size_t>(std::strlen(line1), SafetyTitleSize));
     std::memcpy(record.title2, line2, std::min<std::size_t>(std::strlen(line2), SafetyTitleSize));
     return record;
@@ -90,9 +91,10 @@ TEST(SafetyAutoRecord, TitleText)
         std::memset(buffer + 10, 'Z', sizeof buffer - 10);
         EXPECT_EQ(getSafetyAutoTitle(&record, buffer, c.length), c.code);
         EXPECT_STREQ(buffer, c.text);
-        if (c.code == 0) // the rest of the buffer was cleared
+        if (c.code == 0) { // the rest of the buffer was cleared
             EXPECT_EQ(std::string(buffer + std::strlen(c.text), c.length - std::strlen(c.text)),
                       std::string(c.length - std::strlen(c.text), '\0'));
+        }
     }
     char buffer[8] = "x";
     EXPECT_EQ(getSafetyAutoTitle(nullptr, buffer, sizeof buffer), 1);

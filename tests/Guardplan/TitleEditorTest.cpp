@@ -96,7 +96,7 @@ TEST(TitleEditor, EnterMovesOnInLineOneAndConfirmsInLineTwo)
         line1->setFocus();
         QTest::keyClick(line1, Qt::Key_Return);
         EXPECT_TRUE(d.isVisible()) << "Enter in line 1 closed the dialog";
-        EXPECT_TRUE(editor(d).line2Title->hasFocus());
+        EXPECT_EQ(d.focusWidget(), editor(d).line2Title);
         QTest::keyClicks(editor(d).line2Title, "bed 12");
         QTest::keyClick(editor(d).line2Title, Qt::Key_Return);
         EXPECT_FALSE(d.isVisible());

@@ -146,7 +146,7 @@ void shownRecord(TSafetyAutoPages &pages, const std::uint8_t *data, std::size_t 
     _SAFETY_AUTO record;
     std::memset(&record, 0, sizeof record);
     std::memcpy(&record, data, std::min(size, sizeof record));
-    const int standard = record.standard > IEC61010 ? IEC60601 : record.standard;
+    const int standard = record.standard > IEC61010 ? int{IEC60601} : int{record.standard};
     const _SAFETY_AUTO original = record;
 
     showLikeTheFrame(pages, standard, record);
