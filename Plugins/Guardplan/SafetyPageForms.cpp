@@ -76,7 +76,7 @@ QVBoxLayout *column(QBoxLayout *row)
 {
     auto *layout = new QVBoxLayout;
     layout->setSpacing(4);
-    row->addLayout(layout, 1);
+    row->addLayout(layout);
     return layout;
 }
 
@@ -125,17 +125,18 @@ void TSafetyAutoPages::buildPanel(int p)
         setup = buildBatterySetup(p);
     page.pageControl->addTab(setup, "Setup");
     if (p <= AAMIBAT) {
-        auto *applied = buildAppliedParts(p, page.pageControl, true);
+        auto *applied = buildAppliedParts(p, page.pageControl, false);
         page.pageControl->addTab(applied, "Applied Parts");
     }
 }
 
-QWidget *TSafetyAutoPages::buildLimitsRow(int p, QWidget *parent)
+QWidget *TSafetyAutoPages::buildLimitsRow(int p, QWidget *parent, bool stacked)
 {
     Page &page = pages_[static_cast<std::size_t>(p)];
     auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
+    QBoxLayout *layout = stacked ? static_cast<QBoxLayout *>(new QVBoxLayout(row)) : new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(stacked ? 1 : 8);
     auto *standardBox = new QWidget(row);
     auto *standardLayout = new QVBoxLayout(standardBox);
     standardLayout->setContentsMargins(0, 0, 0, 0);
@@ -171,6 +172,7 @@ QLabel *TSafetyAutoPages::buildWarning(int p, QWidget *parent, const char *text)
     font.setBold(true);
     warning->setFont(font);
     warning->setMargin(4);
+    warning->setMinimumSize(warning->sizeHint());
     warning->setVisible(false);
     return warning;
 }
@@ -182,7 +184,7 @@ QWidget *TSafetyAutoPages::buildMainsSetup(int p)
     QWidget *tab = tabPage(nullptr, row);
 
     QVBoxLayout *left = column(row);
-    left->addWidget(buildLimitsRow(p, tab));
+    left->addWidget(buildLimitsRow(p, tab, true));
     page.cls = radio(tab, p, "Class", "Equipment Class ", {"Class I", "Class II"}, 2);
     page.line = radio(tab, p, "Line", "Line Voltage ", MeasureSkip, 2);
     page.load = radio(tab, p, "Load", "Load Current ", MeasureSkip, 2);
@@ -245,7 +247,7 @@ QWidget *TSafetyAutoPages::buildVdeSetup(int p)
     QWidget *tab = tabPage(nullptr, row);
 
     QVBoxLayout *left = column(row);
-    left->addWidget(buildLimitsRow(p, tab));
+    left->addWidget(buildLimitsRow(p, tab, true));
     page.cls = radio(tab, p, "Class", "Equipment Class ", {"Class I", "Class II"}, 2);
     page.line = radio(tab, p, "Line", "Line Voltage ", MeasureSkip, 2);
     page.load = radio(tab, p, "Load", "Load Current ", MeasureSkip, 2);
@@ -287,16 +289,16 @@ QWidget *TSafetyAutoPages::buildBatterySetup(int p)
         auto *layout = new QVBoxLayout(tab);
         layout->setContentsMargins(6, 4, 6, 4);
         auto *top = new QHBoxLayout;
-        top->addWidget(buildLimitsRow(p, tab));
+        top->addWidget(buildLimitsRow(p, tab, false));
         top->addStretch();
         layout->addLayout(top);
-        layout->addWidget(buildAppliedParts(p, tab, false), 1);
+        layout->addWidget(buildAppliedParts(p, tab, true), 1);
         return tab;
     }
     QBoxLayout *row = nullptr;
     QWidget *tab = tabPage(nullptr, row);
     QVBoxLayout *left = column(row);
-    left->addWidget(buildLimitsRow(p, tab));
+    left->addWidget(buildLimitsRow(p, tab, true));
     page.devPower = radio(tab, p, "DevPower", "Device Power ", {"On", "On/Off"}, 2);
     left->addWidget(page.devPower);
     left->addStretch();
@@ -323,7 +325,7 @@ QWidget *TSafetyAutoPages::buildIec61010Setup()
     QWidget *tab = tabPage(nullptr, row);
 
     QVBoxLayout *left = column(row);
-    left->addWidget(buildLimitsRow(p, tab));
+    left->addWidget(buildLimitsRow(p, tab, true));
     page.line = radio(tab, p, "Line", "Line Voltage ", MeasureSkip, 2);
     page.load = radio(tab, p, "Load", "Load Current ", MeasureSkip, 2);
     page.ins = radio(tab, p, "Ins", "Insulation Resistance ", MeasureSkip, 2);
@@ -358,45 +360,59 @@ QWidget *TSafetyAutoPages::buildIec61010Setup()
     return tab;
 }
 
-QWidget *TSafetyAutoPages::buildAppliedParts(int p, QWidget *parent, bool withHeader)
+QWidget *TSafetyAutoPages::buildAppliedParts(int p, QWidget *parent, bool oneLineGroups)
 {
     const bool aami = p == AAMIES1 || p == AAMIBAT;
     const int groups = aami ? 2 : SafetyGroupCount;
     auto *page = new QWidget(parent);
     auto *row = new QHBoxLayout(page);
-    row->setContentsMargins(withHeader ? 6 : 0, 4, withHeader ? 6 : 0, 4);
+    row->setContentsMargins(oneLineGroups ? 0 : 6, 4, oneLineGroups ? 0 : 6, 4);
     row->setSpacing(10);
+    // Room for seven capitals of average width; a name never holds more.
+    const auto nameWidth = [](const QWidget *w) { return w->fontMetrics().horizontalAdvance("ABCDEFG") + 14; };
 
     auto *groupColumn = new QVBoxLayout;
     groupColumn->setSpacing(2);
     for (int k = 1; k <= groups; ++k) {
-        QGroupBox *group = box(page, name("g_", p, QString("g%1").arg(k)), "");
-        auto *grid = new QHBoxLayout(group);
-        grid->setContentsMargins(6, 1, 6, 1);
-        grid->addWidget(check(group, p, qPrintable(QString("g%1").arg(k)), qPrintable(QString("Group %1").arg(k))));
-        grid->addWidget(withName(new QLabel("Name:", group), name("txt_", p, QString("g%1Name").arg(k))));
-        auto *edit = withName(new QLineEdit(group), name("name_", p, QString("g%1").arg(k)));
+        const QString g = QString("g%1").arg(k);
+        QGroupBox *group = box(page, name("g_", p, g), "");
+        auto *grid = new QGridLayout(group);
+        grid->setContentsMargins(6, 2, 6, 2);
+        grid->setHorizontalSpacing(6);
+        grid->setVerticalSpacing(1);
+        auto *checkBox = check(group, p, qPrintable(g), qPrintable(QString("Group %1").arg(k)));
+        auto *nameCaption = withName(new QLabel("Name:", group), name("txt_", p, g + "Name"));
+        auto *edit = withName(new QLineEdit(group), name("name_", p, g));
         edit->setMaxLength(SafetyNameSize - 1);
-        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance("WWWWWWW") + 12);
-        grid->addWidget(edit);
-        grid->addWidget(withName(new QLabel("No. Parts", group), name("txt_", p, QString("g%1No").arg(k))));
-        auto *count = withName(new QComboBox(group), name("no_", p, QString("g%1").arg(k)));
+        edit->setFixedWidth(nameWidth(edit));
+        auto *countCaption = withName(new QLabel("No. Parts", group), name("txt_", p, g + "No"));
+        auto *count = withName(new QComboBox(group), name("no_", p, g));
         for (int n = 0; n <= SafetyAppliedPartCount; ++n)
             count->addItem(QString::number(n));
-        grid->addWidget(count);
+        std::vector<QWidget *> types;
         if (aami) {
-            grid->addWidget(withName(new QLabel(k == 1 ? "Isolated" : "Non-isolated", group),
-                                  name("txt_", p, QString("g%1Type").arg(k))));
+            types.push_back(withName(new QLabel(k == 1 ? "Isolated" : "Non-isolated", group), name("txt_", p, g + "Type")));
         } else {
-            const QStringList types = p == VDEBAT || p == IEC353BAT ? QStringList{"BF", "CF"}
-                                                                     : QStringList{"B", "BF", "CF"};
-            for (const QString &type : types) {
-                auto *button = withName(new QRadioButton(type, group), name("type_", p, QString("g%1%2").arg(k).arg(type)));
+            const QStringList captions = p == VDEBAT || p == IEC353BAT ? QStringList{"BF", "CF"}
+                                                                        : QStringList{"B", "BF", "CF"};
+            for (const QString &type : captions) {
+                auto *button = withName(new QRadioButton(type, group), name("type_", p, g + type));
                 button->setProperty("Tag", k - 1);
-                grid->addWidget(button);
+                types.push_back(button);
             }
         }
-        grid->addStretch();
+        // One line where the page has room beside its parts, else two: name above, count and type below.
+        std::vector<std::vector<QWidget *>> lines{{checkBox, nameCaption, edit}, {countCaption, count}};
+        for (QWidget *w : types)
+            lines[1].push_back(w);
+        if (oneLineGroups) {
+            lines[0].insert(lines[0].end(), lines[1].begin(), lines[1].end());
+            lines.pop_back();
+        }
+        for (std::size_t line = 0; line < lines.size(); ++line)
+            for (std::size_t c = 0; c < lines[line].size(); ++c)
+                grid->addWidget(lines[line][c], static_cast<int>(line), static_cast<int>(c));
+        grid->setColumnStretch(static_cast<int>(lines[0].size()), 1);
         groupColumn->addWidget(group);
     }
     groupColumn->addStretch();
@@ -414,22 +430,27 @@ QWidget *TSafetyAutoPages::buildAppliedParts(int p, QWidget *parent, bool withHe
         parts->addWidget(header, 0, c);
     }
     for (int k = 1; k <= SafetyAppliedPartCount; ++k) {
-        parts->addWidget(withName(new QLabel(QString("AP%1").arg(k), page), name("txt_", p, QString("AP%1").arg(k))), k, 0);
-        auto *edit = withName(new QLineEdit(page), name("name_", p, QString("AP%1").arg(k)));
+        const QString ap = QString("AP%1").arg(k);
+        parts->addWidget(withName(new QLabel(ap, page), name("txt_", p, ap)), k, 0);
+        auto *edit = withName(new QLineEdit(page), name("name_", p, ap));
         edit->setProperty("Tag", k - 1);
-        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance("WWWWWWW") + 12);
+        edit->setFixedWidth(nameWidth(edit));
         parts->addWidget(edit, k, 1);
-        auto *status = withName(new QLabel("Disabled", page), name("status_", p, QString("AP%1").arg(k)));
+        auto *status = withName(new QLabel("Disabled", page), name("status_", p, ap));
         status->setAlignment(Qt::AlignCenter);
-        status->setMinimumWidth(status->fontMetrics().horizontalAdvance(" Disabled ") + 8);
+        QFont bold = status->font();
+        bold.setBold(true);
+        status->setMinimumWidth(QFontMetrics(bold).horizontalAdvance("Disabled") + 12);
         parts->addWidget(status, k, 2);
-        auto *group = withName(new QLabel("-", page), name("group_", p, QString("AP%1").arg(k)));
+        auto *group = withName(new QLabel("-", page), name("group_", p, ap));
         group->setAlignment(Qt::AlignCenter);
         parts->addWidget(group, k, 3);
-        auto *type = withName(new QLabel("-", page), name("type_", p, QString("AP%1").arg(k)));
-        type->setMinimumWidth(type->fontMetrics().horizontalAdvance("Non-Isolated") + 4);
+        auto *type = withName(new QLabel("-", page), name("type_", p, ap));
+        type->setMinimumWidth(type->fontMetrics().horizontalAdvance(aami ? "Non-Isolated" : "CF") + 4);
         parts->addWidget(type, k, 4);
     }
+    parts->setRowStretch(SafetyAppliedPartCount + 1, 1);
     row->addLayout(parts);
+    row->addStretch();
     return page;
 }

@@ -77,8 +77,8 @@ private:
     QWidget *buildVdeSetup(int p);
     QWidget *buildBatterySetup(int p);
     QWidget *buildIec61010Setup();
-    QWidget *buildLimitsRow(int p, QWidget *parent);
-    QWidget *buildAppliedParts(int p, QWidget *parent, bool withHeader);
+    QWidget *buildLimitsRow(int p, QWidget *parent, bool stacked);
+    QWidget *buildAppliedParts(int p, QWidget *parent, bool oneLineGroups);
     QLabel *buildWarning(int p, QWidget *parent, const char *text);
 
     // Page builders, run for the pages 8 down to 0.
