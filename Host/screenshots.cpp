@@ -28,11 +28,14 @@
 #include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
 #include "Platform/Paths.h"
+#include "PluginComponents/TPrintSequence.h"
 #include "Plugins/Guardplan/TFrmSafetyTitleEditor.h"
 #include "Plugins/Guardplan/TPageControl.h"
 #include "Plugins/Guardplan/TSafetyAutoPages.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -165,6 +168,28 @@ QPixmap guardplanPage(int standard, int tab)
     return grabbed(pages);
 }
 
+// The Guardplan plug-in's frame as the host shows it, on autosequence 1 with its list dropped down.
+QPixmap guardplanFrameWithList(TMainWindow &w)
+{
+    for (QPushButton *button : w.frmHome->findChildren<QPushButton *>())
+        if (button->text() == "Safety AutoSeq.\nEditor")
+            button->click();
+    auto *frame = w.findChild<QWidget *>("SafetyAutoFrame");
+    if (!frame)
+        return {};
+    QPixmap window = framed(w);
+    auto *list = frame->findChild<QComboBox *>("sequenceSelector");
+    list->showPopup();
+    QWidget *popup = list->view()->window();
+    settle(*popup);
+    const QPixmap dropped = popup->grab();
+    const QPoint at = list->mapTo(&w, QPoint(0, list->height())) + QPoint(0, 24);
+    list->hidePopup();
+    QPainter p(&window);
+    p.drawPixmap(at, dropped);
+    return window;
+}
+
 QPixmap safetyTitleEditor()
 {
     TFrmSafetyTitleEditor editor(nullptr, "WARD 4", "INFUSION PUMP");
@@ -271,6 +296,13 @@ std::vector<View> views()
         {"Guardplan-IEC601BAT-AppliedParts", [](TMainWindow &) { return guardplanPage(4, 1); }},
         {"Guardplan-AAMIBAT-AppliedParts", [](TMainWindow &) { return guardplanPage(5, 1); }},
         {"TFrmSafetyTitleEditor", [](TMainWindow &) { return safetyTitleEditor(); }},
+        {"TSafetyAutoFrame-List", [](TMainWindow &w) { return guardplanFrameWithList(w); }},
+        {"TPrintSequence",
+         [](TMainWindow &) {
+             int choice = 0;
+             TPrintSequence form(nullptr, &choice);
+             return framed(form);
+         }},
     };
 }
 

@@ -2,6 +2,8 @@
 // fuzz targets use.
 
 #include "tests/Guardplan/fuzz/FuzzHarness.h"
+#include "tests/Guardplan/fuzz/PrintHarness.h"
+#include "tests/support/RecordingPrinter.h"
 
 #include "Platform/Paths.h"
 #include "Plugins/Guardplan/TSafetyAutoPages.h"
@@ -39,6 +41,16 @@ TEST(GuardplanCorpus, SafetyRecordSeeds)
     TSafetyAutoPages pages(nullptr);
     for (const std::string &bytes : inputs)
         guardplanfuzz::shownRecord(pages, reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
+}
+
+TEST(GuardplanCorpus, PrintBodySeeds)
+{
+    const std::vector<std::string> inputs = seeds("print_body");
+    ASSERT_FALSE(inputs.empty());
+    auto installed = kvtest::RecordingPrinter::install();
+    for (const std::string &bytes : inputs)
+        guardplanfuzz::printedRecord(installed->printer(), reinterpret_cast<const std::uint8_t *>(bytes.data()),
+                                     bytes.size());
 }
 
 } // namespace

@@ -1,0 +1,13 @@
+// libFuzzer target: any record printed on the recording printer.
+#include "tests/Guardplan/fuzz/PrintHarness.h"
+
+#include "tests/support/RecordingPrinter.h"
+
+#include <memory>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    auto installed = kvtest::RecordingPrinter::install();
+    guardplanfuzz::printedRecord(installed->printer(), data, size);
+    return 0;
+}
