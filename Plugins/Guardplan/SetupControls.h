@@ -44,6 +44,7 @@ struct BatterySetup {
     void store(_SAFETY_AUTO &record) const;
     void show(const _SAFETY_AUTO &record) const;
     void setDefaults() const;
+    bool appliedPartsEnabled() const { return true; }
 };
 
 namespace profilerules {

@@ -368,18 +368,25 @@ void TSafetyAutoFrame::btnPrintClick()
     }
 }
 
+bool TSafetyAutoFrame::chooseLink(TcommStruct &request)
+{
+    TSafetycomSelectFrm settings(nullptr);
+    settings.setWindowTitle("Communication Settings");
+    if (kv::showModal(settings) != kv::mrOk)
+        return false;
+    requireNumericOctets(settings);
+    settings.copyLinkChoice(request, hostInfo ? hostInfo->defaultPort : kvDefaultPort);
+    return true;
+}
+
 void TSafetyAutoFrame::btnUploadClick()
 {
     try {
         updateCurrentAutoSequence(selectedIndex());
         // Declared in the order of creation, so that they are released in the reverse order.
         auto request = std::make_unique<guardplan::TuploadCommStruct>(&safetyAutos());
-        auto settings = std::make_unique<TSafetycomSelectFrm>(nullptr);
-        settings->setWindowTitle("Communication Settings");
-        if (kv::showModal(*settings) != kv::mrOk)
+        if (!chooseLink(*request))
             return;
-        requireNumericOctets(*settings);
-        settings->copyLinkChoice(*request, hostInfo ? hostInfo->defaultPort : kvDefaultPort);
         auto progress = std::make_unique<TSafetyfrmProgress>(nullptr, request.get());
         auto thread = std::make_unique<guardplan::TuploadThread>(progress.get(), hostInfo);
         request->worker = thread.get();
@@ -395,12 +402,8 @@ void TSafetyAutoFrame::btnDownloadClick()
     bool completed = false;
     try {
         auto request = std::make_unique<guardplan::TdownloadCommStruct>(&safetyAutos());
-        auto settings = std::make_unique<TSafetycomSelectFrm>(nullptr);
-        settings->setWindowTitle("Communication Settings");
-        if (kv::showModal(*settings) != kv::mrOk)
+        if (!chooseLink(*request))
             return;
-        requireNumericOctets(*settings);
-        settings->copyLinkChoice(*request, hostInfo ? hostInfo->defaultPort : kvDefaultPort);
         auto progress = std::make_unique<TSafetyfrmProgress>(nullptr, request.get());
         auto thread = std::make_unique<guardplan::TdownloadThread>(progress.get(), hostInfo);
         request->worker = thread.get();

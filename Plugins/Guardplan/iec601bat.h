@@ -2,25 +2,14 @@
 // IEC 601-battery: device power, auxiliary and isolated I/O leakage, five groups of type B, BF or
 // CF; the battery constants (class 2, leakage and applied parts always tested).
 
-#include "Plugins/Guardplan/SetupControls.h"
-#include "Plugins/Guardplan/TSafetyAuto.h"
-#include "Plugins/Guardplan/apgGUI.h"
+#include "Plugins/Guardplan/ProfileController.h"
 
 class QComboBox;
 class QRadioButton;
 
-class Tiec601bat : public TSafetyAuto {
+class Tiec601bat : public TProfileController<BatterySetup> {
 public:
     // The page's controls in this order; a missing one fails with std::bad_alloc.
     Tiec601bat(QComboBox *selector, QRadioButton *standardLimits, TIEC601BATGUI *model, QCheckBox *iso,
                QCheckBox *aux, TRadioGroup *devPower, QRadioButton *userLimits);
-
-    void getSafetyAuto(_SAFETY_AUTO *record) override;
-    void setSafetyAuto(_SAFETY_AUTO *record) override;
-    void setDefaults();
-
-private:
-    profilerules::LimitControls limits_;
-    BatterySetup setup_;
-    TIEC601BATGUI *model_;
 };

@@ -6,10 +6,8 @@
 #include <QComboBox>
 #include <QRadioButton>
 
-using namespace profilerules;
-
 namespace {
-// The first showing after the plug-in is loaded leaves the redraw to the frame.
+const ProfileTraits Traits{IEC62353, aptB, aptB, profilerules::bTypeOf, true};
 bool firstShowing = true;
 } // namespace
 
@@ -17,43 +15,9 @@ Ttr62353::Ttr62353(QComboBox *selector, QRadioButton *standardLimits, TTR62353GU
                    QCheckBox *leak, QCheckBox *insAP, QCheckBox *insLine, TRadioGroup *polarity,
                    TRadioGroup *protocol, TRadioGroup *pe, TRadioGroup *load, TRadioGroup *line, TRadioGroup *cls,
                    QRadioButton *userLimits)
-    : limits_{selector, standardLimits, userLimits}
-    , setup_{cls, line, load, pe, protocol, polarity, insLine, insAP, leak, ap}
-    , model_(model)
+    : TProfileController(Traits, firstShowing, {selector, standardLimits, userLimits},
+                         VdeSetup{cls, line, load, pe, protocol, polarity, insLine, insAP, leak, ap}, model)
 {
-    requireControls(selector, standardLimits, model, ap, leak, insAP, insLine, polarity, protocol, pe, load, line,
-                    cls, userLimits);
-}
-
-void Ttr62353::getSafetyAuto(_SAFETY_AUTO *record)
-{
-    if (!record)
-        return;
-    startStore(*record, limits_, IEC62353);
-    setup_.store(*record);
-    finishStore(*record, model_, appliedPartsEnabled());
-}
-
-void Ttr62353::setSafetyAuto(_SAFETY_AUTO *record)
-{
-    if (!record)
-        return;
-    correctFirstGroup(*record);
-    limits_.show(*record, IEC62353);
-    setup_.show(*record);
-    const bool refresh = !firstShowing;
-    firstShowing = false;
-    showAppliedParts(*record, *model_, bTypeOf, refresh);
-}
-
-bool Ttr62353::appliedPartsEnabled()
-{
-    return setup_.appliedPartsEnabled();
-}
-
-void Ttr62353::setDefaults()
-{
-    limits_.setDefaults(IEC62353);
-    setup_.setDefaults();
-    defaultAppliedParts(*model_, aptB, aptB);
+    profilerules::requireControls(selector, standardLimits, model, ap, leak, insAP, insLine, polarity, protocol, pe,
+                                  load, line, cls, userLimits);
 }

@@ -2,27 +2,15 @@
 // VDE 0751: mains tests, the leakage protocol with polarity and "Test Applied Parts", and five
 // applied part groups of type B, BF or CF.
 
-#include "Plugins/Guardplan/SetupControls.h"
-#include "Plugins/Guardplan/TSafetyAuto.h"
-#include "Plugins/Guardplan/apgGUI.h"
+#include "Plugins/Guardplan/ProfileController.h"
 
 class QComboBox;
 class QRadioButton;
 
-class Tvde0751 : public TSafetyAuto {
+class Tvde0751 : public TProfileController<VdeSetup> {
 public:
     // The page's controls in this order; a missing one fails with std::bad_alloc.
     Tvde0751(QComboBox *selector, QRadioButton *standardLimits, TVDE0751GUI *model, QCheckBox *ap, QCheckBox *leak,
              QCheckBox *insAP, QCheckBox *insLine, TRadioGroup *polarity, TRadioGroup *protocol, TRadioGroup *pe,
              TRadioGroup *load, TRadioGroup *line, TRadioGroup *cls, QRadioButton *userLimits);
-
-    void getSafetyAuto(_SAFETY_AUTO *record) override;
-    void setSafetyAuto(_SAFETY_AUTO *record) override;
-    bool appliedPartsEnabled() override;
-    void setDefaults();
-
-private:
-    profilerules::LimitControls limits_;
-    VdeSetup setup_;
-    TVDE0751GUI *model_;
 };

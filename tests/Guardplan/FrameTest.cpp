@@ -3,7 +3,9 @@
 
 #include "Communications/VSIcommClass.h"
 #include "Platform/HostRecords.h"
+#include "Platform/Paths.h"
 #include "Platform/SerialPort.h"
+#include "Platform/Shell.h"
 #include "Plugins/Guardplan/SafetyAutoFile.h"
 #include "Plugins/Guardplan/TFrmSafetyTitleEditor.h"
 #include "Plugins/Guardplan/TRadioGroup.h"
@@ -267,6 +269,22 @@ TEST_F(FrameTest, PrintingTheCurrentOrAllSequences)
         frame->btnPrint->click();
         EXPECT_EQ(installed->printer().jobsAborted(), 1);
     }
+}
+
+TEST_F(FrameTest, HelpOpensTheHelpFileBesideTheProgram)
+{
+    installGoodFile();
+    build();
+    std::vector<kv::ShellCall> calls;
+    const kv::ShellHook previous = kv::setShellHook([&calls](const kv::ShellCall &call) {
+        calls.push_back(call);
+        return true;
+    });
+    frame->btnHelp->click();
+    kv::setShellHook(previous);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].target, kv::programDir() + "GUARDPLAN.CHM");
+    EXPECT_EQ(calls[0].showCommand, kv::SW_RESTORE);
 }
 
 // The simulated analyzer on a loopback address of its own, or on a pseudo-terminal as COM78.

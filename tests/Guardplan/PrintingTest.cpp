@@ -6,7 +6,9 @@
 #include "INSTR/SequencePrinting.h"
 #include "tests/support/RecordingPrinter.h"
 
+#include <QFile>
 #include <QGroupBox>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QRadioButton>
 #include <cstring>
@@ -227,6 +229,21 @@ TEST(SafetyPrinting, PartRangesBeyondTheTenNamesPrintNothingPast)
     auto installed = kvtest::RecordingPrinter::install();
     ASSERT_EQ(printOneSequence(&r, 1), 0);
     EXPECT_EQ(bodyLines(installed->printer()).back(), "        Parts: 12");
+}
+
+TEST(SafetyPrinting, ToAPdfFile)
+{
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("sequences.pdf").toStdString();
+    std::unique_ptr<kv::Printer> previous = kv::setCurrentPrinter(kv::makeQtPrinter(file));
+    std::vector<_SAFETY_AUTO> records(2, sequence(VDE0751));
+    const int result = printAllSequences(records.data(), 2);
+    kv::setCurrentPrinter(std::move(previous));
+    ASSERT_EQ(result, 0);
+    QFile pdf(QString::fromStdString(file));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+    EXPECT_GT(pdf.size(), 1000);
 }
 
 TEST(SafetyPrinting, ChoiceForm)
