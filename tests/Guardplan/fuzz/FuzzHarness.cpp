@@ -1,10 +1,13 @@
 #include "tests/Guardplan/fuzz/FuzzHarness.h"
 
+#include "Platform/MessageBox.h"
 #include "Plugins/Guardplan/SafetyAutoFile.h"
 #include "Plugins/Guardplan/TSafetyAuto.h"
 #include "Plugins/Guardplan/TSafetyAutoPages.h"
 
+#include <QApplication>
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -109,6 +112,18 @@ void showLikeTheFrame(TSafetyAutoPages &pages, int standard, _SAFETY_AUTO &recor
 }
 
 } // namespace
+
+void ensureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "guardplan-fuzz";
+    static char *argv[] = {name, nullptr};
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static const std::unique_ptr<QApplication> application = std::make_unique<QApplication>(argc, argv);
+    kv::setMessageBoxHandler([](const kv::MessageBoxCall &) -> int { std::abort(); });
+}
 
 void safetyAutoFile(const std::uint8_t *data, std::size_t size)
 {

@@ -9,6 +9,10 @@ class TSafetyAutoPages;
 
 namespace guardplanfuzz {
 
+// The application object the widgets and the printer need, made once on the offscreen platform (no
+// message box may appear: any box is a finding) and destroyed when the process ends.
+void ensureApplication();
+
 // Any bytes as "safetyas.dat": the reader gives one of its codes and fills the table only on 0.
 void safetyAutoFile(const std::uint8_t *data, std::size_t size);
 
