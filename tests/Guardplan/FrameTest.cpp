@@ -16,6 +16,7 @@
 #include "tests/support/ModalScript.h"
 #include "tests/support/RecordingPrinter.h"
 #include "tests/support/TempDirTest.h"
+#include "tests/support/Usability.h"
 #include "tools/kv480sim/Analyzer.h"
 #include "tools/kv480sim/PtyServer.h"
 #include "tools/kv480sim/TcpServer.h"
@@ -269,6 +270,22 @@ TEST_F(FrameTest, PrintingTheCurrentOrAllSequences)
         frame->btnPrint->click();
         EXPECT_EQ(installed->printer().jobsAborted(), 1);
     }
+}
+
+TEST_F(FrameTest, TheFrameAndThePrintChoiceAreUsable)
+{
+    installGoodFile();
+    build();
+    frame->resize(792, 546);
+    std::string problems;
+    for (const std::string &p : kvtest::usabilityProblems(*frame))
+        problems += p + "\n";
+    EXPECT_EQ(problems, "");
+    int choice = 0;
+    TPrintSequence form(nullptr, &choice);
+    for (const std::string &p : kvtest::usabilityProblems(form))
+        problems += p + "\n";
+    EXPECT_EQ(problems, "");
 }
 
 TEST_F(FrameTest, HelpOpensTheHelpFileBesideTheProgram)
