@@ -13,6 +13,7 @@ const std::vector<ImageSpec> &standardImages()
         {"ASQ", 27, 0xFF},   // autosequences and tester names
         {"TSP", 500, 0xFF},  // test procedures
         {"SAF", 24, 0xFF},   // safety autosequences: 24 records of 264 bytes
+        {"EQR", 1536, 0xFF}, // equipment records: 18432 slots of 22 bytes
     };
     return images;
 }
@@ -25,6 +26,7 @@ const std::vector<CommandSpec> &standardCommands()
         {"PASQ", Direction::Put, "ASQ"}, {"GASQ", Direction::Get, "ASQ"},
         {"PTSP", Direction::Put, "TSP"}, {"GTSP", Direction::Get, "TSP"},
         {"PSAF", Direction::Put, "SAF"}, {"GSAF", Direction::Get, "SAF"},
+        {"PEQR", Direction::Put, "EQR"},
     };
     return commands;
 }
