@@ -40,9 +40,18 @@ QLabel *label(QWidget *page, const QString &text)
     return l;
 }
 
+// Row texts, conditions and notes wrap, so that a page fits the frame's width without scrolling
+// sideways.
+QLabel *wrappedLabel(QWidget *page, const QString &text)
+{
+    QLabel *l = label(page, text);
+    l->setWordWrap(true);
+    return l;
+}
+
 QLabel *noteLabel(QWidget *page, const char *text)
 {
-    QLabel *l = label(page, kv::fromAnsi(text));
+    QLabel *l = wrappedLabel(page, kv::fromAnsi(text));
     QFont font = l->font();
     font.setItalic(true);
     l->setFont(font);
@@ -111,11 +120,11 @@ QWidget *TLimitplanFrame::buildPage(int page)
     grid->addWidget(title, row++, TextColumn, 1, EditionColumn + 1);
     if (page == ltIEC60601) {
         grid->addWidget(label(sheet, "DEFAULT: EDITION 3"), row, FirstColumn, 1, 4, Qt::AlignCenter);
-        grid->addWidget(label(sheet, "NOTE: EDITION 2 Values"), row++, EditionColumn);
+        grid->addWidget(wrappedLabel(sheet, "NOTE: EDITION 2 Values"), row++, EditionColumn);
     }
 
     // Wide enough for the longest value a limit can show (6553.5, 65535) with a margin.
-    const int boxWidth = QFontMetrics(font()).horizontalAdvance("000000.0") + 16;
+    const int boxWidth = QFontMetrics(font()).horizontalAdvance("00000.0") + 14;
     const auto addBox = [&](int index, int gridRow, int column) {
         auto *box = new TSafetyLimitsEdit(sheet);
         box->setObjectName(QString::fromStdString(limitplan::boxName(spec.boxPrefix, index)));
@@ -127,7 +136,7 @@ QWidget *TLimitplanFrame::buildPage(int page)
 
     for (const LimitRow &limitRow : spec.rows) {
         const int first = row;
-        grid->addWidget(label(sheet, kv::fromAnsi(limitRow.title)), first, TextColumn);
+        grid->addWidget(wrappedLabel(sheet, kv::fromAnsi(limitRow.title)), first, TextColumn);
         const bool hasNote = *limitRow.note != '\0';
         if (hasNote)
             grid->addWidget(noteLabel(sheet, limitRow.note), first + 1, TextColumn, Qt::AlignTop);
@@ -154,7 +163,7 @@ QWidget *TLimitplanFrame::buildPage(int page)
             }
         }
         if (*limitRow.edition2)
-            grid->addWidget(label(sheet, limitRow.edition2), first, EditionColumn);
+            grid->addWidget(wrappedLabel(sheet, limitRow.edition2), first, EditionColumn);
         row = first + std::max(static_cast<int>(limitRow.cells.size()), hasNote ? 2 : 1);
         grid->setRowMinimumHeight(row++, 6);
     }

@@ -408,6 +408,10 @@ TEST_F(FrameTest, EveryPageIsUsableInTheMainWindow)
         frame->PageControlLimits->setCurrentIndex(page);
         for (const std::string &problem : kvtest::usabilityProblems(*frame))
             ADD_FAILURE() << frame->PageControlLimits->tabText(page).toStdString() << ": " << problem;
+        // Pages may scroll down, never sideways: every row's boxes and notes stay in sight.
+        const QWidget *viewport = frame->pages[page]->parentWidget();
+        EXPECT_LE(frame->pages[page]->minimumSizeHint().width(), viewport->width())
+            << frame->PageControlLimits->tabText(page).toStdString();
     }
     frame->setParent(nullptr);
 }
