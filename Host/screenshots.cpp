@@ -30,6 +30,7 @@
 #include "Platform/Paths.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -176,6 +177,35 @@ QPixmap limitplanFrame(TMainWindow &w, int page, bool withMenu)
     return window;
 }
 
+// The Procplan plug-in's frame on the fixture procedures (three in use, the rest unused), and its
+// editor on the first procedure with a tester port and baud rate chosen.
+QWidget *procplanFrameShown(TMainWindow &w, int row)
+{
+    auto *frame = w.findChild<QWidget *>("ProcplanFrame");
+    for (QPushButton *button : w.frmHome->findChildren<QPushButton *>())
+        if (frame && button->text() == "Test Procedure\nEditor")
+            button->click();
+    if (frame)
+        frame->findChild<QListWidget *>("lstTP")->setCurrentRow(row);
+    return frame;
+}
+
+QPixmap procplanEditor(TMainWindow &w)
+{
+    QWidget *frame = procplanFrameShown(w, 0);
+    QPixmap picture;
+    kv::setModalHandler([&picture](QDialog &d) {
+        d.findChild<QComboBox *>("testerPortlst")->setCurrentIndex(3);
+        d.findChild<QComboBox *>("baudRatelst")->setCurrentIndex(3);
+        picture = framed(d);
+        return static_cast<int>(kv::mrCancel);
+    });
+    if (frame)
+        frame->findChild<QPushButton *>("BtnTPEdit")->click();
+    kv::setModalHandler([](QDialog &) { return static_cast<int>(kv::mrCancel); });
+    return picture;
+}
+
 std::vector<View> views()
 {
     return {
@@ -260,6 +290,8 @@ std::vector<View> views()
         {"TAutoSeqEditFrame-Testers", [](TMainWindow &w) { return stepplanFrame(w, 1); }},
         {"TsequenceEditor", [](TMainWindow &w) { return stepplanDialog(w, 0, "BtnIPEdit"); }},
         {"TseqTitleEditForm", [](TMainWindow &w) { return stepplanDialog(w, 1, "BtnUTSEdit"); }},
+        {"TProcplanFrame", [](TMainWindow &w) { return procplanFrameShown(w, 1) ? framed(w) : QPixmap(); }},
+        {"TsequenceEditor-Procplan", [](TMainWindow &w) { return procplanEditor(w); }},
         {"TLimitplanFrame-IEC60601", [](TMainWindow &w) { return limitplanFrame(w, 0, false); }},
         {"TLimitplanFrame-AAMI-ES1", [](TMainWindow &w) { return limitplanFrame(w, 1, false); }},
         {"TLimitplanFrame-VDE0751", [](TMainWindow &w) { return limitplanFrame(w, 2, false); }},
