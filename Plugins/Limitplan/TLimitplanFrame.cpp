@@ -1,11 +1,11 @@
 #include "Plugins/Limitplan/TLimitplanFrame.h"
 
 #include "Components/Limitkit/TSafetyLimitsEdit.h"
+#include "INSTR/FrameParts.h"
 #include "Platform/AnsiText.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Paths.h"
 #include "Platform/Shell.h"
-#include "Platform/WindowUpdate.h"
 #include "Plugins/Limitplan/LimitPages.h"
 #include "Plugins/Limitplan/LimitsFile.h"
 
@@ -342,22 +342,7 @@ void TLimitplanFrame::btnExitClick()
     // A failed write keeps the claim, so closing the program still asks; the frame goes home all the
     // same.
     writeLimitsFile();
-    returnHome();
-}
-
-void TLimitplanFrame::returnHome()
-{
-    QWidget *mainWindow = hostInfo_ ? hostInfo_->mainWindow : nullptr;
-    Tkv480Frame *homeFrame = hostInfo_ ? hostInfo_->homeFrame : nullptr;
-    try {
-        const kv::WindowUpdateLock lock(mainWindow);
-        hide();
-        if (homeFrame)
-            homeFrame->show();
-    } catch (...) {
-        if (homeFrame)
-            homeFrame->show();
-    }
+    returnToHomeFrame(*this, hostInfo_);
 }
 
 void TLimitplanFrame::PopupMenuEditPopup(TSafetyLimitsEdit *box)

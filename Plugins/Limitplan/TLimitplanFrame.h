@@ -108,7 +108,6 @@ private:
     void buildButtons();
     void buildPopupMenu();
     void connectBox(TSafetyLimitsEdit *box);
-    void returnHome();
     // The tables a download brought, shown on every page.
     void takeDownloadedTables(const LimitTables &received);
 
