@@ -372,6 +372,17 @@ void TkvStringGrid::resizeLastCol()
         setColWidths(last, client - sum);
 }
 
+void TkvStringGrid::growColumnsToHeaders()
+{
+    const QFontMetrics metrics(font());
+    for (int col = 0; col < ColCount() - 1; ++col) {
+        const int needed = 3 + metrics.horizontalAdvance(Cells(col, 0)) + 8 + sortUp_.width() + 3;
+        if (ColWidths(col) < needed)
+            setColWidths(col, needed);
+    }
+    resizeLastCol();
+}
+
 // --- drawing -----------------------------------------------------------------------------------
 
 void TkvStringGrid::DrawCell(QPainter &painter, int col, int row, const QRect &rect, unsigned state)

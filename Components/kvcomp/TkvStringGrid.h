@@ -113,6 +113,8 @@ public:
     void saveGridSettings(kv::TIniFile *ini);
     // Gives the last column the width the others leave free.
     void resizeLastCol();
+    // Widens every column but the last whose heading, with room for the sort arrow, does not fit.
+    void growColumnsToHeaders();
 
     virtual void DrawCell(QPainter &painter, int col, int row, const QRect &rect, unsigned state);
 
