@@ -14,6 +14,7 @@
 #include "Platform/Shell.h"
 #include "TInstrPanel/TInstrPanel.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -31,6 +32,27 @@
 namespace {
 
 constexpr int ColumnCount = 4;
+
+// The parameter panels: their font size, their design width, and the most fields one panel shares
+// its width among (a caption and a text box each).
+constexpr int PanelFontSize = 10;
+constexpr int PanelDesignWidth = 517;
+constexpr int PanelMostFields = 3;
+// A prompt is the longest field an instruction usually has; its box shows this many characters.
+constexpr int PromptCharacters = 20;
+
+// The width that gives each field of the fullest panel a "Prompt:" caption and a box showing a
+// usual prompt whole at the panel's font; never narrower than the design.
+int parameterPanelWidth()
+{
+    QFont font = QApplication::font();
+    font.setPointSize(PanelFontSize);
+    const QFontMetrics metrics(font);
+    const int caption = metrics.horizontalAdvance(QStringLiteral("Prompt:")) + 2;
+    const int box = metrics.horizontalAdvance(QString(PromptCharacters, QLatin1Char('n'))) + 8;
+    const int gap = 10;
+    return std::max(PanelDesignWidth, PanelMostFields * (caption + box + gap));
+}
 constexpr char FatalText[] =
     "Fatal Error - Invalid Instruction\n\nIt appears that either the master instruction table or the "
     "instruction files are corrupt.\nPlease try re-starting the program.  If the problem persists, please "
@@ -191,7 +213,8 @@ void TinstructionEditorForm::buildForm()
     QFont formFont = font();
     formFont.setPixelSize(11);
     setFont(formFont);
-    setFixedSize(700, 500);
+    panelWidth_ = parameterPanelWidth();
+    setFixedSize(700 + widening(), 500);
 
     instList = new QTableWidget(this);
     instList->setObjectName("instList");
@@ -256,40 +279,47 @@ void TinstructionEditorForm::buildForm()
         w->setEnabled(false);
 }
 
-// The design positions, widened where this platform's font needs more room than the original did:
-// the row of command buttons shares the grid's width, and the category buttons give up room of the
-// category list.
+// The design positions, adapted where the font in use needs more room than the design gives: the
+// row of command buttons shares the grid's width, the category buttons give up room of the category
+// list, and the form grows by what the parameter panels need beyond their design width, the controls
+// right of the panels moving with them.
 void TinstructionEditorForm::placeControls()
 {
-    instList->setGeometry(8, 8, 673, 321);
+    const int wider = widening();
+    instList->setGeometry(8, 8, 673 + wider, 321);
 
     const std::vector<QPushButton *> row = {btnFilter, btnEditInst, btnNewInst, btnDelete, btnImport, btnPrint};
     int width = 97;
     for (QPushButton *b : row)
         width = std::max(width, b->sizeHint().width());
     const int left = 8;
-    const int span = 673;
+    const int span = instList->width();
     const int gap = std::max(2, (span - width * static_cast<int>(row.size())) / static_cast<int>(row.size() - 1));
     width = std::min(width, (span - gap * static_cast<int>(row.size() - 1)) / static_cast<int>(row.size()));
     for (std::size_t i = 0; i < row.size(); ++i)
         row[i]->setGeometry(left + static_cast<int>(i) * (width + gap), 336, width, 23);
 
-    btnExport->setGeometry(600, 306, 80, 21);
-    btnSync->setGeometry(624, 364, 58, 57);
-    btnHelp->setGeometry(624, 400, 58, 25);
-    btnOk->setGeometry(624, 432, 58, 25);
+    btnExport->setGeometry(600 + wider, 306, 80, 21);
+    btnSync->setGeometry(624 + wider, 364, 58, 57);
+    btnHelp->setGeometry(624 + wider, 400, 58, 25);
+    btnOk->setGeometry(624 + wider, 432, 58, 25);
 
-    pnlInst->setGeometry(6, 364, 608, 97);
+    pnlInst->setGeometry(6, 364, 608 + wider, 97);
     lblOp->setGeometry(8, 24, 62, 21);
     lstOp->setGeometry(71, 24, 153, 22);
     lblCat->setGeometry(228, 24, std::max(56, lblCat->sizeHint().width()), 21);
     const int categoryButton = std::max({73, btnNewCat->sizeHint().width(), btnEditCat->sizeHint().width()});
-    btnEditCat->setGeometry(602 - categoryButton, 24, categoryButton, 22);
+    btnEditCat->setGeometry(pnlInst->width() - 6 - categoryButton, 24, categoryButton, 22);
     btnNewCat->setGeometry(btnEditCat->x() - 4 - categoryButton, 24, categoryButton, 22);
     const int categoryLeft = std::max(288, lblCat->x() + lblCat->width() + 2);
     lstCat->setGeometry(categoryLeft, 24, btnNewCat->x() - 4 - categoryLeft, 22);
-    btnUpdate->setGeometry(529, 58, 25, 25);
-    btnCancel->setGeometry(560, 58, 25, 25);
+    btnUpdate->setGeometry(529 + wider, 58, 25, 25);
+    btnCancel->setGeometry(560 + wider, 58, 25, 25);
+}
+
+int TinstructionEditorForm::widening() const
+{
+    return panelWidth_ - PanelDesignWidth;
 }
 
 void TinstructionEditorForm::connectHandlers()
@@ -343,7 +373,7 @@ int TinstructionEditorForm::loadInstructionDefinitions()
     for (const std::string &path : files) {
         TInstrPanel *panel = nullptr;
         try {
-            panel = new TInstrPanel(pnlInst, path, 56, 4, 10, 25, 517);
+            panel = new TInstrPanel(pnlInst, path, 56, 4, PanelFontSize, 25, panelWidth_);
             panel->initAuto();
         } catch (const TInstrPanelError &) {
             kv::messageBox("Warning!\nInstruction List Files Appear Corrupt!\nPlease restart program.\n"

@@ -130,6 +130,8 @@ protected:
 private:
     void buildForm();
     void placeControls();
+    // How much wider than its design the form is, for the parameter panels.
+    int widening() const;
     void connectHandlers();
     int loadInstructionDefinitions();
     void fillOpCodeList();
@@ -167,6 +169,7 @@ private:
     std::uint8_t sortCode_ = 1;
     QPixmap sortUpImage_;
     QPixmap sortDownImage_;
+    int panelWidth_ = 0;
     int editRow = 0;
     int savedOpIndex = 0;
     int savedCategoryIndex = 0;

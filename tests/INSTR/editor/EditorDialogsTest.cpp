@@ -8,6 +8,7 @@
 #include "INSTR/instEdit.h"
 #include "tests/INSTR/editor/EditorFixture.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/Usability.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -248,28 +249,28 @@ class Layout : public EditorTest {};
 TEST_F(Layout, EveryDialogShowsItsControlsWhole)
 {
     auto editor = std::make_unique<TinstructionEditorForm>(nullptr, &table, &host, false);
-    EXPECT_EQ(std::vector<std::string>{}, editortest::usabilityProblems(*editor));
+    EXPECT_EQ(std::vector<std::string>{}, kvtest::usabilityProblems(*editor));
     editor->btnEditInst->click();
     for (int position = 0; position < editor->lstOp->count(); ++position) {
         editor->lstOp->setCurrentIndex(position);
-        EXPECT_EQ(std::vector<std::string>{}, editortest::usabilityProblems(*editor))
+        EXPECT_EQ(std::vector<std::string>{}, kvtest::usabilityProblems(*editor))
             << "editing with the panel of " << editor->lstOp->currentText().toStdString();
     }
     editor->btnCancel->click();
 
     TcategoryMap categories = editor->categoryMap();
     TcategoryEditorForm categoryEditor(&categories, '@', false);
-    EXPECT_EQ(std::vector<std::string>{}, editortest::usabilityProblems(categoryEditor));
+    EXPECT_EQ(std::vector<std::string>{}, kvtest::usabilityProblems(categoryEditor));
 
     Tfilter filter;
     TinstructionFilterForm filterForm(nullptr, &filter, &categories, &editor->opCodeNames(), false);
-    EXPECT_EQ(std::vector<std::string>{}, editortest::usabilityProblems(filterForm));
+    EXPECT_EQ(std::vector<std::string>{}, kvtest::usabilityProblems(filterForm));
     filterForm.filterSelect->setCurrentWidget(filterForm.TabSheet2);
-    EXPECT_EQ(std::vector<std::string>{}, editortest::usabilityProblems(filterForm));
+    EXPECT_EQ(std::vector<std::string>{}, kvtest::usabilityProblems(filterForm));
 
     TdeleteInstructionFrm deleteForm;
     deleteForm.addLine("Inspection Autosequences - ");
-    EXPECT_EQ(std::vector<std::string>{}, editortest::usabilityProblems(deleteForm));
+    EXPECT_EQ(std::vector<std::string>{}, kvtest::usabilityProblems(deleteForm));
 }
 
 } // namespace

@@ -26,10 +26,6 @@ void type(QLineEdit *edit, const QString &keys);
 // The text of an entry up to its NUL, blanks included.
 std::string entryText(const TInstr &entry);
 
-// Problems that make a dialog hard to use: visible controls outside their parent, overlapping
-// siblings, and button or label captions wider than the control. Shows the dialog to lay it out.
-std::vector<std::string> usabilityProblems(QWidget &dialog);
-
 class EditorTest : public kvtest::TempDirTest {
 protected:
     void SetUp() override;

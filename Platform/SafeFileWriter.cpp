@@ -1,0 +1,198 @@
+#include "Platform/SafeFileWriter.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kv {
+namespace {
+
+std::string folderOf(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A link is followed so that the file it names is replaced and the link itself stays; a dangling link
+// is replaced by the new file.
+std::string followLink(const std::string &path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+std::string randomSuffix()
+{
+    static thread_local std::mt19937_64 generator(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
+    static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string suffix(8, '0');
+    for (char &c : suffix)
+        c = digits[generator() % (sizeof digits - 1)];
+    return suffix;
+}
+
+// Every write must land: a short write goes on with the rest, an interrupted one is retried.
+bool writeAll(int fd, const char *bytes, std::size_t size, int &errorNumber)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, bytes, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            errorNumber = errno;
+            return false;
+        }
+        if (n == 0) {
+            errorNumber = ENOSPC;
+            return false;
+        }
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+SafeFileWriter::SafeFileWriter(const std::string &targetPath)
+    : target_(followLink(targetPath))
+{
+    if (target_.empty()) {
+        fail("no file name given", 0);
+        return;
+    }
+    struct stat existing {};
+    const bool exists = ::stat(target_.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode)) {
+        fail(target_ + " is not a regular file", 0);
+        return;
+    }
+    const std::string folder = folderOf(target_);
+    const std::string name = nameOf(target_);
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        temporary_ = folder + "/." + name + "." + randomSuffix() + ".tmp";
+        // The mode is narrowed by the umask, as a file the program creates always was.
+        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && errno != EEXIST) {
+            const int errorNumber = errno;
+            temporary_.clear();
+            fail("cannot create a temporary file in " + folder, errorNumber);
+            return;
+        }
+    }
+    if (fd_ < 0) {
+        temporary_.clear();
+        fail("cannot find a free temporary name in " + folder, EEXIST);
+        return;
+    }
+    if (exists) {
+        // The replacement keeps the old file's permissions and, where allowed, its owner.
+        (void)::fchmod(fd_, existing.st_mode & 07777);
+        if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid())
+            (void)::fchown(fd_, existing.st_uid, existing.st_gid);
+    }
+}
+
+SafeFileWriter::~SafeFileWriter()
+{
+    discard();
+}
+
+bool SafeFileWriter::write(const void *data, std::size_t size)
+{
+    if (failed_ || fd_ < 0)
+        return false;
+    int errorNumber = 0;
+    if (!writeAll(fd_, static_cast<const char *>(data), size, errorNumber)) {
+        fail("cannot write " + temporary_, errorNumber);
+        return false;
+    }
+    return true;
+}
+
+bool SafeFileWriter::commit()
+{
+    if (failed_ || fd_ < 0) {
+        if (error_.empty())
+            fail("nothing to commit for " + target_, 0);
+        discard();
+        return false;
+    }
+    if (::fsync(fd_) != 0) {
+        fail("cannot flush " + temporary_, errno);
+        discard();
+        return false;
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        fail("cannot close " + temporary_, errno);
+        discard();
+        return false;
+    }
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        fail("cannot replace " + target_, errno);
+        discard();
+        return false;
+    }
+    temporary_.clear();
+    // The rename itself reaches the disk with the folder; a folder that cannot be synced (some file
+    // systems refuse) still holds the whole new file.
+    const int folder = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        (void)::fsync(folder);
+        ::close(folder);
+    }
+    return true;
+}
+
+void SafeFileWriter::fail(const std::string &what, int errorNumber)
+{
+    failed_ = true;
+    if (!error_.empty())
+        return; // the first failure is the one that explains
+    error_ = what;
+    if (errorNumber != 0)
+        error_ += std::string(": ") + std::strerror(errorNumber);
+}
+
+void SafeFileWriter::discard()
+{
+    failed_ = true;
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+    }
+}
+
+bool writeFileAtomically(const std::string &targetPath, std::string_view bytes, std::string *error)
+{
+    SafeFileWriter writer(targetPath);
+    const bool done = writer.write(bytes) && writer.commit();
+    if (!done && error)
+        *error = writer.error();
+    return done;
+}
+
+} // namespace kv

@@ -1,0 +1,61 @@
+#pragma once
+// The one way the system writes a data file (instruction table, categories, autosequences, ini files,
+// saved logs). The bytes go to a new temporary file in the target's own folder; only when every write,
+// the flush to disk and the close have succeeded is that file renamed over the target. A full disk, a
+// size limit or a read-only folder therefore never leaves a truncated file behind: either the old file
+// stays byte for byte, or the new one is there whole.
+//
+// The target keeps what users and the analyzer rely on: an existing file's permissions and owner are
+// carried over, a link is followed so that the file it names is replaced and the link stays, and a
+// target that is not a regular file (a folder, a device) is refused rather than replaced.
+
+#include "Platform/Export.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kv {
+
+class KV_EXPORT SafeFileWriter {
+public:
+    // Opens the temporary file beside targetPath (a Linux path, used as given). An empty path, a
+    // target that is not a regular file or a folder that takes no new file leaves the writer closed.
+    explicit SafeFileWriter(const std::string &targetPath);
+    ~SafeFileWriter(); // without a successful commit the temporary file is removed and the target kept
+
+    SafeFileWriter(const SafeFileWriter &) = delete;
+    SafeFileWriter &operator=(const SafeFileWriter &) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+
+    // Writes all the bytes or fails; once a write has failed every later one fails too.
+    bool write(const void *data, std::size_t size);
+    bool write(std::string_view bytes) { return write(bytes.data(), bytes.size()); }
+
+    // Flushes to disk, closes and renames over the target. On any failure (an earlier write included)
+    // the temporary file is removed, the target is untouched and false is returned. Commits once.
+    bool commit();
+
+    // What failed, with the path and the system's reason; empty while nothing failed.
+    const std::string &error() const { return error_; }
+    // The file that a commit replaces (the target, with a link followed).
+    const std::string &targetPath() const { return target_; }
+
+private:
+    void fail(const std::string &what, int errorNumber);
+    void discard();
+
+    std::string target_;
+    std::string temporary_;
+    std::string error_;
+    int fd_ = -1;
+    bool failed_ = false;
+};
+
+// Writes bytes as the whole new content of targetPath through a SafeFileWriter. On failure returns
+// false, leaves the target as it was and, when error is given, stores what failed there.
+KV_EXPORT bool writeFileAtomically(const std::string &targetPath, std::string_view bytes,
+                                   std::string *error = nullptr);
+
+} // namespace kv

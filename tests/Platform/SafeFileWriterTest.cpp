@@ -1,0 +1,141 @@
+#include "Platform/SafeFileWriter.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDirTest.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string OldBytes(5000, 'o');
+
+class SafeFileWriterTest : public kvtest::TempDirTest {
+protected:
+    // The names in the folder, so that a temporary file left behind shows.
+    QStringList folderNames(const std::string &relative = "") const
+    {
+        return QDir(QString::fromStdString(path(relative)))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    static mode_t modeOf(const std::string &file)
+    {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+    }
+};
+
+TEST_F(SafeFileWriterTest, CommitReplacesTheFileAndKeepsItsPermissions)
+{
+    writeFile("mit.dat", OldBytes);
+    ASSERT_EQ(0, ::chmod(path("mit.dat").c_str(), 0640));
+
+    kv::SafeFileWriter writer(path("mit.dat"));
+    ASSERT_TRUE(writer.isOpen()) << writer.error();
+    EXPECT_TRUE(writer.write("new "));
+    EXPECT_TRUE(writer.write("bytes\0x", 7));
+    EXPECT_EQ(OldBytes, readFile("mit.dat")) << "nothing reaches the target before the commit";
+    EXPECT_EQ(2, folderNames().size()) << "the temporary file lies beside the target";
+
+    ASSERT_TRUE(writer.commit()) << writer.error();
+    EXPECT_EQ(std::string("new bytes\0x", 11), readFile("mit.dat"));
+    EXPECT_EQ(0640u, modeOf(path("mit.dat")));
+    EXPECT_EQ(QStringList {"mit.dat"}, folderNames());
+    EXPECT_TRUE(writer.error().empty());
+    EXPECT_FALSE(writer.commit()) << "a writer commits once";
+}
+
+TEST_F(SafeFileWriterTest, NewFileTakesTheUsualModeAndAnEmptyContentIsAFile)
+{
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("Data"))));
+    const mode_t mask = ::umask(022);
+    const bool written = kv::writeFileAtomically(path("Data/catdes.dat"), "");
+    ::umask(mask);
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(exists("Data/catdes.dat"));
+    EXPECT_EQ("", readFile("Data/catdes.dat"));
+    EXPECT_EQ(0644u, modeOf(path("Data/catdes.dat")));
+}
+
+TEST_F(SafeFileWriterTest, AWriterThatIsNotCommittedLeavesTheTargetAlone)
+{
+    writeFile("backup.ini", OldBytes);
+    {
+        kv::SafeFileWriter writer(path("backup.ini"));
+        ASSERT_TRUE(writer.write("half"));
+    }
+    EXPECT_EQ(OldBytes, readFile("backup.ini"));
+    EXPECT_EQ(QStringList {"backup.ini"}, folderNames());
+}
+
+TEST_F(SafeFileWriterTest, ALinkStaysALinkAndTheFileItNamesIsReplaced)
+{
+    writeFile("real/KV480pc.ini", OldBytes);
+    ASSERT_EQ(0, ::symlink(path("real/KV480pc.ini").c_str(), path("KV480pc.ini").c_str()));
+
+    ASSERT_TRUE(kv::writeFileAtomically(path("KV480pc.ini"), "[CONFIG]\r\n"));
+    struct stat st {};
+    ASSERT_EQ(0, ::lstat(path("KV480pc.ini").c_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ("[CONFIG]\r\n", readFile("real/KV480pc.ini"));
+    EXPECT_EQ(QStringList {"KV480pc.ini"}, folderNames("real"));
+}
+
+// A failure anywhere keeps the old file byte for byte, reports what failed and leaves no temporary
+// file. Each row makes one step fail for real.
+TEST_F(SafeFileWriterTest, AFailedWriteKeepsTheOldFileWhole)
+{
+    struct Case {
+        const char *name;
+        std::string target;
+        kvtest::ChildConditions conditions;
+        int expected; // 0 refused at open, 1 failed at a write, 2 failed at the commit
+    };
+    writeFile("full/mit.dat", OldBytes);
+    writeFile("locked/mit.dat", OldBytes);
+    writeFile("folder/Data/x", "");
+    ASSERT_EQ(0, ::chmod(path("locked").c_str(), 0555));
+    const std::string big(20000, 'n');
+    const std::vector<Case> cases = {
+        {"file size limit", path("full/mit.dat"), {8192, false}, 1},
+        {"read-only folder", path("locked/mit.dat"), {0, true}, 0},
+        {"a folder", path("folder/Data"), {}, 0},
+        {"a device", "/dev/full", {}, 0},
+        {"no name", "", {}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int result = kvtest::runInChild(
+            [&] {
+                kv::SafeFileWriter writer(c.target);
+                if (!writer.isOpen())
+                    return writer.error().empty() ? 10 : 0;
+                if (!writer.write(big))
+                    return writer.error().empty() || writer.write("x") || writer.commit() ? 11 : 1;
+                return writer.commit() || writer.error().empty() ? 12 : 2;
+            },
+            c.conditions);
+        EXPECT_EQ(c.expected, result);
+    }
+    ::chmod(path("locked").c_str(), 0755);
+    EXPECT_EQ(OldBytes, readFile("full/mit.dat"));
+    EXPECT_EQ(QStringList {"mit.dat"}, folderNames("full"));
+    EXPECT_EQ(OldBytes, readFile("locked/mit.dat"));
+    EXPECT_EQ(QStringList {"mit.dat"}, folderNames("locked"));
+    EXPECT_EQ(QStringList {"x"}, folderNames("folder/Data"));
+    struct stat st {};
+    ASSERT_EQ(0, ::stat("/dev/full", &st));
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "a device is never replaced";
+}
+
+TEST_F(SafeFileWriterTest, TheErrorNamesWhatFailed)
+{
+    std::string error;
+    EXPECT_FALSE(kv::writeFileAtomically(path("missing/folder/mit.dat"), "x", &error));
+    EXPECT_NE(std::string::npos, error.find("missing/folder")) << error;
+    EXPECT_NE(std::string::npos, error.find("No such file")) << error;
+}
+
+} // namespace
