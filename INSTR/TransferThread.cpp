@@ -51,9 +51,9 @@ TtransferThread::~TtransferThread()
     WaitFor();
 }
 
-void TtransferThread::failure(const char *text, const char *caption)
+void TtransferThread::stepBox(const std::string &text, const std::string &caption, unsigned icon) const
 {
-    kv::messageBox(text, caption, kv::MB_OK | kv::MB_ICONSTOP | kv::MB_SYSTEMMODAL);
+    kv::messageBox(text, caption, kv::MB_OK | icon | stepBoxModality());
 }
 
 void TtransferThread::runFailure(const char *text)
@@ -95,18 +95,17 @@ bool TtransferThread::run(TcommStruct &request)
         &holder, kind->moduleMode, TimeoutMs, PacketSize, &settings, module.get(), false);
 
     try {
-        dialog->postProgress(25);
-        dialog->postOperation("Initiating Handshake");
-        if ((sendsHandshake() ? handshake(*dataComm) : openLink(*dataComm)) != 0)
-            return false;
-        for (const TtransferCommand &command : commands()) {
-            if (!command.selected)
-                continue;
-            dialog->postOperation(command.status);
-            dialog->postProgress(command.progress);
-            if (command.step(*dataComm) != 0)
+        if (sendsHandshake()) {
+            dialog->postProgress(25);
+            dialog->postOperation("Initiating Handshake");
+            if (handshake(*dataComm) != 0)
                 return false;
+        } else if (openLinkWithoutHandshake(*dataComm) != 0) {
+            return false;
         }
+        for (const TtransferCommand &command : commands())
+            if (command.selected && !runCommand(*dataComm, command))
+                return false;
         dialog->postOperation("Completed!");
         dialog->postProgress(100);
         dataComm->close();
@@ -137,15 +136,45 @@ int TtransferThread::handshake(TDataCommClass &dataComm)
 {
     if (openLink(dataComm) != 0)
         return -1;
-    std::uint8_t identification[PacketSize];
-    return guarded(dataComm, "Handshake Command", [&] {
-        if (dataComm.getData("GKVI\r", 5, identification, 1) != 0) {
+    // Received into a buffer of its own, so that a failed exchange leaves no half block for the
+    // commands to read.
+    IdentificationBlock received{};
+    const int result = guarded(dataComm, "Handshake Command", [&] {
+        if (dataComm.getData("GKVI\r", 5, received.data(), 1) != 0) {
             dataComm.close();
-            failure(CommandFailedText, "Error");
+            stepBox(CommandFailedText, "Error");
             return -1;
         }
         return 0;
     });
+    if (result == 0)
+        identification_ = received;
+    return result;
+}
+
+int TtransferThread::openLinkWithoutHandshake(TDataCommClass &dataComm)
+{
+    if (dataComm.initialize() == 0)
+        return 0;
+    if (!dialog->isCancelled())
+        stepBox(InitializeFailedText, "Error");
+    return -1;
+}
+
+bool TtransferThread::runCommand(TDataCommClass &dataComm, const TtransferCommand &command)
+{
+    if (!command.status.empty())
+        dialog->postOperation(command.status);
+    if (command.progress >= 0)
+        dialog->postProgress(command.progress);
+    if (command.step(dataComm) == 0)
+        return true;
+    // After the user's Cancel the step's "Operation Cancelled." says all there is to say.
+    if (command.afterFailure && !dialog->isCancelled()) {
+        const TtransferBox &box = *command.afterFailure;
+        kv::messageBox(box.text, box.caption, kv::MB_OK | box.icon | box.modality);
+    }
+    return false;
 }
 
 int TtransferThread::openLink(TDataCommClass &dataComm)
@@ -153,15 +182,15 @@ int TtransferThread::openLink(TDataCommClass &dataComm)
     try {
         if (dataComm.initialize() != 0) {
             if (!dialog->isCancelled())
-                failure(InitializeFailedText, "Error");
+                stepBox(InitializeFailedText, "Error");
             return -1;
         }
     } catch (const TcommTimeoutException &) {
         if (!dialog->isCancelled())
-            failure(TimeoutText, "Error");
+            stepBox(TimeoutText, "Error");
         return -1;
     } catch (...) {
-        failure(InitializeFailedText, "Exception");
+        stepBox(InitializeFailedText, "Exception");
         return -1;
     }
     return 0;
@@ -175,7 +204,7 @@ int TtransferThread::putStep(TDataCommClass &dataComm, const char *command, cons
         std::strncpy(text, command, 5);
         if (dataComm.putData(text, 5, image, blocks) != 0) {
             dataComm.close();
-            failure(CommandFailedText, "Error");
+            stepBox(CommandFailedText, "Error");
             return -1;
         }
         return 0;
@@ -191,7 +220,7 @@ int TtransferThread::getStep(TDataCommClass &dataComm, const char *command, void
         std::memset(image, 0, static_cast<std::size_t>(blocks) * PacketSize);
         if (dataComm.getData(text, 5, image, blocks) != 0) {
             dataComm.close();
-            failure(CommandFailedText, "Error");
+            stepBox(CommandFailedText, "Error");
             return -1;
         }
         return 0;
@@ -235,6 +264,6 @@ int TtransferThread::guarded(TDataCommClass &dataComm, const char *commandWords,
     } catch (...) {
         // The link is being given up; a failing close adds nothing the message does not say.
     }
-    failure(text ? text : unknown.c_str(), caption);
+    stepBox(text ? text : unknown, caption);
     return -1;
 }

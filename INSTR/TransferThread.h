@@ -1,25 +1,67 @@
 #pragma once
-// The transfer thread frame that every plug-in reuses with its own commands: it builds the link
-// settings from the request, creates the link module and the packet layer, opens the link and
-// exchanges the handshake GKVI, runs the selected commands in their fixed order, reports each step
-// in the progress dialog, turns every link failure into one fixed message, and ends the dialog by
-// setting its result (1 completed, 2 failed or cancelled).
+// The transfer thread frame that every plug-in reuses with its own commands.
 //
-// A plug-in's own thread derives from this frame (or from TuploadThread or TdownloadThread) and
-// overrides commands() with its list: each command is a status text, a bar position and a step
-// built with putStep() or getStep() on the plug-in's own request and image. The link module, the
-// settings and the handshake have defaults (createModule, commSettings, sendsHandshake) that a
-// plug-in overrides only where its Part differs. A completed transfer only marks the request
-// completed; the caller applies it on the GUI thread (TfrmProgress::applyCompletedTransfer).
+// One run of a transfer thread, as the progress dialog sees it:
+//
+//   "Initializing"            link settings from the request; an unknown link type ends here with
+//                             "Invalid State!\nOperation Cancelled."
+//   25 "Initiating Handshake" opens the link and sends GKVI; the 264-byte identification block that
+//                             comes back stays readable by every later command (identification())
+//   the plug-in's commands    for each selected command: its status text and bar position, then its
+//                             step; the first step that fails ends the run
+//   100 "Completed!"          link closed, request marked completed, host's connection holder
+//                             released, dialog result 1
+//
+// Every failure ends the dialog with 2 and leaves the host's holder alone. Each step shows one box
+// for its failure: the link's exceptions become fixed texts ("Timeout Error.\nOperation Canceled.",
+// "Operation Cancelled." ...), a refused command "Could not establish communications with
+// analyzer.\nOperation Canceled.". A completed transfer only marks the request completed; the caller
+// applies it on the GUI thread after the worker has ended (TfrmProgress::applyCompletedTransfer),
+// so no worker ever writes a frame's tables or files.
+//
+// A plug-in's thread derives from this frame (or from TuploadThread or TdownloadThread) and gives:
+//
+//   commands()          its command list, built after the handshake, so that what is selected may
+//                       depend on the identification block. A step is usually putStep() or getStep()
+//                       on the plug-in's own request and image, or any code that shows its own
+//                       failure with stepBox() and gives -1.
+//   afterFailure        of a command: a second box shown after the step's own failure box, with its
+//                       own text, caption, icon and modality ("Could not retrieve Safety Limits."
+//                       ("Comm Error")). After a user cancel only the step's "Operation Cancelled."
+//                       is shown.
+//   stepBoxModality()   kv::MB_SYSTEMMODAL by default; kv::MB_TASKMODAL for a transfer whose step
+//                       boxes are task-modal.
+//   sendsHandshake()    false for a transfer whose own command is the first on the link: no
+//                       "Initiating Handshake" step; a failed opening shows "Could not initialize
+//                       connection.\nOperation Canceled." (none after Cancel), an exception while
+//                       opening "An unspecified error occurred.\nOperation Cancelled.".
+//   createModule(), commSettings()  only where the link module or the settings differ.
+//
+// For example, a download of one block whose failure adds a second box:
+//
+//   class TdownloadThread : public TtransferThread {
+//       ...
+//       unsigned stepBoxModality() const override { return kv::MB_TASKMODAL; }
+//       std::vector<TtransferCommand> commands() override
+//       {
+//           return {{true, "Dowloading Safety Limits", 50,
+//                    [this](TDataCommClass &dc) { return getStep(dc, "GLIM\r", block, 1, "Get Records Command"); },
+//                    TtransferBox{"Could not retrieve Safety Limits.", "Comm Error",
+//                                 kv::MB_ICONWARNING, kv::MB_TASKMODAL}}};
+//       }
+//   };
 
 #include "Communications/TDataCommClass.h"
 #include "Communications/TgenericCommmunicationsModule.h"
+#include "Platform/MessageBox.h"
 #include "Platform/TThread.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,13 +82,24 @@ protected:
     TfrmProgress *dialog;
 };
 
-// One command of a transfer: runs when selected, after the status text and bar position are set.
-// The step gives 0, or -1 after it has shown its failure.
+// A message box of a transfer: OK button, no owner.
+struct TtransferBox {
+    std::string text;
+    std::string caption;
+    unsigned icon = kv::MB_ICONSTOP;
+    unsigned modality = kv::MB_SYSTEMMODAL; // kv::MB_SYSTEMMODAL, kv::MB_TASKMODAL or kv::MB_APPLMODAL
+};
+
+// One command of a transfer: runs when selected, after the status text and bar position are set
+// (an empty status or a negative position leaves the dialog's as they are). The step gives 0, or
+// -1 after it has shown its failure.
 struct TtransferCommand {
     bool selected;
     std::string status;
     int progress;
     std::function<int(TDataCommClass &)> step;
+    // Shown after the step's own failure box, unless the user cancelled the transfer.
+    std::optional<TtransferBox> afterFailure = std::nullopt;
 };
 
 class TtransferThread : public kv::TThread {
@@ -56,7 +109,8 @@ public:
     TtransferThread(TfrmProgress *dialog, _hostInfoStruct *hostInfo, const char *invalidArgumentsText);
     ~TtransferThread() override;
 
-    // Opens the link and exchanges GKVI: 0, or -1 after a failure it has shown.
+    // Opens the link and exchanges GKVI, keeping the identification block: 0, or -1 after a failure
+    // it has shown.
     int handshake(TDataCommClass &dataComm);
     // The first phase of the handshake alone: opens the link; 0, or -1 after a failure it has shown
     // (none when the user has cancelled and the opening fails or times out).
@@ -64,11 +118,16 @@ public:
 
     static constexpr std::uint32_t TimeoutMs = 2000;
     static constexpr std::uint32_t PacketSize = 264;
+    using IdentificationBlock = std::array<std::uint8_t, PacketSize>;
+
+    // The block the analyzer answered GKVI with; all zero until the handshake has received it.
+    // Read it from the thread's own commands, or from the caller once the thread has ended.
+    const IdentificationBlock &identification() const { return identification_; }
 
 protected:
     void Execute() override;
 
-    // The commands in the order they run.
+    // The commands in the order they run; called once, after the handshake.
     virtual std::vector<TtransferCommand> commands() = 0;
     // The link module of this thread over the thread's own holder; by default one that reads the
     // dialog's cancel flag and moves its bar.
@@ -78,6 +137,8 @@ protected:
     virtual TcommSettings commSettings(const TcommStruct &request);
     // False for the few transfers that open the link and send their command without GKVI first.
     virtual bool sendsHandshake() const { return true; }
+    // The modality of the step boxes of the handshake and of the commands.
+    virtual unsigned stepBoxModality() const { return kv::MB_SYSTEMMODAL; }
 
     // A put of blocks from image; commandWords name it in the message of an unknown failure
     // ("Put Data Command").
@@ -88,9 +149,9 @@ protected:
     int getStep(TDataCommClass &dataComm, const char *command, void *image, std::uint32_t blocks,
                 const char *commandWords);
 
-    // Shows a failure of the link: stop icon, system-modal, no owner.
-    static void failure(const char *text, const char *caption);
-    // Shows a failure of the run around the link (a request it cannot serve, an unforeseen error):
+    // Shows a box of a step: OK, no owner, the given icon, stepBoxModality().
+    void stepBox(const std::string &text, const std::string &caption, unsigned icon = kv::MB_ICONSTOP) const;
+    // Shows a box of the run around the link (a request it cannot serve, an unforeseen error):
     // stop icon, no owner, not system-modal.
     static void runFailure(const char *text);
 
@@ -99,6 +160,11 @@ protected:
 
 private:
     bool run(TcommStruct &request);
+    // Opens the link for a transfer without handshake; exceptions are left to the run.
+    int openLinkWithoutHandshake(TDataCommClass &dataComm);
+    bool runCommand(TDataCommClass &dataComm, const TtransferCommand &command);
     // Runs body, turning each link exception into its message after closing the link.
     int guarded(TDataCommClass &dataComm, const char *commandWords, const std::function<int()> &body);
+
+    IdentificationBlock identification_{};
 };

@@ -224,36 +224,38 @@ TEST(LinkModuleTest, EthernetHolderWithoutAFreeChannelFailsTheInitialisationEven
     EXPECT_EQ(0, module.getMode());
 }
 
-TEST(LinkModuleTest, ConnectWhereNothingListensTimesOutAfterTwoHundredOneSteps)
+TEST(LinkModuleTest, ConnectWhereNothingListensTimesOutAfterItsConnectSteps)
 {
-    kvtest::MessageBoxScript script;
-    script.expect("An error occurred while attempting to connect.\rOperation Canceled.", "Ethernet Connection Error",
-                  kv::MB_ICONSTOP);
-    VSIcommClass holder;
-    const uint32_t ip[4] = {0, 0, 0, 0};
-    TcommSettings settings = ethernetCommSettings(ip);
-    octets(uniqueLoopback(), settings.ethernet.address);
-    TgenericCommmunicationsModule module(&holder, 3, 2000, 264, &settings, false);
-    const long long ms = millisecondsOf([&] { EXPECT_THROW(module.initialize(), TcommTimeoutException); });
-    EXPECT_EQ(2000u, module.getConnectTimeout());
-    EXPECT_GE(ms, 201 * 10);
-    EXPECT_LT(ms, 201 * 10 + 1500);
-    EXPECT_EQ(3, module.getMode()) << "a time-out is not a bad initialisation";
-    EXPECT_EQ(0, module.getState());
-}
-
-TEST(LinkModuleTest, SettingsConnectTimeOutOfFiveHundredGivesFiftyOneSteps)
-{
-    VSIcommClass holder;
-    const uint32_t ip[4] = {0, 0, 0, 0};
-    TcommSettings settings = ethernetCommSettings(ip);
-    settings.ethernet.timeout = 500;
-    octets(uniqueLoopback(), settings.ethernet.address);
-    TgenericCommmunicationsModule module(&holder, 3, 2000, 264, &settings, true);
-    const long long ms = millisecondsOf([&] { EXPECT_THROW(module.initialize(), TcommTimeoutException); });
-    EXPECT_EQ(500u, module.getConnectTimeout());
-    EXPECT_GE(ms, 51 * 10);
-    EXPECT_LT(ms, 201 * 10) << "far fewer steps than the module's own 2000 ms";
+    struct Case {
+        const char *name;
+        uint32_t settingsTimeout; // 0: the module's own 2000 ms
+        bool quiet;
+        uint32_t connectTimeout;
+        int steps; // of 10 ms
+    };
+    const Case cases[] = {
+        {"the module's own time-out", 0, false, 2000, 201},
+        {"a settings time-out of 500 ms", 500, true, 500, 51},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        kvtest::MessageBoxScript script;
+        if (!c.quiet)
+            script.expect("An error occurred while attempting to connect.\rOperation Canceled.",
+                          "Ethernet Connection Error", kv::MB_ICONSTOP);
+        VSIcommClass holder;
+        const uint32_t ip[4] = {0, 0, 0, 0};
+        TcommSettings settings = ethernetCommSettings(ip);
+        settings.ethernet.timeout = c.settingsTimeout;
+        octets(uniqueLoopback(), settings.ethernet.address);
+        TgenericCommmunicationsModule module(&holder, 3, 2000, 264, &settings, c.quiet);
+        const long long ms = millisecondsOf([&] { EXPECT_THROW(module.initialize(), TcommTimeoutException); });
+        EXPECT_EQ(c.connectTimeout, module.getConnectTimeout());
+        EXPECT_GE(ms, c.steps * 10);
+        EXPECT_LT(ms, c.steps * 10 + 1500);
+        EXPECT_EQ(3, module.getMode()) << "a time-out is not a bad initialisation";
+        EXPECT_EQ(0, module.getState());
+    }
 }
 
 TEST(LinkModuleTest, SocketErrorEventsShowTheirBoxAndCloseTheState)

@@ -128,38 +128,38 @@ TEST(PacketLayerTest, ThirdWaitingByteStaysQueuedForTheNextReply)
     EXPECT_EQ(0, link.layer->putData("PTST\r", 5, data.data(), 2));
 }
 
-TEST(PacketLayerTest, SilentAnalyzerTimesOutAGetAfterFortySteps)
+TEST(PacketLayerTest, SilentAnalyzerTimesOutAfterTheWaitStepsOfItsDirection)
 {
-    SimulatedAnalyzer sim(Carrier::Tcp);
-    kvsim::Faults faults;
-    faults.silent = true;
-    sim.analyzer.setFaults(faults);
-    OpenLink link(sim);
-    std::vector<uint8_t> kvi(264);
-    const long long ms = millisecondsOf([&] {
-        EXPECT_THROW(link.layer->getData("GKVI\r", 5, kvi.data(), 1), TcommTimeoutException);
-    });
-    EXPECT_EQ(40, link.module->polls);
-    EXPECT_GE(ms, 40 * 50);
-    EXPECT_LT(ms, 40 * 50 + 1500);
-    EXPECT_EQ(-1, link.layer->writeData("GKVI\r", 5)) << "the time-out closes the link";
-}
-
-TEST(PacketLayerTest, SilentAnalyzerTimesOutAPutAfterTwoHundredSteps)
-{
-    SimulatedAnalyzer sim(Carrier::Tcp);
-    kvsim::Faults faults;
-    faults.silent = true;
-    sim.analyzer.setFaults(faults);
-    OpenLink link(sim);
-    const std::vector<uint8_t> data = pattern(264, 7);
-    const long long ms = millisecondsOf([&] {
-        EXPECT_THROW(link.layer->putData("PUIN\r", 5, data.data(), 1), TcommTimeoutException);
-    });
-    EXPECT_EQ(200, link.module->polls);
-    EXPECT_GE(ms, 200 * 10);
-    EXPECT_LT(ms, 200 * 10 + 1500);
-    EXPECT_EQ(-1, link.layer->writeData("GKVI\r", 5));
+    struct Case {
+        const char *name;
+        bool put;
+        int steps;  // of the 2000 ms time-out
+        int stepMs;
+    };
+    const Case cases[] = {
+        {"a get waits for its packet", false, 40, 50},
+        {"a put waits for its go-ahead", true, 200, 10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatedAnalyzer sim(Carrier::Tcp);
+        kvsim::Faults faults;
+        faults.silent = true;
+        sim.analyzer.setFaults(faults);
+        OpenLink link(sim);
+        std::vector<uint8_t> block = pattern(264, 7);
+        const long long ms = millisecondsOf([&] {
+            if (c.put) {
+                EXPECT_THROW(link.layer->putData("PUIN\r", 5, block.data(), 1), TcommTimeoutException);
+            } else {
+                EXPECT_THROW(link.layer->getData("GKVI\r", 5, block.data(), 1), TcommTimeoutException);
+            }
+        });
+        EXPECT_EQ(c.steps, link.module->polls);
+        EXPECT_GE(ms, c.steps * c.stepMs);
+        EXPECT_LT(ms, c.steps * c.stepMs + 1500);
+        EXPECT_EQ(-1, link.layer->writeData("GKVI\r", 5)) << "the time-out closes the link";
+    }
 }
 
 TEST(PacketLayerTest, AnalyzerThatStopsAfterPacketFiveTimesOutInThatPacketsWait)

@@ -209,7 +209,12 @@ Analyzer::Analyzer()
         addImage(spec);
     for (const CommandSpec &command : standardCommands())
         addCommand(command);
-    setImage("KVI", identificationBlock());
+    setIdentification({});
+}
+
+void Analyzer::setIdentification(const Identification &identification)
+{
+    setImage("KVI", identificationBlock(identification));
 }
 
 void Analyzer::addImage(const ImageSpec &spec)

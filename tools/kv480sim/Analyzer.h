@@ -57,6 +57,8 @@ public:
     std::vector<uint8_t> image(const std::string &name) const;
     // Replaces an image's content; shorter data are padded with the image's fill byte, longer cut.
     void setImage(const std::string &name, const std::vector<uint8_t> &bytes);
+    // Replaces the identification block that GKVI answers with.
+    void setIdentification(const Identification &identification);
     // Loads and dumps an image as a raw file of its blocks.
     bool loadImage(const std::string &name, const std::string &path);
     bool dumpImage(const std::string &name, const std::string &path) const;

@@ -1,5 +1,6 @@
 #include "tools/kv480sim/CommandTable.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kvsim {
@@ -26,18 +27,21 @@ const std::vector<CommandSpec> &standardCommands()
     return commands;
 }
 
-std::vector<uint8_t> identificationBlock()
+std::vector<uint8_t> identificationBlock(const Identification &identification)
 {
     std::vector<uint8_t> block(blockSize, 0);
-    // Blank-padded text fields, each NUL-terminated at its end: model, serial number, firmware.
-    const auto field = [&block](size_t offset, size_t size, const char *text) {
-        std::memset(block.data() + offset, ' ', size - 1);
-        std::memcpy(block.data() + offset, text, std::min(std::strlen(text), size - 1));
-        block[offset + size - 1] = 0;
+    const auto text = [&block](size_t offset, size_t size, const std::string &value) {
+        std::memcpy(block.data() + offset, value.data(), std::min(value.size(), size - 1));
     };
-    field(0, 20, "KV480 SIMULATOR");
-    field(20, 16, "SIM0000001");
-    field(36, 12, "1.00");
+    const auto word = [&block](size_t offset, uint16_t value) {
+        block[offset] = uint8_t(value & 0xFF);
+        block[offset + 1] = uint8_t(value >> 8);
+    };
+    text(0, 18, identification.id);
+    text(18, 12, identification.serial);
+    text(30, 230, identification.firmware);
+    word(260, identification.records);
+    word(262, identification.items);
     return block;
 }
 

@@ -30,7 +30,24 @@ struct CommandSpec {
 const std::vector<ImageSpec> &standardImages();
 const std::vector<CommandSpec> &standardCommands();
 
-// The identification block the analyzer answers GKVI with.
-std::vector<uint8_t> identificationBlock();
+// What the analyzer tells about itself in its identification block. Texts longer than their field
+// leave room for the NUL that ends them and are cut there.
+struct Identification {
+    std::string id = "KV480 SIMULATOR";
+    std::string serial = "SIM0000001";
+    std::string firmware = "1.00";
+    uint16_t records = 0; // test records held
+    uint16_t items = 0;   // procedure items held
+};
+
+// The identification block (KVI) the analyzer answers GKVI with, one block of 264 bytes:
+//
+//   offset  size  content
+//        0    18  I.D. text              NUL-terminated inside its field, NUL-padded
+//       18    12  serial number text     the same
+//       30   230  firmware version text  the same
+//      260   u16  number of test records (little-endian)
+//      262   u16  number of procedure items (little-endian)
+std::vector<uint8_t> identificationBlock(const Identification &identification = {});
 
 } // namespace kvsim

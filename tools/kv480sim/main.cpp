@@ -2,15 +2,19 @@
 //
 //   kv480sim [--listen ADDRESS:PORT] [--pty] [--load IMAGE=FILE]... [--dump-dir DIR]
 //            [--paced] [--silent-after N] [--drop-after N] [--delay MS] [--split]
+//            [--id TEXT] [--serial TEXT] [--firmware TEXT] [--records N] [--items N]
 //
 // Without --listen or --pty it listens on 127.0.0.1:60601. --pty prints the slave device to open
 // as the serial port. Images: KVI, UIN, ASQ, TSP. With --dump-dir, every completed put writes its
-// image to DIR/<IMAGE>.bin so that a person can see what was uploaded.
+// image to DIR/<IMAGE>.bin so that a person can see what was uploaded. --id, --serial and --firmware
+// set the texts of the identification block (cut to 17, 11 and 229 characters), --records and
+// --items the record and procedure item counts it announces (0 to 65535, 0 by default).
 
 #include "tools/kv480sim/Analyzer.h"
 #include "tools/kv480sim/PtyServer.h"
 #include "tools/kv480sim/TcpServer.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +33,8 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: kv480sim [--listen ADDRESS:PORT] [--pty] [--load IMAGE=FILE]... [--dump-dir DIR]\n"
-                 "                [--paced] [--silent-after N] [--drop-after N] [--delay MS] [--split]\n");
+                 "                [--paced] [--silent-after N] [--drop-after N] [--delay MS] [--split]\n"
+                 "                [--id TEXT] [--serial TEXT] [--firmware TEXT] [--records N] [--items N]\n");
     return 2;
 }
 
@@ -43,12 +48,26 @@ bool splitAt(const std::string &text, char separator, std::string &left, std::st
     return !left.empty() && !right.empty();
 }
 
+// A count of the identification block: a whole number that fits its 16-bit word.
+bool parseCount(const std::string &text, uint16_t &count)
+{
+    char *end = nullptr;
+    errno = 0;
+    const unsigned long value = std::strtoul(text.c_str(), &end, 10);
+    if (text.empty() || text[0] == '-' || *end != 0 || errno != 0 || value > 0xFFFF)
+        return false;
+    count = uint16_t(value);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     kvsim::Analyzer analyzer;
     kvsim::Faults faults;
+    kvsim::Identification identification;
+    bool identified = false; // an identification option given: it replaces a loaded KVI image
     std::string listen;
     bool pty = false;
 
@@ -81,11 +100,29 @@ int main(int argc, char **argv)
             faults.answerDelayMs = std::atoi(value().c_str());
         } else if (arg == "--split") {
             faults.splitBlocks = true;
+        } else if (arg == "--id") {
+            identification.id = value();
+            identified = true;
+        } else if (arg == "--serial") {
+            identification.serial = value();
+            identified = true;
+        } else if (arg == "--firmware") {
+            identification.firmware = value();
+            identified = true;
+        } else if (arg == "--records" || arg == "--items") {
+            uint16_t &count = arg == "--records" ? identification.records : identification.items;
+            if (!parseCount(value(), count)) {
+                std::fprintf(stderr, "kv480sim: %s takes a count from 0 to 65535\n", arg.c_str());
+                return 2;
+            }
+            identified = true;
         } else {
             return usage();
         }
     }
     analyzer.setFaults(faults);
+    if (identified)
+        analyzer.setIdentification(identification);
     if (listen.empty() && !pty)
         listen = "127.0.0.1:60601";
 

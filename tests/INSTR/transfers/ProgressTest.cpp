@@ -6,6 +6,7 @@
 #include "tests/support/ModalScript.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
@@ -175,15 +176,50 @@ TEST(TfrmProgressTest, EscapeActsAsCancel)
     worker.WaitFor();
 }
 
+// Counts the queued calls the event loop delivers, to whatever object.
+class QueuedCallCounter : public QObject {
+public:
+    QueuedCallCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~QueuedCallCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int delivered = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MetaCall)
+            ++delivered;
+        return false;
+    }
+};
+
 TEST(TfrmProgressTest, UpdatesPostedAfterTheDialogIsGoneAreDropped)
 {
-    CountingRequest request;
-    auto dialog = std::make_unique<TfrmProgress>(nullptr, &request);
-    std::thread late([&] { dialog->postProgress(50); });
-    late.join();
-    dialog.reset();
-    QCoreApplication::processEvents();
-    SUCCEED();
+    for (const bool dialogGone : {false, true}) {
+        SCOPED_TRACE(dialogGone ? "dialog deleted before the updates arrive" : "dialog still there");
+        CountingRequest request;
+        auto dialog = std::make_unique<TfrmProgress>(nullptr, &request);
+        QCoreApplication::processEvents();
+        QueuedCallCounter counter;
+        std::thread late([&] {
+            dialog->postOperation("Completed!");
+            dialog->postProgress(50);
+            dialog->postModalResult(kv::mrOk);
+        });
+        late.join();
+        EXPECT_EQ(0, counter.delivered) << "a worker's update waits for the GUI thread";
+        if (dialogGone)
+            dialog.reset();
+        QCoreApplication::processEvents();
+
+        if (dialogGone) {
+            EXPECT_EQ(0, counter.delivered) << "the updates went with the dialog";
+        } else {
+            EXPECT_EQ(3, counter.delivered);
+            EXPECT_EQ("Completed!", dialog->lblOperation->text().toStdString());
+            EXPECT_EQ(50, dialog->transferProgress->value());
+            EXPECT_EQ(kv::mrOk, dialog->finalResult());
+        }
+    }
 }
 
 } // namespace
