@@ -1,6 +1,12 @@
 #pragma once
-// Record and file text is single-byte Windows-1252; widgets show Unicode. These two functions are the
+// Record and file text is single-byte Windows-1252; widgets show Unicode. fromAnsi and toAnsi are the
 // only crossing between the two.
+//
+// The case functions work byte for byte over Windows-1252 and never look at the machine's locale, so
+// that sorts, comparisons and file names come out the same on every machine. A byte whose other case
+// has no Windows-1252 form (0xDF, 0xB5, 0x83) stays as it is, so a text never changes its length.
+
+#include "Platform/Export.h"
 
 #include <QString>
 #include <string>
@@ -8,8 +14,14 @@
 
 namespace kv {
 
-QString fromAnsi(std::string_view bytes);
+KV_EXPORT QString fromAnsi(std::string_view bytes);
 // Characters without a Windows-1252 form become '?'.
-std::string toAnsi(const QString &text);
+KV_EXPORT std::string toAnsi(const QString &text);
+
+KV_EXPORT std::string AnsiUpperCase(std::string_view text);
+KV_EXPORT std::string AnsiLowerCase(std::string_view text);
+// Case-insensitive order: <0, 0 or >0 by the upper-cased unsigned bytes; a text that is the start of
+// the other comes first.
+KV_EXPORT int AnsiCompareText(std::string_view a, std::string_view b);
 
 } // namespace kv
