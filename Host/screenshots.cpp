@@ -8,6 +8,7 @@
 // linked there, so the main window shows the plug-ins that were built. To add a view, add one line
 // to views() below.
 
+#include "Components/kvcomp/TkvStringGrid.h"
 #include "Host/HostInit.h"
 #include "Host/HostRecords.h"
 #include "Host/TBackupRestoreForm.h"
@@ -28,6 +29,7 @@
 #include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
 #include "Platform/Paths.h"
+#include "Plugins/Reportloom/TReportloomFrame.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,6 +49,7 @@
 #include <QTreeWidget>
 #include <QTest>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <unistd.h>
@@ -141,6 +144,50 @@ QPixmap stepplanDialog(TMainWindow &w, int page, const char *button)
     return picture;
 }
 
+// A string grid of sample rows sorted by its second column, three rows selected, the current row
+// framed.
+QPixmap sampleGrid()
+{
+    TkvStringGrid grid;
+    grid.setObjectName("sgSamples");
+    grid.resize(520, 200);
+    grid.setColCount(4);
+    const QStringList headings = {"No.", "Device ID", "Description", "Result"};
+    for (int col = 0; col < 4; ++col)
+        grid.setCells(col, 0, headings[col]);
+    grid.setRowCount(9);
+    for (int row = 1; row <= 8; ++row) {
+        grid.addDispLst(row - 1);
+        grid.setRowCells(row, {QString::number(row), QString("DEV%1").arg(1000 + row * 37),
+                               row % 2 ? "Infusion pump" : "Patient monitor", row % 3 ? "PASS" : "FAIL"});
+    }
+    grid.setSelLstSize();
+    grid.sortCol = 1;
+    for (int row : {2, 3, 6})
+        grid.selectRow(row);
+    grid.setRow(3);
+    return grabbed(grid);
+}
+
+// The report generator's frame holding the fixture records, sorted by date under a search.
+QPixmap reportloomFrame()
+{
+    _hostInfoStruct hostInfo{};
+    _hostPathStruct hostPaths{};
+    TReportloomFrame frame(nullptr, &hostInfo, &hostPaths);
+    QFile file("ReportloomFixtures/rec-3.bin");
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    std::vector<TEST_REC> records(bytes.size() / sizeof(TEST_REC));
+    std::memcpy(records.data(), bytes.constData(), records.size() * sizeof(TEST_REC));
+    KVI kvi{};
+    kvi.recordCount = static_cast<std::uint16_t>(records.size());
+    frame.replaceRecords(kvi, records, {});
+    frame.sgReportsHeaderClick(3);
+    frame.EditSearch->setText("p100");
+    return grabbed(frame);
+}
+
 std::vector<View> views()
 {
     return {
@@ -225,6 +272,8 @@ std::vector<View> views()
         {"TAutoSeqEditFrame-Testers", [](TMainWindow &w) { return stepplanFrame(w, 1); }},
         {"TsequenceEditor", [](TMainWindow &w) { return stepplanDialog(w, 0, "BtnIPEdit"); }},
         {"TseqTitleEditForm", [](TMainWindow &w) { return stepplanDialog(w, 1, "BtnUTSEdit"); }},
+        {"TkvStringGrid", [](TMainWindow &) { return sampleGrid(); }},
+        {"TReportloomFrame-Records", [](TMainWindow &) { return reportloomFrame(); }},
     };
 }
 
@@ -264,7 +313,8 @@ int main(int argc, char **argv)
 
     QTemporaryDir work;
     if (!copyTree(fixtures, work.path()) || !copyTree(programDir + "/Data", work.path() + "/Data") ||
-        !copyTree(fixtures + "/../../editor/Data", work.path() + "/Data")) {
+        !copyTree(fixtures + "/../../editor/Data", work.path() + "/Data") ||
+        !copyTree(fixtures + "/../../Reportloom", work.path() + "/ReportloomFixtures")) {
         std::fprintf(stderr, "kvscreenshots: could not copy the fixture data\n");
         return 1;
     }

@@ -1,6 +1,7 @@
 // What the grid draws, found in grabs of the real widget.
 
 #include "tests/kvcomp/GridFixture.h"
+#include "tests/support/Usability.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -149,6 +150,21 @@ TEST(GridDrawing, RowsAreAtLeast18PixelsAndFitTheFont)
     EXPECT_EQ(f.grid().horizontalHeader()->height(), f.grid().DefaultRowHeight());
     EXPECT_FALSE(f.grid().showGrid());
     EXPECT_EQ(f.grid().horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GridDrawing, ASampleGridIsUsable)
+{
+    kvtest::GridFixture f(8, 4, QSize(520, 200));
+    f.grid().sortCol = 1;
+    f.grid().growColumnsToHeaders();
+    for (int row : {2, 3, 6})
+        f.grid().selectRow(row);
+    for (const std::string &problem : kvtest::usabilityProblems(f.grid()))
+        ADD_FAILURE() << problem;
 }
 
 } // namespace
