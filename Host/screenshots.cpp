@@ -179,7 +179,8 @@ QPixmap reportloomFrame()
     file.open(QIODevice::ReadOnly);
     const QByteArray bytes = file.readAll();
     std::vector<TEST_REC> records(bytes.size() / sizeof(TEST_REC));
-    std::memcpy(records.data(), bytes.constData(), records.size() * sizeof(TEST_REC));
+    if (!records.empty())
+        std::memcpy(records.data(), bytes.constData(), records.size() * sizeof(TEST_REC));
     KVI kvi{};
     kvi.recordCount = static_cast<std::uint16_t>(records.size());
     frame.replaceRecords(kvi, records, {});

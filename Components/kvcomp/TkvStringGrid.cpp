@@ -383,6 +383,20 @@ void TkvStringGrid::growColumnsToHeaders()
     resizeLastCol();
 }
 
+void TkvStringGrid::growColumnsToContents()
+{
+    growColumnsToHeaders();
+    const QFontMetrics metrics(font());
+    for (int col = 0; col < ColCount() - 1; ++col) {
+        int widest = 0;
+        for (int row = 1; row < RowCount(); ++row)
+            widest = std::max(widest, metrics.horizontalAdvance(Cells(col, row)));
+        if (ColWidths(col) < widest + 3 + 3 + 1)
+            setColWidths(col, widest + 3 + 3 + 1);
+    }
+    resizeLastCol();
+}
+
 // --- drawing -----------------------------------------------------------------------------------
 
 void TkvStringGrid::DrawCell(QPainter &painter, int col, int row, const QRect &rect, unsigned state)

@@ -115,6 +115,9 @@ public:
     void resizeLastCol();
     // Widens every column but the last whose heading, with room for the sort arrow, does not fit.
     void growColumnsToHeaders();
+    // Widens every column but the last whose heading or any of whose cells does not fit; a column is
+    // never made narrower.
+    void growColumnsToContents();
 
     virtual void DrawCell(QPainter &painter, int col, int row, const QRect &rect, unsigned state);
 

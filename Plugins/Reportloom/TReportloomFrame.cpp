@@ -306,6 +306,8 @@ void TReportloomFrame::fillGrid()
                 cells << kv::fromAnsi(text);
             sgReports->setRowCells(position + 1, cells);
         }
+        // Dates and names are never cut: a column too narrow for what it holds grows.
+        sgReports->growColumnsToContents();
         LabelTestRecCount->setText(QString::fromStdString(testReportCountText(recordCount())));
         tbView->setEnabled(shown > 0);
         pmView->setEnabled(shown > 0);

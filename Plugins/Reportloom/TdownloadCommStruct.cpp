@@ -15,14 +15,16 @@ TdownloadCommStruct::TdownloadCommStruct()
 std::vector<TEST_REC> TdownloadCommStruct::records() const
 {
     std::vector<TEST_REC> received(std::min<int>(kvi.recordCount, MAX_TEST_RECORDS));
-    std::memcpy(received.data(), recordImage.data(), received.size() * sizeof(TEST_REC));
+    if (!received.empty())
+        std::memcpy(received.data(), recordImage.data(), received.size() * sizeof(TEST_REC));
     return received;
 }
 
 std::vector<PR_DATA> TdownloadCommStruct::items() const
 {
     std::vector<PR_DATA> received(std::min<int>(kvi.itemCount, MAX_PROCEDURE_ITEMS));
-    std::memcpy(received.data(), itemImage.data(), received.size() * sizeof(PR_DATA));
+    if (!received.empty())
+        std::memcpy(received.data(), itemImage.data(), received.size() * sizeof(PR_DATA));
     return received;
 }
 

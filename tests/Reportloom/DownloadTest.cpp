@@ -201,10 +201,10 @@ TEST_P(DownloadRulesTest, AFailedRecordGetShowsTheSecondBoxACancelOnlyItsOwn)
     const std::string before = state(*frame);
     {
         kvsim::Faults faults;
-        faults.dropAfterBlocks = 5;
+        faults.silentAfterBlocks = 5;
         simulator->analyzer.setFaults(faults);
         kvtest::MessageBoxScript boxes;
-        boxes.expect("Could not establish communications with analyzer.\nOperation Canceled.", "Error", kv::MB_ICONSTOP);
+        boxes.expect("Timeout Error.\nOperation Canceled.", "Error", kv::MB_ICONSTOP);
         boxes.expect("Could not retrieve test records.", "Comm Error", kv::MB_ICONWARNING);
         download(*frame);
         boxes.verify();

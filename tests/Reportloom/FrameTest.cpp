@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -185,7 +186,7 @@ TEST_F(FrameTest, OpenExistingOfAMissingFileSaysSo)
         dialogs.expect("QFileDialog", [&missing](QDialog &d) {
             auto &dialog = static_cast<QFileDialog &>(d);
             dialog.selectFile(QString::fromStdString(missing));
-            dialog.done(kv::mrOk);
+            d.done(kv::mrOk);
         });
         kvtest::MessageBoxScript boxes;
         boxes.expect("The file " + missing + " does not exist.", "File does not exist", kv::MB_ICONWARNING);
@@ -198,7 +199,7 @@ TEST_F(FrameTest, OpenExistingOfAMissingFileSaysSo)
     dialogs.expect("QFileDialog", [this](QDialog &d) {
         auto &dialog = static_cast<QFileDialog &>(d);
         dialog.selectFile(QString::fromStdString(path("saved.txt")));
-        dialog.done(kv::mrOk);
+        d.done(kv::mrOk);
     });
     frame->BtnOpen->click();
     ASSERT_EQ(opened.count(), 1);
