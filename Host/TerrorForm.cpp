@@ -7,6 +7,7 @@
 #include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
 #include "Platform/Printer.h"
+#include "Platform/SafeFileWriter.h"
 
 #include <QFileDialog>
 #include <QPlainTextEdit>
@@ -166,19 +167,16 @@ void TerrorForm::btnSaveClick()
 
 bool TerrorForm::saveLog(const QString &fileName)
 {
-    std::FILE *file = std::fopen(fileName.toLocal8Bit().constData(), "wb");
-    if (!file)
-        return false;
-    bool ok = true;
-    for (QTextBlock block = errList->document()->begin(); block.isValid() && ok; block = block.next()) {
-        if (errList->document()->isEmpty())
-            break;
-        const std::string line = kv::toAnsi(block.text());
-        // Written in text mode: CR LF after every line.
-        ok = std::fprintf(file, "%s\r\n", line.c_str()) >= 0;
+    std::string text;
+    if (!errList->document()->isEmpty()) {
+        for (QTextBlock block = errList->document()->begin(); block.isValid(); block = block.next()) {
+            // Written in text mode: CR LF after every line.
+            text += kv::toAnsi(block.text()).c_str();
+            text += "\r\n";
+        }
     }
-    ok = std::fflush(file) == 0 && ok;
-    return std::fclose(file) == 0 && ok;
+    // A save that fails keeps the file that was there before whole.
+    return kv::writeFileAtomically(fileName.toLocal8Bit().toStdString(), text);
 }
 
 void TerrorForm::btnCopyClick()

@@ -4,6 +4,7 @@
 #include "INSTR/TextLineReader.h"
 
 #include "Platform/Paths.h"
+#include "Platform/SafeFileWriter.h"
 
 #include <boost/spirit/home/x3.hpp>
 #include <cstdio>
@@ -34,12 +35,18 @@ int saveCategories(const TcategoryMap &store, const std::string &path)
 
 int writeCategoryFile(const TcategoryMap &store, const std::string &path)
 {
-    File file = datafile::openForWriting(path);
-    if (!file)
+    kv::SafeFileWriter file(path);
+    if (!file.isOpen())
         return -1;
-    for (const auto &[designator, description] : store)
-        std::fprintf(file.get(), "%c, %s\r\n", designator, description.c_str());
-    return 0;
+    std::string text;
+    for (const auto &[designator, description] : store) {
+        text += designator;
+        text += ", ";
+        text += description.c_str(); // up to its first NUL
+        text += "\r\n";
+    }
+    // A file that cannot be written whole is one that cannot be created: the old one stays.
+    return file.write(text) && file.commit() ? 0 : -1;
 }
 
 int loadCategories(TcategoryMap &store, const std::string &path)

@@ -13,7 +13,8 @@ using TcategoryMap = std::map<char, std::string, OpCodeLess>;
 // "data\catdes.dat" beside the program.
 std::string categoryFilePath();
 
-// 0 written; -1 the file cannot be created (an empty path names no file).
+// 0 written; -1 the file cannot be created or written whole (an empty path names no file); the
+// file then keeps its previous content.
 int saveCategories(const TcategoryMap &store, const std::string &path = std::string());
 int writeCategoryFile(const TcategoryMap &store, const std::string &path);
 

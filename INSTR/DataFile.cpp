@@ -15,11 +15,4 @@ File openForReading(const std::string &path)
     return file;
 }
 
-File openForWriting(const std::string &path)
-{
-    if (path.empty())
-        return nullptr;
-    return File(std::fopen(path.c_str(), "wb"));
-}
-
 } // namespace datafile

@@ -1,5 +1,6 @@
 #pragma once
-// The plain C file handle the data readers and writers use, closed by its holder.
+// The plain C file handle the data readers use, closed by its holder. Data files are written only
+// through kv::SafeFileWriter (Platform/SafeFileWriter.h), never opened here for writing.
 
 #include <cstdio>
 #include <memory>
@@ -15,7 +16,5 @@ using File = std::unique_ptr<std::FILE, Closer>;
 // Null when the path is empty or names no readable file. A directory counts as a file that cannot
 // be opened, as it always did on the system these files come from.
 File openForReading(const std::string &path);
-// Creates or truncates; null when the path is empty or the file cannot be created.
-File openForWriting(const std::string &path);
 
 } // namespace datafile

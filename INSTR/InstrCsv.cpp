@@ -5,9 +5,11 @@
 #include "INSTR/TextLineReader.h"
 
 #include "Platform/Paths.h"
+#include "Platform/SafeFileWriter.h"
 
 #include <boost/spirit/home/x3.hpp>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -29,15 +31,22 @@ std::string instructionCsvPath()
 
 int exportInstructionsCsv(const std::vector<TInstr> &table, const std::string &path)
 {
-    File file = datafile::openForWriting(path);
-    if (!file)
+    kv::SafeFileWriter file(path);
+    if (!file.isOpen())
         return -1;
+    std::string lines;
     for (const TInstr &entry : table) {
         if (entry.isEmpty())
             continue;
-        std::fprintf(file.get(), "%c,%c,%.41s\r\n", entry.category, entry.opCode, entry.text);
+        lines += entry.category;
+        lines += ',';
+        lines += entry.opCode;
+        lines += ',';
+        lines.append(entry.text, ::strnlen(entry.text, 41));
+        lines += "\r\n";
     }
-    return 0;
+    // A file that cannot be written whole is one that cannot be created: the old one stays.
+    return file.write(lines) && file.commit() ? 0 : -1;
 }
 
 bool splitInstructionCsvLine(const char *line, char &category, char &opCode, std::string &text)

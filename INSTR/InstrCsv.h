@@ -17,7 +17,8 @@ public:
 // "instList.csv" in the current directory.
 std::string instructionCsvPath();
 
-// Writes one line per used entry in table order; 0 done, -1 the file cannot be created.
+// Writes one line per used entry in table order; 0 done, -1 the file cannot be created or written
+// whole (it then keeps its previous content).
 int exportInstructionsCsv(const std::vector<TInstr> &table, const std::string &path);
 
 // Adds every well-formed line to the first empty entry of the table; 0 done (also when no line was

@@ -4,6 +4,7 @@
 
 #include "Platform/MessageBox.h"
 #include "Platform/Paths.h"
+#include "Platform/SafeFileWriter.h"
 
 #include <cstdio>
 #include <memory>
@@ -22,17 +23,17 @@ bool isCategoryLetter(char c)
 
 int writeInstructionFile(const std::vector<TInstr> &table, const std::string &path)
 {
-    File file = datafile::openForWriting(path);
-    if (!file)
+    kv::SafeFileWriter file(path);
+    if (!file.isOpen())
         return -1;
     for (const TInstr &entry : table) {
         _instructionStruct record;
         entry.toRecord(record);
-        if (std::fwrite(&record, 1, sizeof record, file.get()) != sizeof record)
+        if (!file.write(&record, sizeof record))
             return -2;
     }
-    // Buffered bytes that cannot reach the disk are a short write as well.
-    return std::fclose(file.release()) == 0 ? 0 : -2;
+    // Bytes that cannot reach the disk are a short write as well; the old table stays whole.
+    return file.commit() ? 0 : -2;
 }
 
 int readInstructionFile(std::vector<TInstr> &table, const std::string &path)

@@ -10,8 +10,8 @@
 // Entry i of the table is named by step value i + 1; the owner keeps exactly this many entries.
 constexpr std::size_t MasterTableSize = 1044;
 
-// 0 written; -1 the file cannot be created; -2 a record was written short (the file keeps the
-// records written before it).
+// 0 written; -1 the file cannot be created; -2 a record or the flush to disk came back short (the
+// file then keeps its previous content whole).
 int writeInstructionFile(const std::vector<TInstr> &table, const std::string &path);
 
 // Replaces the table by every whole record of the file (a trailing partial record is ignored);

@@ -3,6 +3,8 @@
 #include "INSTR/DataFile.h"
 #include "INSTR/RecordImage.h"
 
+#include "Platform/SafeFileWriter.h"
+
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -14,11 +16,11 @@ using datafile::File;
 
 class Writer {
 public:
-    explicit Writer(std::FILE *file) : file_(file) {}
+    explicit Writer(kv::SafeFileWriter &file) : file_(file) {}
 
     void bytes(const void *data, std::size_t size)
     {
-        if (std::fwrite(data, 1, size, file_) != size)
+        if (!file_.write(data, size))
             throw TInvalidWrite{};
     }
     void word(std::uint16_t value)
@@ -29,7 +31,7 @@ public:
     }
 
 private:
-    std::FILE *file_;
+    kv::SafeFileWriter &file_;
 };
 
 class Reader {
@@ -79,11 +81,11 @@ TautosequenceFileStorage::TautosequenceFileStorage()
 
 int TautosequenceFile::write(const std::string &path)
 {
-    File file = datafile::openForWriting(path);
-    if (!file)
+    kv::SafeFileWriter file(path);
+    if (!file.isOpen())
         return -1;
     try {
-        Writer out(file.get());
+        Writer out(file);
         count = countOf(records.size());
         out.bytes(title, sizeof title);
         out.bytes(title2, sizeof title2);
@@ -100,7 +102,7 @@ int TautosequenceFile::write(const std::string &path)
     } catch (const TInvalidWrite &) {
         return -3;
     }
-    return std::fclose(file.release()) == 0 ? 0 : -3;
+    return file.commit() ? 0 : -3;
 }
 
 int TautosequenceFile::read(const std::string &path)

@@ -37,7 +37,8 @@ struct TInvalidRead {
 
 class TautosequenceFile : public TautosequenceFileHeader {
 public:
-    // 0 written; -1 the file cannot be created; -3 a write came back short (what was written stays).
+    // 0 written; -1 the file cannot be created; -3 a write or the flush to disk came back short (the
+// file then keeps its previous content whole).
     // The count and every step count are taken from the vectors.
     int write(const std::string &path);
     // 0 read; -1 the file cannot be opened; -2 the header's count is 0; -3 the file ends inside the

@@ -23,15 +23,6 @@ char upper(char c)
     return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
 
-// The sort key of one position. Texts compare byte by byte as unsigned bytes, a beginning of a
-// text before the text; op codes compare as signed bytes.
-struct SortKey {
-    std::string first;
-    std::string second;
-    signed char opCode = 0;
-    int position = 0;
-};
-
 // Byte by byte as unsigned bytes; a text that is a beginning of the other comes first.
 int compareBytes(const std::string &a, const std::string &b)
 {
@@ -100,50 +91,61 @@ std::vector<int> Tfilter::selected(const std::vector<int> &positions) const
     return shown;
 }
 
-// Descending codes give the ascending order reversed, ties included; every order is a strict weak
-// ordering with the position as the last key, so the result is the same whatever the sort does
-// with equal elements.
+Tfilter::SortKey Tfilter::sortKey(std::uint8_t code, int position) const
+{
+    const TInstr &entry = (*table)[static_cast<std::size_t>(position)];
+    SortKey key;
+    key.position = position;
+    key.opCode = static_cast<signed char>(entry.opCode);
+    if (code == CategoryAscending || code == CategoryDescending) {
+        key.first = getCategoryName(*categoryMap, entry.category);
+        key.second = getOpCodeName(entry.opCode);
+    } else if (code == OpCodeAscending || code == OpCodeDescending) {
+        // The op-code order needs no name, but an op code whose upper case has no definition
+        // still fails the way every name-based order does.
+        (void)getOpCodeName(upper(entry.opCode));
+        key.second = getCategoryName(*categoryMap, entry.category);
+    }
+    return key;
+}
+
+bool Tfilter::precedes(std::uint8_t code, const SortKey &a, const SortKey &b)
+{
+    switch (code) {
+    case EntryAscending:
+        return a.position < b.position;
+    case CategoryAscending:
+        if (const int c = compareBytes(a.first, b.first))
+            return c < 0;
+        break;
+    case OpCodeAscending:
+        if (a.opCode != b.opCode)
+            return a.opCode < b.opCode;
+        break;
+    case EntryDescending:
+    case CategoryDescending:
+    case OpCodeDescending:
+        return precedes(static_cast<std::uint8_t>(code - 1), b, a);
+    default:
+        return false; // unsorted: the table order stays
+    }
+    if (const int c = compareBytes(a.second, b.second))
+        return c < 0;
+    return a.position < b.position;
+}
+
 void Tfilter::sortPositions(std::vector<int> &positions) const
 {
     const std::uint8_t code = sortColumn;
     if (code == Unsorted)
         return;
-    if (code == EntryAscending || code == EntryDescending) {
-        std::sort(positions.begin(), positions.end());
-    } else {
-        const bool byCategory = code == CategoryAscending || code == CategoryDescending;
-        std::vector<SortKey> keys;
-        keys.reserve(positions.size());
-        for (int position : positions) {
-            const TInstr &entry = (*table)[static_cast<std::size_t>(position)];
-            SortKey key;
-            key.position = position;
-            key.opCode = static_cast<signed char>(entry.opCode);
-            if (byCategory) {
-                key.first = getCategoryName(*categoryMap, entry.category);
-                key.second = getOpCodeName(entry.opCode);
-            } else {
-                // The op-code order needs no name, but an op code whose upper case has no
-                // definition still fails the way every name-based order does.
-                (void)getOpCodeName(upper(entry.opCode));
-                key.second = getCategoryName(*categoryMap, entry.category);
-            }
-            keys.push_back(std::move(key));
-        }
-        std::sort(keys.begin(), keys.end(), [byCategory](const SortKey &a, const SortKey &b) {
-            if (byCategory) {
-                if (const int c = compareBytes(a.first, b.first))
-                    return c < 0;
-            } else if (a.opCode != b.opCode) {
-                return a.opCode < b.opCode;
-            }
-            if (const int c = compareBytes(a.second, b.second))
-                return c < 0;
-            return a.position < b.position;
-        });
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            positions[i] = keys[i].position;
-    }
-    if (code == EntryDescending || code == CategoryDescending || code == OpCodeDescending)
-        std::reverse(positions.begin(), positions.end());
+    // Every key is built before the sort, so a failing name lookup leaves nothing half sorted.
+    std::vector<SortKey> keys;
+    keys.reserve(positions.size());
+    for (int position : positions)
+        keys.push_back(sortKey(code, position));
+    std::sort(keys.begin(), keys.end(),
+              [code](const SortKey &a, const SortKey &b) { return precedes(code, a, b); });
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        positions[i] = keys[i].position;
 }

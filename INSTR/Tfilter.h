@@ -5,6 +5,7 @@
 #include "INSTR/TInstr.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class Tfilter {
@@ -31,6 +32,22 @@ public:
     // InstructionNameError as the lookups do; result then stays empty. Category texts are looked up
     // in categoryMap, which gains the letters it did not hold.
     void apply(const std::vector<TInstr> &table, std::vector<int> &result, TcategoryMap &categoryMap);
+
+    // What one table position sorts by; built by sortKey() from the table and category map of the
+    // last apply(). Texts compare byte by byte as unsigned bytes, op codes as signed bytes.
+    struct SortKey {
+        std::string first;  // category sort: the category text
+        std::string second; // category sort: the op-code name; op-code sort: the category text
+        signed char opCode = 0;
+        int position = 0;
+    };
+    // The key of a table position for a sort code; codes 3 to 6 throw InstructionNameError as the
+    // name lookups do.
+    SortKey sortKey(std::uint8_t code, int position) const;
+    // The order of a sort code: a strict total order with the position as the last key, so no two
+    // positions tie. A descending code is its ascending order with the two sides swapped, which makes
+    // it the ascending order reversed, equal entries included.
+    static bool precedes(std::uint8_t code, const SortKey &a, const SortKey &b);
 
     const std::vector<TInstr> *table = nullptr;
     TcategoryMap *categoryMap = nullptr;

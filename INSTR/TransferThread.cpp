@@ -154,8 +154,16 @@ int TtransferThread::handshake(TDataCommClass &dataComm)
 
 int TtransferThread::openLinkWithoutHandshake(TDataCommClass &dataComm)
 {
-    if (dataComm.initialize() == 0)
-        return 0;
+    try {
+        if (dataComm.initialize() == 0)
+            return 0;
+    } catch (const TcommTimeoutException &) {
+        // A connection the user has given up on times out later, long after the dialog has gone:
+        // as in the handshake, that is no error to show. Every other exception is left to the run.
+        if (dialog->isCancelled())
+            return -1;
+        throw;
+    }
     if (!dialog->isCancelled())
         stepBox(InitializeFailedText, "Error");
     return -1;

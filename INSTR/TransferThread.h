@@ -15,9 +15,10 @@
 // Every failure ends the dialog with 2 and leaves the host's holder alone. Each step shows one box
 // for its failure: the link's exceptions become fixed texts ("Timeout Error.\nOperation Canceled.",
 // "Operation Cancelled." ...), a refused command "Could not establish communications with
-// analyzer.\nOperation Canceled.". A completed transfer only marks the request completed; the caller
-// applies it on the GUI thread after the worker has ended (TfrmProgress::applyCompletedTransfer),
-// so no worker ever writes a frame's tables or files.
+// analyzer.\nOperation Canceled."; anything else that escapes a step ends the run with "An
+// unspecified error occurred.\nOperation Cancelled.". A completed transfer only marks the request
+// completed; the caller applies it on the GUI thread after the worker has ended
+// (TfrmProgress::applyCompletedTransfer), so a worker never writes the caller's tables.
 //
 // A plug-in's thread derives from this frame (or from TuploadThread or TdownloadThread) and gives:
 //
@@ -33,8 +34,9 @@
 //                       boxes are task-modal.
 //   sendsHandshake()    false for a transfer whose own command is the first on the link: no
 //                       "Initiating Handshake" step; a failed opening shows "Could not initialize
-//                       connection.\nOperation Canceled." (none after Cancel), an exception while
-//                       opening "An unspecified error occurred.\nOperation Cancelled.".
+//                       connection.\nOperation Canceled.", an exception while opening "An
+//                       unspecified error occurred.\nOperation Cancelled." (neither after Cancel
+//                       when the opening fails or times out).
 //   createModule(), commSettings()  only where the link module or the settings differ.
 //
 // For example, a download of one block whose failure adds a second box:
@@ -160,7 +162,8 @@ protected:
 
 private:
     bool run(TcommStruct &request);
-    // Opens the link for a transfer without handshake; exceptions are left to the run.
+    // Opens the link for a transfer without handshake; exceptions but a time-out after Cancel are
+    // left to the run.
     int openLinkWithoutHandshake(TDataCommClass &dataComm);
     bool runCommand(TDataCommClass &dataComm, const TtransferCommand &command);
     // Runs body, turning each link exception into its message after closing the link.

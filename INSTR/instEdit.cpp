@@ -1,6 +1,5 @@
 #include "INSTR/instEdit.h"
 
-#include "INSTR/DataFile.h"
 #include "INSTR/InstrTable.h"
 #include "INSTR/InstructionNames.h"
 #include "INSTR/OpCodeDefinitions.h"
@@ -11,6 +10,7 @@
 #include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
 #include "Platform/Paths.h"
+#include "Platform/SafeFileWriter.h"
 #include "Platform/Shell.h"
 #include "TInstrPanel/TInstrPanel.h"
 
@@ -747,12 +747,11 @@ void TinstructionEditorForm::showEntry(TInstr &entry)
 
 void TinstructionEditorForm::writeDiagnosticLog() const
 {
-    const datafile::File log = datafile::openForWriting(kv::winPath("lstOpChange.log"));
-    if (!log)
-        return;
-    std::fputs("revOpComboMap\r\n", log.get());
+    std::string text = "revOpComboMap\r\n";
     for (const auto &[position, opCode] : revOpComboMap)
-        std::fprintf(log.get(), "  %d - %c\r\n", position, opCode);
+        text += "  " + std::to_string(position) + " - " + opCode + "\r\n";
+    // Nothing reads the log: one that cannot be written is skipped without a word.
+    (void)kv::writeFileAtomically(kv::winPath("lstOpChange.log"), text);
 }
 
 void TinstructionEditorForm::setEditMode(bool edit)

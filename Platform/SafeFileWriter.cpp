@@ -80,8 +80,12 @@ SafeFileWriter::SafeFileWriter(const std::string &targetPath)
     }
     struct stat existing {};
     const bool exists = ::stat(target_.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) {
+        fail(target_ + " is a folder", 0);
+        return;
+    }
     if (exists && !S_ISREG(existing.st_mode)) {
-        fail(target_ + " is not a regular file", 0);
+        openDirect();
         return;
     }
     const std::string folder = folderOf(target_);
@@ -110,6 +114,14 @@ SafeFileWriter::SafeFileWriter(const std::string &targetPath)
     }
 }
 
+void SafeFileWriter::openDirect()
+{
+    direct_ = true;
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0)
+        fail("cannot open " + target_, errno);
+}
+
 SafeFileWriter::~SafeFileWriter()
 {
     discard();
@@ -135,7 +147,8 @@ bool SafeFileWriter::commit()
         discard();
         return false;
     }
-    if (::fsync(fd_) != 0) {
+    // A device may not know how to sync (EINVAL); its writes have been checked one by one.
+    if (::fsync(fd_) != 0 && !(direct_ && (errno == EINVAL || errno == EROFS))) {
         fail("cannot flush " + temporary_, errno);
         discard();
         return false;
@@ -147,6 +160,8 @@ bool SafeFileWriter::commit()
         discard();
         return false;
     }
+    if (direct_)
+        return true;
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
         fail("cannot replace " + target_, errno);
         discard();

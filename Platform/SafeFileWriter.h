@@ -6,8 +6,9 @@
 // stays byte for byte, or the new one is there whole.
 //
 // The target keeps what users and the analyzer rely on: an existing file's permissions and owner are
-// carried over, a link is followed so that the file it names is replaced and the link stays, and a
-// target that is not a regular file (a folder, a device) is refused rather than replaced.
+// carried over, and a link is followed so that the file it names is replaced and the link stays. A
+// folder is refused. A device (or a pipe) has no content to keep and cannot be replaced: it is written
+// directly, with every write checked all the same, so /dev/full fails the first write.
 
 #include "Platform/Export.h"
 
@@ -20,7 +21,7 @@ namespace kv {
 class KV_EXPORT SafeFileWriter {
 public:
     // Opens the temporary file beside targetPath (a Linux path, used as given). An empty path, a
-    // target that is not a regular file or a folder that takes no new file leaves the writer closed.
+    // folder as the target or a folder that takes no new file leaves the writer closed.
     explicit SafeFileWriter(const std::string &targetPath);
     ~SafeFileWriter(); // without a successful commit the temporary file is removed and the target kept
 
@@ -43,6 +44,7 @@ public:
     const std::string &targetPath() const { return target_; }
 
 private:
+    void openDirect();
     void fail(const std::string &what, int errorNumber);
     void discard();
 
@@ -51,6 +53,7 @@ private:
     std::string error_;
     int fd_ = -1;
     bool failed_ = false;
+    bool direct_ = false; // a device written in place
 };
 
 // Writes bytes as the whole new content of targetPath through a SafeFileWriter. On failure returns

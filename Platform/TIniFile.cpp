@@ -1,6 +1,7 @@
 #include "Platform/TIniFile.h"
 
 #include "Platform/Paths.h"
+#include "Platform/SafeFileWriter.h"
 
 // Bytes in and out: ini text is Windows-1252, never converted.
 #define SI_NO_CONVERSION
@@ -8,8 +9,6 @@
 #include <SimpleIni.h>
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace kv {
 namespace {
@@ -47,9 +46,7 @@ bool save(const Ini &ini, const std::string &fileName)
     }
     if (!line.empty())
         crlf += line + "\r\n";
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    out << crlf;
-    return static_cast<bool>(out.flush());
+    return writeFileAtomically(fileName, crlf);
 }
 
 std::vector<std::string> inOrder(Ini::TNamesDepend names)

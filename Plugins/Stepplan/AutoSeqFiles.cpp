@@ -1,10 +1,12 @@
 // Loading and saving of the frame's model: "Data\mit.dat", "Data\inspection.asq",
 // "Data\usertester1.asq" to "Data\usertester5.asq" and "Data\testProc.asq" (read only). A file that
-// cannot be read is replaced in memory by defaults; the next save point writes those out.
+// cannot be read is replaced in memory by defaults; the next save point writes those out. Only an
+// instruction table file that is there but cannot be read is left alone until the table changes.
 
 #include "Plugins/Stepplan/TAutoSeqEditFrame.h"
 
 #include "INSTR/AutosequenceFiles.h"
+#include "INSTR/InspectionSequencesFile.h"
 #include "INSTR/InstrTable.h"
 #include "INSTR/TautosequenceFile.h"
 #include "Platform/MessageBox.h"
@@ -48,13 +50,8 @@ Tautosequence unusedSequence()
     return sequence;
 }
 
-// The list, the tree and the transfer images rely on fixed counts; a readable file with another
-// record count is padded with unused records or cut.
-void fitInspection(INSP_AUTO &inspection)
-{
-    inspection.resize(InspectionSequenceCount, unusedSequence());
-}
-
+// The tree and the transfer images rely on fixed counts; a readable file with another record count
+// is padded with unused records or cut.
 void fitTesters(USER_AUTO &testers)
 {
     for (_user_auto_group &group : testers)
@@ -72,22 +69,14 @@ void fitProcedures(TEST_PROCEDURE &procedures)
 
 void TAutoSeqEditFrame::loadInstrTable()
 {
-    loadMasterInstructionTable(instrTable);
+    instrTableStore_.loadInstrTable(instrTable);
     rememberSavedInstructions();
     updateUnsavedFlag();
 }
 
 void TAutoSeqEditFrame::loadInspectionSequences()
 {
-    TautosequenceFile file;
-    if (file.read(inspectionFilePath()) == 0) {
-        parseInspectionFile(file, inspectionSequences);
-        fitInspection(inspectionSequences);
-    } else {
-        kv::messageBox("Warning!! Corrupt Inspection Procedure List\nPlease restore the list from the KV480.",
-                       "Inspection Procedure Error", ErrorBox);
-        inspectionSequences.assign(InspectionSequenceCount, unusedSequence());
-    }
+    ::loadInspectionSequences(inspectionSequences);
     rememberSavedSequences();
     updateUnsavedFlag();
 }
@@ -130,11 +119,16 @@ void TAutoSeqEditFrame::loadTestProcedures()
 
 void TAutoSeqEditFrame::saveInstrTable()
 {
-    if (writeInstructionFile(instrTable, kv::programPath("Data\\mit.dat")) != 0) {
-        kv::messageBox("An error occured while backing up the master instruction table", "File Error", ErrorBox);
-        instructionSaveFailed_ = true;
-    } else {
+    switch (instrTableStore_.saveInstrTable(instrTable)) {
+    case InstrTableStore::Written:
         rememberSavedInstructions();
+        break;
+    case InstrTableStore::KeptUnreadableFile:
+        // Nothing was edited since the failed load: there is nothing to save.
+        break;
+    case InstrTableStore::WriteFailed:
+        instructionSaveFailed_ = true;
+        break;
     }
     updateUnsavedFlag();
 }

@@ -8,8 +8,8 @@
 #include "Platform/Paths.h"
 #include "Platform/Shell.h"
 #include "Platform/WindowUpdate.h"
-#include "Plugins/Stepplan/RedrawSuspension.h"
-#include "Plugins/Stepplan/StepDisplay.h"
+#include "INSTR/RedrawSuspension.h"
+#include "INSTR/SequenceRows.h"
 #include "Plugins/Stepplan/TseqTitleEditForm.h"
 #include "Plugins/Stepplan/TsequenceEditor.h"
 
@@ -114,6 +114,7 @@ std::string romanNumeral(int n)
 TAutoSeqEditFrame::TAutoSeqEditFrame(QWidget *owner)
     : Tkv480Frame(owner)
     , instrTable(MasterTableSize)
+    , unsaved_(nullptr)
 {
     buildForm();
     connectHandlers();
@@ -124,6 +125,7 @@ TAutoSeqEditFrame::TAutoSeqEditFrame(QWidget *owner, _hostInfoStruct *hostInfo, 
     , instrTable(MasterTableSize)
     , hostInfo(hostInfo)
     , hostPaths(hostPaths)
+    , unsaved_(hostInfo)
 {
     buildForm();
     connectHandlers();
@@ -630,22 +632,11 @@ bool sameSequences(const std::vector<Tautosequence> &a, const std::vector<Tautos
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), sameSequence);
 }
 
-// Category, op code and the 41 text characters; the NUL after them is the same in every copy.
-bool sameInstruction(const TInstr &a, const TInstr &b)
-{
-    return std::memcmp(&a, &b, 2 + TInstr::TextLength) == 0;
-}
-
 } // namespace
 
 bool TAutoSeqEditFrame::instructionsChanged() const
 {
-    if (instructionSaveFailed_ || instrTable.size() != savedInstrTable_.size())
-        return true;
-    for (std::size_t i = 0; i < instrTable.size(); ++i)
-        if (!sameInstruction(instrTable[i], savedInstrTable_[i]))
-            return true;
-    return false;
+    return instructionSaveFailed_ || !sameInstructionTable(instrTable, savedInstrTable_);
 }
 
 bool TAutoSeqEditFrame::sequencesChanged() const
@@ -663,14 +654,5 @@ bool TAutoSeqEditFrame::sequencesChanged() const
 
 void TAutoSeqEditFrame::updateUnsavedFlag()
 {
-    if (!hostInfo)
-        return;
-    // The flag is the host's, shared by every plug-in: this frame takes down only what it put up.
-    if (instructionsChanged() || sequencesChanged()) {
-        hostInfo->dataNotSaved = 1;
-        raisedUnsavedFlag_ = true;
-    } else if (raisedUnsavedFlag_) {
-        hostInfo->dataNotSaved = 0;
-        raisedUnsavedFlag_ = false;
-    }
+    unsaved_.set(instructionsChanged() || sequencesChanged());
 }

@@ -10,9 +10,11 @@
 // the program asks first.
 
 #include "INSTR/AutosequenceSets.h"
+#include "INSTR/InstrTableStore.h"
 #include "INSTR/TInstr.h"
 #include "Platform/HostRecords.h"
 #include "Platform/Tkv480Frame.h"
+#include "Platform/UnsavedData.h"
 
 #include <cstdint>
 #include <string>
@@ -123,8 +125,8 @@ public:
     enum HitTest : std::uint16_t { htNowhere = 0, htOnItem = 1, htOnButton = 2 };
     std::uint16_t lastHitTest = htNowhere;
 
-    // Compares the model with what was last read from or written to the files: raises the host's
-    // unsaved-data flag while they differ, and takes it down again once they agree.
+    // Compares the model with what was last read from or written to the files: raises this plug-in's
+    // claim on the host's unsaved-data flag while they differ, and lowers it once they agree.
     void updateUnsavedFlag();
 
 protected:
@@ -153,6 +155,8 @@ private:
     bool instructionsChanged() const;
     bool sequencesChanged() const;
 
+    // "Data\mit.dat" and what its last load found there.
+    InstrTableStore instrTableStore_;
     std::vector<TInstr> savedInstrTable_;
     USER_AUTO savedUserTesters_;
     INSP_AUTO savedInspectionSequences_;
@@ -160,6 +164,6 @@ private:
     bool instructionSaveFailed_ = false;
     bool inspectionSaveFailed_ = false;
     bool testerSaveFailed_ = false;
-    // Whether the host's unsaved-data flag is up because of this frame.
-    bool raisedUnsavedFlag_ = false;
+    // This plug-in's claim on the host's unsaved-data flag.
+    kv::UnsavedData unsaved_;
 };

@@ -11,9 +11,9 @@
 #include "Platform/Paths.h"
 #include "Platform/Printer.h"
 #include "Platform/Shell.h"
-#include "Plugins/Stepplan/DefinitionFiles.h"
-#include "Plugins/Stepplan/RedrawSuspension.h"
-#include "Plugins/Stepplan/StepDisplay.h"
+#include "INSTR/OpCodeValidation.h"
+#include "INSTR/RedrawSuspension.h"
+#include "INSTR/SequenceRows.h"
 #include "Plugins/Stepplan/printing.h"
 
 #include <QComboBox>
@@ -36,8 +36,6 @@ constexpr char UnusedTitleEdit[] = "(unused)          ";
 constexpr char CategoryLoadError[] =
     "There has been an error initializing the category descriptors\rThis will not affect the operation of "
     "the program, however all\rinstructions will be displayed without a category name.";
-// The entry's parameter separators show as this character in the grids.
-constexpr char GridTabMark = '\xBB';
 
 // The categories that carry a description; the lookups add empty ones for every letter they meet.
 TcategoryMap describedCategories(const TcategoryMap &categories)
@@ -448,64 +446,25 @@ void TsequenceEditor::refreshGrids(int which, int instRow, int stepRow)
         fillAsList(stepRow);
 }
 
-void TsequenceEditor::fillGrid(QTableWidget *grid, const std::vector<std::vector<std::string>> &rows, int row,
-                               int topMargin)
-{
-    const RedrawSuspension redrawOff(grid);
-    try {
-        const int count = static_cast<int>(rows.size());
-        grid->clearContents();
-        grid->setRowCount(std::max(count, 1));
-        for (int r = 0; r < count; ++r)
-            for (int column = 0; column < 4; ++column)
-                grid->setItem(r, column, new QTableWidgetItem(kv::fromAnsi(rows[r][column])));
-        if (count > 0) {
-            const int selected = std::clamp(row, 1, count);
-            grid->setCurrentCell(selected - 1, 0);
-            grid->selectRow(selected - 1);
-            // The selected row stays in view near the bottom of the grid's visible rows.
-            const int top = selected > topMargin ? selected - topMargin + 1 : 1;
-            grid->scrollToItem(grid->item(top - 1, 0), QAbstractItemView::PositionAtTop);
-        } else {
-            for (int column = 0; column < 4; ++column)
-                grid->setItem(0, column, new QTableWidgetItem(QString()));
-            grid->clearSelection();
-            grid->setCurrentCell(-1, -1);
-        }
-    } catch (...) {
-        // The grid shows the rows filled so far.
-    }
-}
-
 void TsequenceEditor::fillInstList(int row)
 {
-    instList->setHorizontalHeaderLabels({"No.", "Category", "Op Code", "Command"});
-    std::vector<std::vector<std::string>> rows;
+    std::vector<SequenceGridRow> rows;
     try {
-        for (int index : shownIndexes_) {
-            TInstr &entry = (*instrTable_)[static_cast<std::size_t>(index)];
-            rows.push_back({std::to_string(index + 1), getInstrCategoryName(categoryMap_, entry), getInstrName(entry),
-                            entryText(entry, GridTabMark)});
-        }
+        rows = instListRows(*instrTable_, shownIndexes_, categoryMap_);
     } catch (...) {
     }
-    fillGrid(instList, rows, row, 16);
+    fillSequenceGrid(*instList, InstListHeader, rows, row, 16);
     sizeLastColumn(instList);
 }
 
 void TsequenceEditor::fillAsList(int row)
 {
-    asList->setHorizontalHeaderLabels({"#", "Category", "Op Code", "Command"});
-    std::vector<std::vector<std::string>> rows;
+    std::vector<SequenceGridRow> rows;
     try {
-        int number = 0;
-        for (std::uint16_t step : usedSteps(sequence_->steps)) {
-            const StepCells cells = describeStep(*instrTable_, categoryMap_, step, GridTabMark);
-            rows.push_back({std::to_string(++number), cells.category, cells.name, cells.text});
-        }
+        rows = asListRows(*instrTable_, sequence_->steps, categoryMap_);
     } catch (...) {
     }
-    fillGrid(asList, rows, row, 14);
+    fillSequenceGrid(*asList, AsListHeader, rows, row, 14);
     sizeLastColumn(asList);
 }
 

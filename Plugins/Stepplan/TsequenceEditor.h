@@ -114,7 +114,6 @@ public:
 private:
     void buildForm();
     void connectHandlers();
-    void fillGrid(QTableWidget *grid, const std::vector<std::vector<std::string>> &rows, int row, int topMargin);
     void sizeLastColumn(QTableWidget *grid);
     // Both grids paint their cells alike: the selection's colours and the text at the left.
     void drawGridCell(const QTableWidget &grid, QPainter &painter, const QRect &rect, int row, int column,

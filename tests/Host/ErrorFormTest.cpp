@@ -3,6 +3,7 @@
 #include "Platform/Clipboard.h"
 #include "Platform/MessageBox.h"
 #include "tests/Host/HostFixture.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/RecordingPrinter.h"
@@ -108,6 +109,37 @@ TEST_F(ErrorFormTest, SaveThatCannotCreateTheFileReportsASaveError)
     boxes.expect("An error occurred while saving the file.\rPlease attempt to re-save.", "Save Error",
                  kv::MB_ICONSTOP);
     form->btnSave->click();
+}
+
+TEST_F(ErrorFormTest, SaveThatFailsToWriteKeepsThePreviousFileAndReportsASaveError)
+{
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.path() + "/saved.log";
+    const QByteArray previous(3000, 'p');
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(previous);
+    }
+    for (int i = 0; i < 20; ++i)
+        reportError("Could not load Module x");
+    // The child may write no file longer than 100 bytes: the new log does not fit.
+    const int result = kvtest::runInChild(
+        [&] {
+            kvtest::ModalScript dialogs;
+            dialogs.expect("QFileDialog", chooseFile(target.toStdString()));
+            kvtest::MessageBoxScript boxes;
+            boxes.expect("An error occurred while saving the file.\rPlease attempt to re-save.", "Save Error",
+                         kv::MB_ICONSTOP);
+            form->btnSave->click();
+            return dialogs.shown().size() == 1 && boxes.complete() && boxes.shown().size() == 1 ? 0 : 1;
+        },
+        {100, false});
+    EXPECT_EQ(0, result) << "the save error box came";
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll() == previous);
+    EXPECT_EQ(QStringList {"saved.log"}, QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden));
 }
 
 TEST_F(ErrorFormTest, CancelledSaveWritesNothing)

@@ -1,6 +1,7 @@
 #include "INSTR/InstructionNames.h"
 #include "INSTR/Tfilter.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,6 +113,49 @@ TEST_F(TfilterTest, UndefinedOpCodeFailsNameSortsWithEmptyResult)
         EXPECT_TRUE(result.empty());
     }
     EXPECT_EQ(6u, run(2).size()); // the entry-number order needs no names
+}
+
+// Every order must be a strict ordering whatever the ties, or the sort's result is undefined; a
+// descending order is its ascending order reversed, positions included.
+TEST_F(TfilterTest, EveryOrderIsStrictAndDescendingIsAscendingReversed)
+{
+    // Ties everywhere: two category letters with one text, two op codes with one name.
+    names['C'].name = "Same";
+    names['P'].name = "Same";
+    categories = {{'A', "Same"}, {'B', "Same"}};
+    const char letters[] = {'A', 'B', ' ', 'A'};
+    table.assign(40, TInstr());
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i].set(letters[i % 4], i % 3 ? 'C' : 'P', "");
+    run(0); // the filter now looks at this table and map
+
+    for (std::uint8_t ascending : {Tfilter::EntryAscending, Tfilter::CategoryAscending, Tfilter::OpCodeAscending}) {
+        const auto descending = static_cast<std::uint8_t>(ascending + 1);
+        for (std::uint8_t code : {ascending, descending}) {
+            std::vector<Tfilter::SortKey> keys;
+            for (int position = 0; position < static_cast<int>(table.size()); ++position)
+                keys.push_back(filter.sortKey(code, position));
+            int reflexive = 0, symmetric = 0, tied = 0, notReversed = 0;
+            for (const Tfilter::SortKey &a : keys) {
+                reflexive += Tfilter::precedes(code, a, a);
+                for (const Tfilter::SortKey &b : keys) {
+                    const bool ab = Tfilter::precedes(code, a, b);
+                    const bool ba = Tfilter::precedes(code, b, a);
+                    symmetric += ab && ba;
+                    tied += a.position != b.position && !ab && !ba;
+                    notReversed += code == descending && ab != Tfilter::precedes(ascending, b, a);
+                }
+            }
+            EXPECT_EQ(0, reflexive) << int(code) << ": an entry before itself";
+            EXPECT_EQ(0, symmetric) << int(code) << ": two entries each before the other";
+            EXPECT_EQ(0, tied) << int(code) << ": two positions without an order";
+            EXPECT_EQ(0, notReversed) << int(code) << ": not the ascending order swapped";
+        }
+        std::vector<int> reversed = run(ascending);
+        ASSERT_EQ(table.size(), reversed.size());
+        std::reverse(reversed.begin(), reversed.end());
+        EXPECT_EQ(reversed, run(descending)) << int(descending);
+    }
 }
 
 TEST_F(TfilterTest, EmptyTableAndReset)

@@ -83,6 +83,15 @@ TEST_F(SafeFileWriterTest, ALinkStaysALinkAndTheFileItNamesIsReplaced)
     EXPECT_EQ(QStringList {"KV480pc.ini"}, folderNames("real"));
 }
 
+TEST_F(SafeFileWriterTest, ADeviceIsWrittenInPlaceAndStaysADevice)
+{
+    ASSERT_TRUE(kv::writeFileAtomically("/dev/null", "bytes"));
+    struct stat st {};
+    ASSERT_EQ(0, ::stat("/dev/null", &st));
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(QStringList {}, QDir("/dev").entryList({".null.*"}, QDir::Hidden | QDir::Files));
+}
+
 // A failure anywhere keeps the old file byte for byte, reports what failed and leaves no temporary
 // file. Each row makes one step fail for real.
 TEST_F(SafeFileWriterTest, AFailedWriteKeepsTheOldFileWhole)
@@ -102,7 +111,7 @@ TEST_F(SafeFileWriterTest, AFailedWriteKeepsTheOldFileWhole)
         {"file size limit", path("full/mit.dat"), {8192, false}, 1},
         {"read-only folder", path("locked/mit.dat"), {0, true}, 0},
         {"a folder", path("folder/Data"), {}, 0},
-        {"a device", "/dev/full", {}, 0},
+        {"a full device", "/dev/full", {}, 1},
         {"no name", "", {}, 0},
     };
     for (const Case &c : cases) {
@@ -127,7 +136,7 @@ TEST_F(SafeFileWriterTest, AFailedWriteKeepsTheOldFileWhole)
     EXPECT_EQ(QStringList {"x"}, folderNames("folder/Data"));
     struct stat st {};
     ASSERT_EQ(0, ::stat("/dev/full", &st));
-    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "a device is never replaced";
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "a device is written in place, never replaced";
 }
 
 TEST_F(SafeFileWriterTest, TheErrorNamesWhatFailed)

@@ -8,6 +8,7 @@
 #include "Host/TfrHome.h"
 #include "Platform/PluginExports.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/PluginHostFixture.h"
 #include "tools/kv480sim/Analyzer.h"
 #include "tools/kv480sim/TcpServer.h"
 
@@ -51,13 +52,7 @@ private:
     void *handle_;
 };
 
-QPushButton *pluginButton(TMainWindow &window)
-{
-    for (QPushButton *button : window.frmHome->findChildren<QPushButton *>())
-        if (button->text() == "Autosequence\nEditor")
-            return button;
-    return nullptr;
-}
+constexpr char ButtonCaption[] = "Autosequence\nEditor";
 
 } // namespace
 
@@ -97,23 +92,18 @@ TEST_F(StepplanTest, TheModuleExportsTheSevenEntriesAndBuildsItsFrame)
     EXPECT_EQ(0, shutdownFunc());
 }
 
-class HostedTest : public kvtest::TempDirTest {
+class HostedTest : public kvtest::PluginHostTest {
 protected:
     void SetUp() override
     {
-        TempDirTest::SetUp();
-        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("Plugins"))));
-        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("Data"))));
-        ASSERT_TRUE(QFile::copy(QString::fromStdString(builtModule()), QString::fromStdString(path("Plugins/Stepplan.so"))));
-        hostInfo.dataNotSaved = 0;
+        PluginHostTest::SetUp();
+        installPlugin("Stepplan");
     }
 
     // Every data file the plug-in reads, with inspection procedure 3 in use.
     void writeDataFolder() const
     {
-        const QDir shipped(QString::fromStdString(kvtest::programDirPath("Data")));
-        for (const QString &file : shipped.entryList({"*.in"}, QDir::Files))
-            ASSERT_TRUE(QFile::copy(shipped.filePath(file), QString::fromStdString(path("Data/")) + file));
+        installShippedData({"*.in"});
         ASSERT_EQ(0, writeInstructionFile(std::vector<TInstr>(MasterTableSize), path("Data/mit.dat")));
         INSP_AUTO inspection;
         for (Tautosequence &sequence : inspection)
@@ -136,14 +126,10 @@ protected:
 TEST_F(HostedTest, TheHostLoadsThePlugInShowsItsFrameAndAsksBeforeDroppingEdits)
 {
     writeDataFolder();
-    auto window = std::make_unique<TMainWindow>();
-    QPushButton *button = pluginButton(*window);
-    ASSERT_NE(nullptr, button);
-    QPointer<Tkv480Frame> frame = window->findChild<Tkv480Frame *>("AutoSeqEditFrame");
+    startHost();
+    QPointer<Tkv480Frame> frame = showPlugin(ButtonCaption);
     ASSERT_NE(nullptr, frame);
-    window->show();
-    button->click();
-    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ("AutoSeqEditFrame", frame->objectName());
     EXPECT_EQ("MAINS - LEAKAGE", kvtest::child<QListWidget>(*frame, "lstIP")->item(2)->text().toStdString());
 
     // An edit raises the host's flag; the host then asks, and No keeps the program open.
@@ -173,7 +159,6 @@ TEST_F(HostedTest, TheHostLoadsThePlugInShowsItsFrameAndAsksBeforeDroppingEdits)
     window->close();
     EXPECT_FALSE(window->isVisible()) << "nothing unsaved: no question";
     EXPECT_EQ(nullptr, frame) << "the host deleted the frame when it unloaded the plug-in";
-    window.reset();
 }
 
 TEST_F(HostedTest, UploadAndDownloadFromTheHostedFrame)
@@ -191,10 +176,8 @@ TEST_F(HostedTest, UploadAndDownloadFromTheHostedFrame)
         kvtest::child<QPushButton>(d, "btnConnect")->click();
     };
 
-    auto window = std::make_unique<TMainWindow>();
-    window->show();
-    pluginButton(*window)->click();
-    Tkv480Frame *frame = window->findChild<Tkv480Frame *>("AutoSeqEditFrame");
+    startHost();
+    Tkv480Frame *frame = showPlugin(ButtonCaption);
     ASSERT_NE(nullptr, frame);
     {
         kvtest::ModalScript dialogs;

@@ -7,6 +7,7 @@
 #include "INSTR/TautosequenceFile.h"
 #include "Plugins/Stepplan/TsequenceEditor.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/UnreadableFile.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -93,6 +94,37 @@ TEST_F(StepplanTest, ATableThatDisappearsIsKeptAndWrittenBackAtTheNextSavePoint)
     std::vector<TInstr> reread;
     ASSERT_EQ(0, readInstructionFile(reread, path("Data/mit.dat")));
     EXPECT_EQ("Keep me", std::string(reread[5].text));
+}
+
+// The save points after a load that found "Data\mit.dat" but could not read it leave the file as it
+// is until the table is edited; the first edit is then written.
+TEST_F(StepplanTest, AnUnreadableTableFileIsKeptThroughTheSavePointsUntilAnEdit)
+{
+    writeCompleteDataFolder();
+    writeTable(tableWith({{5, 'A', 'P', "The user's table"}}));
+    const std::string onDisk = readFile("Data/mit.dat");
+    std::unique_ptr<TAutoSeqEditFrame> frame;
+    {
+        kvtest::UnreadableFile unreadable(path("Data/mit.dat"));
+        ASSERT_TRUE(unreadable.holds());
+        kvtest::MessageBoxScript boxes;
+        expectLoadBox(boxes, LoadBox::InstructionList);
+        frame = makeFrame();
+    }
+    EXPECT_TRUE(frame->instrTable[5].isEmpty()) << "a new frame keeps its 1044 empty entries";
+    EXPECT_EQ(0, hostInfo.dataNotSaved) << "nothing was edited";
+
+    frame->BtnBackupClick();
+    frame->BtnExitClick();
+    EXPECT_EQ(onDisk, readFile("Data/mit.dat"));
+    EXPECT_TRUE(exists("Data/inspection.asq")) << "the other files are written as always";
+
+    frame->instrTable[0].set('A', 'P', "Typed after the failure");
+    frame->BtnBackupClick();
+    std::vector<TInstr> reread;
+    ASSERT_EQ(0, readInstructionFile(reread, path("Data/mit.dat")));
+    EXPECT_EQ("Typed after the failure", std::string(reread[0].text));
+    EXPECT_EQ(0, hostInfo.dataNotSaved);
 }
 
 TEST_F(StepplanTest, AFileThatCannotBeWrittenIsNamedAndTheOthersAreStillWritten)

@@ -3,6 +3,8 @@
 
 #include "tests/Stepplan/StepplanFixture.h"
 
+#include "Platform/UnsavedData.h"
+
 #include "INSTR/AutosequenceFiles.h"
 #include "INSTR/InstrTable.h"
 #include "Platform/Shell.h"
@@ -341,14 +343,21 @@ TEST_F(StepplanTest, APressOnANodesTextKeepsItFromFoldingUntilTheDoubleClickTime
     EXPECT_TRUE(tester->isExpanded()) << "the node's button still unfolds it";
 }
 
-TEST_F(StepplanTest, AnotherPlugInsUnsavedFlagSurvivesLoadingAndSaving)
+TEST_F(StepplanTest, AnotherPlugInsUnsavedClaimSurvivesLoadingEditingAndSaving)
 {
     writeCompleteDataFolder();
-    hostInfo.dataNotSaved = 1; // raised by another plug-in
+    kv::UnsavedData otherPlugIn(&hostInfo);
+    otherPlugIn.raise();
     auto frame = makeFrame();
     frame->refreshFrame();
+    // This frame's own claim goes up with an edit and down with the save.
+    std::memcpy(frame->inspectionSequences[0].title1, "EDITED", 6);
+    frame->updateUnsavedFlag();
     frame->BtnBackupClick();
-    EXPECT_EQ(1, hostInfo.dataNotSaved);
+    EXPECT_EQ(1, hostInfo.dataNotSaved) << "this frame saved; the other plug-in did not";
+
+    otherPlugIn.lower();
+    EXPECT_EQ(0, hostInfo.dataNotSaved);
 }
 
 TEST_F(StepplanTest, EveryShowingReloadsInTheHostsOrderAndSelectsTheFirstProcedure)

@@ -2,7 +2,7 @@
 
 #include "tests/Stepplan/StepplanFixture.h"
 
-#include "Plugins/Stepplan/AutoSeqTransfers.h"
+#include "INSTR/OpCodeValidation.h"
 
 #include <cstring>
 

@@ -7,7 +7,9 @@
 #include "INSTR/InstrTable.h"
 #include "INSTR/Progress.h"
 #include "INSTR/TransferImages.h"
+#include "Plugins/Stepplan/TsequenceEditor.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/RecordingPrinter.h"
 #include "tools/kv480sim/Analyzer.h"
 #include "tools/kv480sim/TcpServer.h"
 
@@ -18,8 +20,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
+#include <QTableWidget>
 #include <QTimer>
+#include <algorithm>
 #include <cstring>
+#include <new>
 #include <unistd.h>
 
 using namespace stepplantest;
@@ -59,8 +64,13 @@ protected:
     // The settings dialog aimed at the simulator over Ethernet.
     void expectSettings(kvtest::ModalScript &dialogs, bool warning, bool connect = true)
     {
+        dialogs.expect("TcomSelectFrm", settingsAction(warning, connect));
+    }
+
+    kvtest::ModalScript::Action settingsAction(bool warning, bool connect = true) const
+    {
         const QStringList octets = QString::fromStdString(address).split('.');
-        dialogs.expect("TcomSelectFrm", [octets, warning, connect](QDialog &d) {
+        return [octets, warning, connect](QDialog &d) {
             auto &settings = static_cast<TcomSelectFrm &>(d);
             EXPECT_EQ("Communication Settings", settings.windowTitle().toStdString());
             EXPECT_EQ(warning, settings.pnlWarning->isVisible());
@@ -74,7 +84,7 @@ protected:
             settings.IP3->setText(octets[2]);
             settings.IP4->setText(octets[3]);
             settings.btnConnect->click();
-        });
+        };
     }
 
     std::map<std::string, std::string> dataFiles() const
@@ -189,6 +199,49 @@ TEST_F(TransfersTest, ADownloadIsCheckedShownAndSaved)
     EXPECT_EQ(32769, reloaded->inspectionSequences[0].steps[0]);
     EXPECT_EQ(2, reloaded->inspectionSequences[1].steps[23]);
     EXPECT_EQ("BENCH 5", reloaded->userTesters[4].name);
+
+    // The downloaded sequences open in the editor and print from the downloaded model: one that calls
+    // the analyzer's own instruction, and one of 24 steps without an end mark.
+    struct Shown {
+        int rows = 0;
+        std::vector<std::string> firstRow;
+        std::vector<std::string> printed;
+    };
+    const auto openAndPrint = [&](int procedure) {
+        Shown shown;
+        kvtest::ModalScript editor;
+        editor.expect("TsequenceEditor", [&shown](QDialog &d) {
+            auto &sequenceEditor = static_cast<TsequenceEditor &>(d);
+            shown.rows = sequenceEditor.asList->rowCount();
+            for (int column = 0; column < 4; ++column)
+                shown.firstRow.push_back(sequenceEditor.asList->item(0, column)->text().toStdString());
+            auto installed = kvtest::RecordingPrinter::install();
+            sequenceEditor.btnPrint->click();
+            shown.printed = installed->printer().allTexts();
+            d.reject();
+        });
+        frame->lstIP->setCurrentRow(procedure);
+        frame->lstIPDblClick();
+        return shown;
+    };
+    const auto printed = [](const Shown &shown, const std::string &text) {
+        return std::count(shown.printed.begin(), shown.printed.end(), text);
+    };
+
+    const Shown calling = openAndPrint(0);
+    EXPECT_EQ(2, calling.rows);
+    EXPECT_EQ((std::vector<std::string>{"1", "", "KV480", "Analyzer instruction 1"}), calling.firstRow);
+    EXPECT_EQ(1, printed(calling, "AutoSequence CALLS KV480 - "));
+    EXPECT_EQ(1, printed(calling, "Analyzer instruction 1"));
+    EXPECT_EQ(1, printed(calling, "Visual"));
+
+    const Shown endless = openAndPrint(1);
+    EXPECT_EQ(24, endless.rows) << "a list without an end mark shows all its 24 steps and no more";
+    EXPECT_EQ("Volts", endless.firstRow[3]);
+    EXPECT_EQ(24, printed(endless, "Volts"));
+    EXPECT_EQ(1, printed(endless, "    24. "));
+    EXPECT_EQ(0, printed(endless, "    25. "));
+    EXPECT_EQ(0, hostInfo.dataNotSaved);
 }
 
 TEST_F(TransfersTest, ADownloadThatFailsHalfwayChangesNothing)
@@ -289,6 +342,50 @@ TEST_F(TransfersTest, AnErrorInsideTheDownloadHandlerLeavesFilesAndModelAlone)
 
     EXPECT_EQ(filesBefore, dataFiles());
     EXPECT_TRUE(analyzer.commandLog().empty());
+}
+
+// A download lands in copies of the model. When the handler fails after the transfer has filled
+// them, unsaved edits stay in the model, the files keep what they held, and the flag stays up.
+TEST_F(TransfersTest, AnErrorAfterACompletedTransferKeepsTheEditedModelAndTheFiles)
+{
+    loadAnalyzerImages();
+    auto frame = makeFrame();
+    const auto filesBefore = dataFiles();
+    std::memcpy(frame->inspectionSequences[0].title1, "EDITED HERE       ", 18);
+    frame->instrTable[9].set('A', 'K', "Typed, not saved");
+    frame->updateUnsavedFlag();
+    frame->refreshDisplay(0);
+    ASSERT_EQ(1, hostInfo.dataNotSaved);
+
+    // The transfer runs to its end and its data are applied; then the handler meets an error.
+    const kvtest::ModalScript::Action chooseSimulator = settingsAction(false);
+    bool transferred = false;
+    const kv::ModalHandler previous = kv::setModalHandler([&](QDialog &d) -> int {
+        if (std::string(d.metaObject()->className()) == "TcomSelectFrm") {
+            QTimer::singleShot(0, &d, [&d, &chooseSimulator] { chooseSimulator(d); });
+            return kv::execModal(d);
+        }
+        const int result = kv::execModal(d);
+        transferred = result == kv::mrOk && static_cast<TfrmProgress &>(d).applyCompletedTransfer();
+        throw std::bad_alloc();
+    });
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("An internal error occurred that prevented the download operation.\nPlease try to download "
+                 "again.\n\nIf this error persists, please contact the system vendor.",
+                 "Error", kv::MB_ICONSTOP);
+    frame->BtnDownload->click();
+    kv::setModalHandler(previous);
+    boxes.verify();
+
+    ASSERT_TRUE(transferred) << "the analyzer's data had arrived";
+    EXPECT_EQ((std::vector<std::string>{"GKVI", "GUIN", "GASQ"}), analyzer.commandLog());
+    EXPECT_EQ(filesBefore, dataFiles());
+    EXPECT_EQ("EDITED HERE - ", frame->lstIP->item(0)->text().toStdString());
+    EXPECT_EQ("EDITED HERE       ", frame->inspectionSequences[0].title1Text());
+    EXPECT_EQ("Typed, not saved", std::string(frame->instrTable[9].text));
+    EXPECT_TRUE(frame->instrTable[0].isEmpty()) << "nothing of the analyzer's table reached the model";
+    EXPECT_EQ("USER TESTER 1", frame->userTesters[0].name);
+    EXPECT_EQ(1, hostInfo.dataNotSaved);
 }
 
 TEST_F(TransfersTest, AnErrorInsideTheUploadHandlerIsReportedAfterTheSave)

@@ -4,6 +4,7 @@
 
 #include "Platform/PluginExports.h"
 #include "Platform/Tkv480Frame.h"
+#include "Platform/UnsavedData.h"
 #include "Platform/WindowUpdate.h"
 
 #include <QPushButton>
@@ -31,16 +32,25 @@ public:
     ~PluginError() override { record("exception destroyed"); }
 };
 
-// The plug-in's working frame: a button that returns to the home screen as every plug-in does.
+// The plug-in's working frame: a button that returns to the home screen as every plug-in does, and
+// two that stand for editing (the plug-in's unsaved-data claim goes up) and saving (it goes down).
 class TestFrame : public Tkv480Frame {
 public:
-    TestFrame()
+    TestFrame() : unsaved_(hostInfo)
     {
         setObjectName(PLUGIN_NAME "Frame");
         auto *back = new QPushButton("Return", this);
         back->setObjectName("btnReturn");
         back->setGeometry(8, 8, 100, 45);
         connect(back, &QPushButton::clicked, this, [this] { returnHome(); });
+        auto *edit = new QPushButton("Edit", this);
+        edit->setObjectName("btnEdit");
+        edit->setGeometry(8, 60, 100, 45);
+        connect(edit, &QPushButton::clicked, this, [this] { unsaved_.raise(); });
+        auto *save = new QPushButton("Save", this);
+        save->setObjectName("btnSave");
+        save->setGeometry(8, 112, 100, 45);
+        connect(save, &QPushButton::clicked, this, [this] { unsaved_.lower(); });
     }
     ~TestFrame() override { record("frame deleted"); }
 
@@ -53,6 +63,9 @@ public:
         hostInfo->homeFrame->show();
         kv::LockWindowUpdate(nullptr);
     }
+
+private:
+    kv::UnsavedData unsaved_;
 };
 
 } // namespace

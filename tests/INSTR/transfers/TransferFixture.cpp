@@ -60,22 +60,24 @@ Simulator::~Simulator()
 void Simulator::aim(TcommStruct &request) const
 {
     switch (carrier) {
-    case Carrier::Tcp: {
-        request.linkType = 1;
-        unsigned a = 0, b = 0, c = 0, d = 0;
-        std::sscanf(address_.c_str(), "%u.%u.%u.%u", &a, &b, &c, &d);
-        const unsigned octets[4] = {a, b, c, d};
-        for (int i = 0; i < 4; ++i)
-            request.ipAddress[i] = octets[i];
-        request.tcpPort = 60601;
-        break;
-    }
+    case Carrier::Tcp: aimAtAddress(request, address_); break;
     case Carrier::Pty:
         request.linkType = 2;
         request.comPort = SimulatorComPort;
         break;
     case Carrier::Usb: request.linkType = 0; break;
     }
+}
+
+void aimAtAddress(TcommStruct &request, const std::string &address)
+{
+    request.linkType = 1;
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    std::sscanf(address.c_str(), "%u.%u.%u.%u", &a, &b, &c, &d);
+    const unsigned octets[4] = {a, b, c, d};
+    for (int i = 0; i < 4; ++i)
+        request.ipAddress[i] = octets[i];
+    request.tcpPort = 60601;
 }
 
 Tables sampleTables(int seed)

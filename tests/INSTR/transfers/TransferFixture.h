@@ -12,17 +12,22 @@
 #include "Platform/GuiThread.h"
 #include "Platform/HostRecords.h"
 #include "Platform/Modal.h"
+#include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalScript.h"
 #include "tools/kv480sim/Analyzer.h"
 #include "tools/kv480sim/PtyServer.h"
 #include "tools/kv480sim/SimulatedUsb.h"
 #include "tools/kv480sim/TcpServer.h"
+#include "tools/kv480sim/UnansweringListener.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
 #include <chrono>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +62,9 @@ private:
 
 // A loopback address no other test of this process has used, so every analyzer keeps port 60601.
 std::string uniqueLoopback();
+
+// Points the request's link fields at an analyzer on Ethernet at address ("127.6.1.2").
+void aimAtAddress(TcommStruct &request, const std::string &address);
 
 struct Tables {
     std::vector<TInstr> instructions;
@@ -113,6 +121,28 @@ Outcome runTransfer(TcommStruct &request, Host &host, const std::function<void(T
     outcome.applied = dialog.applyCompletedTransfer();
     outcome.lastStatus = dialog.lblOperation->text().toStdString();
     outcome.cancelFlag = dialog.isCancelled();
+    return outcome;
+}
+
+// Runs one transfer with a worker of type Thread against an address that never answers a connect,
+// pressing Cancel 300 ms after the dialog is shown; also gives how long after the press the dialog
+// closed. No message box may come, then or when the connect times out later.
+template <typename Thread>
+Outcome runCancelledWhileConnecting(TcommStruct &request, Host &host, std::chrono::nanoseconds &closedAfterPress)
+{
+    kvsim::UnansweringListener nobody(uniqueLoopback());
+    if (!nobody.start())
+        ADD_FAILURE() << nobody.error();
+    aimAtAddress(request, nobody.address());
+    kvtest::MessageBoxScript boxes; // none expected
+    std::chrono::steady_clock::time_point pressedAt;
+    const Outcome outcome = runTransfer<Thread>(request, host, [&](TfrmProgress &dialog) {
+        QTimer::singleShot(300, &dialog, [&dialog, &pressedAt] {
+            pressedAt = std::chrono::steady_clock::now();
+            dialog.btnCancel->click();
+        });
+    });
+    closedAfterPress = outcome.closedAt - pressedAt;
     return outcome;
 }
 

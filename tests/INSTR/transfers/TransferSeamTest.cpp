@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace {
@@ -256,6 +257,18 @@ TEST_F(NoHandshakeTest, AFailedOpeningEndsWithItsOneTextAndResultTwo)
         }
         host.holder.release();
     }
+}
+
+TEST_F(NoHandshakeTest, CancelWhileConnectingEndsAtOnceAndTheLaterTimeOutIsSilent)
+{
+    EquipmentRequest request;
+    request.direction = 0;
+    std::chrono::nanoseconds closedAfterPress{};
+
+    const Outcome outcome = runCancelledWhileConnecting<EquipmentUploadThread>(request, host, closedAfterPress);
+
+    EXPECT_EQ(kv::mrCancel, outcome.result);
+    EXPECT_LT(closedAfterPress, std::chrono::milliseconds(250));
 }
 
 // ---- commands that read the identification block ----

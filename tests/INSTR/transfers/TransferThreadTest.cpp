@@ -9,10 +9,6 @@
 #include "tests/support/MessageBoxScript.h"
 
 #include <QLabel>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -241,12 +237,7 @@ TEST(UploadThreadTest, NoAnalyzerAtTheAddressFailsTheOpening)
     Tables tables = sampleTables(1);
     TuploadCommStruct request(&tables.instructions, &tables.procedures, &tables.testers, &tables.inspection);
     request.direction = 0;
-    request.linkType = 1;
-    const std::string nobody = uniqueLoopback();
-    unsigned a, b, c, d;
-    std::sscanf(nobody.c_str(), "%u.%u.%u.%u", &a, &b, &c, &d);
-    const unsigned octets[4] = {a, b, c, d};
-    std::copy(octets, octets + 4, request.ipAddress);
+    aimAtAddress(request, uniqueLoopback());
     kvtest::MessageBoxScript boxes;
     boxes.expect("An error occurred while attempting to connect.\rOperation Canceled.", "Ethernet Connection Error",
                  kv::MB_ICONSTOP);
@@ -257,67 +248,19 @@ TEST(UploadThreadTest, NoAnalyzerAtTheAddressFailsTheOpening)
     EXPECT_EQ(kv::mrCancel, outcome.result);
 }
 
-// An address whose listener never takes another connection: its accept queue is full, so a
-// connect to it hangs until the connecting side gives up.
-class HangingListener {
-public:
-    HangingListener() : address(uniqueLoopback())
-    {
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_port = htons(60601);
-        ::inet_pton(AF_INET, address.c_str(), &at.sin_addr);
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const int one = 1;
-        ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        if (::bind(listener_, reinterpret_cast<sockaddr *>(&at), sizeof at) != 0 || ::listen(listener_, 0) != 0)
-            ADD_FAILURE() << "cannot listen on " << address;
-        filler_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (::connect(filler_, reinterpret_cast<sockaddr *>(&at), sizeof at) != 0)
-            ADD_FAILURE() << "cannot fill the accept queue";
-    }
-    ~HangingListener()
-    {
-        ::close(filler_);
-        ::close(listener_);
-    }
-    void aim(TcommStruct &request) const
-    {
-        request.linkType = 1;
-        unsigned a = 0, b = 0, c = 0, d = 0;
-        std::sscanf(address.c_str(), "%u.%u.%u.%u", &a, &b, &c, &d);
-        const unsigned octets[4] = {a, b, c, d};
-        std::copy(octets, octets + 4, request.ipAddress);
-    }
-    const std::string address;
-
-private:
-    int listener_ = -1;
-    int filler_ = -1;
-};
-
 TEST(UploadThreadTest, CancelWhileConnectingClosesAtOnceAndTheLaterTimeOutIsSilent)
 {
-    HangingListener nobody;
     Host host;
     Tables tables = sampleTables(1);
     TuploadCommStruct request(&tables.instructions, &tables.procedures, &tables.testers, &tables.inspection);
     request.direction = 0;
     request.transferFlags = TransferInstructions;
-    nobody.aim(request);
-    kvtest::MessageBoxScript boxes; // none expected
-    std::chrono::steady_clock::time_point pressedAt;
+    std::chrono::nanoseconds closedAfterPress{};
 
-    const Outcome outcome = runTransfer<TuploadThread>(request, host, [&](TfrmProgress &dialog) {
-        QTimer::singleShot(300, &dialog, [&dialog, &pressedAt] {
-            pressedAt = std::chrono::steady_clock::now();
-            dialog.btnCancel->click();
-        });
-    });
+    const Outcome outcome = runCancelledWhileConnecting<TuploadThread>(request, host, closedAfterPress);
 
     EXPECT_EQ(kv::mrCancel, outcome.result);
-    EXPECT_LT(outcome.closedAt - pressedAt, std::chrono::milliseconds(250));
-    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_LT(closedAfterPress, std::chrono::milliseconds(250));
 }
 
 TEST(TransferThreadTest, ConstructorsRefuseAMissingDialogOrHostRecord)

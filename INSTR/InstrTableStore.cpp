@@ -1,0 +1,63 @@
+#include "INSTR/InstrTableStore.h"
+
+#include "INSTR/InstrTable.h"
+#include "Platform/MessageBox.h"
+#include "Platform/Paths.h"
+
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr char TableFile[] = "Data\\mit.dat";
+
+bool sameInstruction(const TInstr &a, const TInstr &b)
+{
+    // The NUL after the 41 characters is the same in every entry.
+    return std::memcmp(&a, &b, 2 + TInstr::TextLength) == 0;
+}
+
+// Whether anything stands at the path, a link to nothing included.
+bool somethingAt(const std::string &path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+} // namespace
+
+bool sameInstructionTable(const std::vector<TInstr> &a, const std::vector<TInstr> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!sameInstruction(a[i], b[i]))
+            return false;
+    return true;
+}
+
+int InstrTableStore::loadInstrTable(std::vector<TInstr> &table)
+{
+    const int result = loadMasterInstructionTable(table);
+    keepingUnreadableFile_ = result != 0 && somethingAt(kv::programPath(TableFile));
+    if (keepingUnreadableFile_)
+        tableAtFailedLoad_ = table;
+    else
+        tableAtFailedLoad_.clear();
+    return result;
+}
+
+InstrTableStore::SaveResult InstrTableStore::saveInstrTable(const std::vector<TInstr> &table)
+{
+    if (keepingUnreadableFile_ && sameInstructionTable(table, tableAtFailedLoad_))
+        return KeptUnreadableFile;
+    if (writeInstructionFile(table, kv::programPath(TableFile)) != 0) {
+        kv::messageBox("An error occured while backing up the master instruction table", "File Error",
+                       kv::MB_OK | kv::MB_ICONSTOP | kv::MB_TASKMODAL);
+        return WriteFailed;
+    }
+    keepingUnreadableFile_ = false;
+    tableAtFailedLoad_.clear();
+    return Written;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The master instruction table of a plug-in frame and its file "Data\mit.dat" beside the program:
+// the loading and saving rules every plug-in that holds the table follows.
+//
+// A file that exists but cannot be read is never overwritten by what stood in for it: the saves that
+// follow such a load leave the file alone until the table changes (an edit, a download), so a
+// passing read failure does not wipe the user's table at the next save point. A missing file is
+// written at the first save point, as before.
+
+#include "INSTR/TInstr.h"
+
+#include <vector>
+
+// Whether two tables hold the same entries (category, op code and the 41 text characters).
+bool sameInstructionTable(const std::vector<TInstr> &a, const std::vector<TInstr> &b);
+
+class InstrTableStore {
+public:
+    // What saveInstrTable did.
+    enum SaveResult { Written = 0, KeptUnreadableFile = 1, WriteFailed = -1 };
+
+    // Reads "Data\mit.dat" into the table. When the file cannot be read, shows "Warning!! Corrupt
+    // Instruction List..." captioned "Instruction List Error" and the table keeps what it held.
+    // Either way the table is then cut or padded with empty entries to 1044. Returns the read result
+    // (0 read, -1 not read).
+    int loadInstrTable(std::vector<TInstr> &table);
+
+    // Writes the table to "Data\mit.dat", unless the last load found the file there but could not
+    // read it and the table is still what that load left (KeptUnreadableFile, nothing shown). A
+    // failed write shows "An error occured while backing up the master instruction table" captioned
+    // "File Error".
+    SaveResult saveInstrTable(const std::vector<TInstr> &table);
+
+private:
+    // Set by a load that found the file but could not read it, until the table is written.
+    bool keepingUnreadableFile_ = false;
+    std::vector<TInstr> tableAtFailedLoad_;
+};

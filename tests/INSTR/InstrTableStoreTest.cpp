@@ -1,0 +1,121 @@
+// Loading and saving "Data\mit.dat" through the shared store: a file that is there but cannot be
+// read is left alone until the table changes; a missing one is created at the first save.
+
+#include "INSTR/InstrTable.h"
+#include "INSTR/InstrTableStore.h"
+
+#include "tests/support/MessageBoxScript.h"
+#include "tests/support/TempDirTest.h"
+#include "tests/support/UnreadableFile.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr char CorruptList[] = "Warning!! Corrupt Instruction List\nPlease restore the list from the KV480.";
+
+class InstrTableStoreTest : public kvtest::TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        writeFile("Data/placeholder", "");
+    }
+
+    static std::vector<TInstr> tableWith(int index, const char *text)
+    {
+        std::vector<TInstr> table(MasterTableSize);
+        table[static_cast<std::size_t>(index)].set('A', 'P', text);
+        return table;
+    }
+
+    std::string fileHolding(const std::vector<TInstr> &table) const
+    {
+        EXPECT_EQ(0, writeInstructionFile(table, path("scratch.dat")));
+        return readFile("scratch.dat");
+    }
+
+    // Loads while the file cannot be read, expecting the warning.
+    int loadUnreadable(InstrTableStore &store, std::vector<TInstr> &table) const
+    {
+        kvtest::UnreadableFile unreadable(path("Data/mit.dat"));
+        EXPECT_TRUE(unreadable.holds());
+        kvtest::MessageBoxScript boxes;
+        boxes.expect(CorruptList, "Instruction List Error", kv::MB_ICONSTOP);
+        return store.loadInstrTable(table);
+    }
+
+    InstrTableStore store;
+};
+
+TEST_F(InstrTableStoreTest, AMissingFileIsCreatedAtTheFirstSave)
+{
+    std::vector<TInstr> table(MasterTableSize);
+    {
+        kvtest::MessageBoxScript boxes;
+        boxes.expect(CorruptList, "Instruction List Error", kv::MB_ICONSTOP);
+        EXPECT_EQ(-1, store.loadInstrTable(table));
+    }
+    EXPECT_EQ(InstrTableStore::Written, store.saveInstrTable(table));
+    EXPECT_EQ(fileHolding(std::vector<TInstr>(MasterTableSize)), readFile("Data/mit.dat"));
+}
+
+TEST_F(InstrTableStoreTest, AnUnreadableFileIsUntouchedUntilAnEditAndWrittenAfterIt)
+{
+    const std::string onDisk = fileHolding(tableWith(7, "The user's own table"));
+    writeFile("Data/mit.dat", onDisk);
+
+    // At construction a frame's table is 1044 empty entries; a failed load keeps them.
+    std::vector<TInstr> table(MasterTableSize);
+    EXPECT_EQ(-1, loadUnreadable(store, table));
+    EXPECT_TRUE(sameInstructionTable(std::vector<TInstr>(MasterTableSize), table));
+
+    for (int savePoint = 0; savePoint < 2; ++savePoint) {
+        EXPECT_EQ(InstrTableStore::KeptUnreadableFile, store.saveInstrTable(table));
+        EXPECT_EQ(onDisk, readFile("Data/mit.dat")) << "save point " << savePoint;
+    }
+
+    table[3].set('B', 'M', "Edited");
+    EXPECT_EQ(InstrTableStore::Written, store.saveInstrTable(table));
+    EXPECT_EQ(fileHolding(table), readFile("Data/mit.dat"));
+    // Written once, the file is the table's again: an undone edit is written too.
+    table[3].clear();
+    EXPECT_EQ(InstrTableStore::Written, store.saveInstrTable(table));
+    EXPECT_EQ(fileHolding(table), readFile("Data/mit.dat"));
+}
+
+TEST_F(InstrTableStoreTest, AFileThatTurnsUnreadableKeepsTheTableLoadedBeforeAndIsNotOverwrittenByIt)
+{
+    writeFile("Data/mit.dat", fileHolding(tableWith(1, "Loaded first")));
+    std::vector<TInstr> table(MasterTableSize);
+    ASSERT_EQ(0, store.loadInstrTable(table));
+    const std::string replaced = fileHolding(tableWith(2, "Written by another plug-in"));
+    writeFile("Data/mit.dat", replaced);
+
+    EXPECT_EQ(-1, loadUnreadable(store, table));
+    EXPECT_STREQ("Loaded first", table[1].text) << "the table keeps what it held";
+    EXPECT_EQ(InstrTableStore::KeptUnreadableFile, store.saveInstrTable(table));
+    EXPECT_EQ(replaced, readFile("Data/mit.dat"));
+}
+
+TEST_F(InstrTableStoreTest, AGoodLoadEndsTheKeeping)
+{
+    // The file holds what the failed load left, so only the good load can end the keeping.
+    writeFile("Data/mit.dat", fileHolding(std::vector<TInstr>(MasterTableSize)));
+    std::vector<TInstr> table(MasterTableSize);
+    EXPECT_EQ(-1, loadUnreadable(store, table));
+    ASSERT_EQ(0, store.loadInstrTable(table));
+    EXPECT_EQ(InstrTableStore::Written, store.saveInstrTable(table));
+}
+
+TEST_F(InstrTableStoreTest, AFailedWriteIsReported)
+{
+    std::vector<TInstr> table(MasterTableSize);
+    writeFile("Data/mit.dat/blocker", "");
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("An error occured while backing up the master instruction table", "File Error", kv::MB_ICONSTOP);
+    EXPECT_EQ(InstrTableStore::WriteFailed, store.saveInstrTable(table));
+    EXPECT_EQ(kv::MB_TASKMODAL, boxes.shown().at(0).flags & kv::MB_TASKMODAL);
+}
+
+} // namespace
