@@ -11,6 +11,7 @@
 #include "Platform/TIniFile.h"
 #include "Platform/WindowUpdate.h"
 #include "Plugins/Reportloom/RecordList.h"
+#include "Plugins/Reportloom/TTestReportDisplayForm.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -88,6 +89,7 @@ TReportloomFrame::TReportloomFrame(QWidget *owner, _hostInfoStruct *hostInfo, _h
 TReportloomFrame::~TReportloomFrame()
 {
     saveSettings();
+    viewers.clear();
     kv::htmlHelpCloseAll();
 }
 
@@ -420,14 +422,39 @@ std::vector<int> TReportloomFrame::selectedRecords() const
 void TReportloomFrame::BtnViewClick()
 {
     const std::vector<int> selected = selectedRecords();
-    if (!selected.empty())
-        emit viewRequested(selected, CheckBoxLinked->isChecked());
+    if (selected.empty())
+        return;
+    emit viewRequested(selected, CheckBoxLinked->isChecked());
+    openViewer(std::make_unique<TTestReportDisplayForm>(nullptr, selected, kvi, records, items,
+                                                        CheckBoxLinked->isChecked()));
+}
+
+void TReportloomFrame::openViewer(std::unique_ptr<TTestReportDisplayForm> viewer)
+{
+    connect(viewer.get(), &TTestReportDisplayForm::closed, this, &TReportloomFrame::viewerClosed);
+    viewer->show();
+    viewers.push_back(std::move(viewer));
+}
+
+void TReportloomFrame::viewerClosed(TTestReportDisplayForm *viewer)
+{
+    for (auto it = viewers.begin(); it != viewers.end(); ++it) {
+        if (it->get() == viewer) {
+            // Freed once its close has been handled.
+            it->release()->deleteLater();
+            viewers.erase(it);
+            return;
+        }
+    }
 }
 
 void TReportloomFrame::sgReportsDblClick(int row)
 {
-    if (row >= 1 && row <= sgReports->getDispLstSize())
-        emit viewRequested({sgReports->getDispLst(row - 1)}, CheckBoxLinked->isChecked());
+    if (row < 1 || row > sgReports->getDispLstSize())
+        return;
+    const std::vector<int> one = {sgReports->getDispLst(row - 1)};
+    emit viewRequested(one, CheckBoxLinked->isChecked());
+    openViewer(std::make_unique<TTestReportDisplayForm>(nullptr, one, kvi, records, items, CheckBoxLinked->isChecked()));
 }
 
 void TReportloomFrame::pmSelectAllClick()
@@ -446,9 +473,14 @@ void TReportloomFrame::BtnOpenClick()
     if (kv::showModal(OpenDialogTestReport) != kv::mrOk || OpenDialogTestReport.selectedFiles().isEmpty())
         return;
     const QString name = OpenDialogTestReport.selectedFiles().first();
-    if (kv::fileExists(name.toStdString()))
+    if (kv::fileExists(name.toStdString())) {
         emit openRequested(name);
-    else
+        try {
+            openViewer(std::make_unique<TTestReportDisplayForm>(nullptr, name.toStdString()));
+        } catch (const std::exception &error) {
+            kv::messageBox(error.what(), "Error", kv::MB_OK | kv::MB_ICONSTOP);
+        }
+    } else
         kv::messageBox("The file " + kv::toAnsi(name) + " does not exist.", "File does not exist",
                        kv::MB_OK | kv::MB_ICONWARNING);
 }

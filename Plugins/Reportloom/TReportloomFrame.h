@@ -12,6 +12,7 @@
 #include "Plugins/Reportloom/TestRecords.h"
 
 #include <QPixmap>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ class QMenu;
 class QPushButton;
 class QToolBar;
 class QToolButton;
+class TTestReportDisplayForm;
 class TkvStringGrid;
 
 class TReportloomFrame : public Tkv480Frame {
@@ -45,6 +47,11 @@ public:
 
     // The data indexes of the selected rows, in display order.
     std::vector<int> selectedRecords() const;
+
+    // The report viewers the frame has opened and not yet seen closed.
+    const std::vector<std::unique_ptr<TTestReportDisplayForm>> &openViewers() const { return viewers; }
+    void openViewer(std::unique_ptr<TTestReportDisplayForm> viewer);
+    void viewerClosed(TTestReportDisplayForm *viewer);
 
     // Handlers, named as the form names them.
     void BtnDownloadClick();
@@ -108,4 +115,5 @@ private:
     KVI kvi{};
     std::vector<TEST_REC> records;
     std::vector<PR_DATA> items;
+    std::vector<std::unique_ptr<TTestReportDisplayForm>> viewers;
 };
