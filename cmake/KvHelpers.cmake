@@ -17,6 +17,8 @@ endfunction()
 
 # kv_add_test(<name> SOURCES ... LIBRARIES ...): one GoogleTest binary registered with ctest on the
 # offscreen platform.
+set(KV_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KV_SOURCE_DIR=${CMAKE_SOURCE_DIR};KV_PROGRAM_DIR=${KV_PROGRAM_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
+
 function(kv_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -25,7 +27,29 @@ function(kv_add_test name)
     set(ARG_TIMEOUT 600)
   endif()
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KV_SOURCE_DIR=${CMAKE_SOURCE_DIR};KV_PROGRAM_DIR=${KV_PROGRAM_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${KV_TEST_ENVIRONMENT}")
+endfunction()
+
+# kv_add_fuzz_target(<name> LIBRARIES ...), called in a tests/<Folder>/fuzz folder: the target
+# fuzz_<name> from fuzz_<name>.cpp, which defines LLVMFuzzerTestOneInput. Configured with KV_FUZZ
+# (scripts/fuzz) it is a libFuzzer program; in the test build the same source is linked to a replay
+# main and ctest's corpus_<Folder>_<name> feeds it every seed in tests/fixtures/<Folder>/corpus/<name>/.
+# Names are unique across folders.
+function(kv_add_fuzz_target name)
+  cmake_parse_arguments(ARG "" "" "LIBRARIES" ${ARGN})
+  get_filename_component(folderDir ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
+  get_filename_component(folder ${folderDir} NAME)
+  if(KV_FUZZ)
+    add_executable(fuzz_${name} fuzz_${name}.cpp)
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzz_targets fuzz_${name})
+  else()
+    add_executable(fuzz_${name} fuzz_${name}.cpp ${PROJECT_SOURCE_DIR}/tests/support/FuzzReplayMain.cpp)
+    set(corpus ${PROJECT_SOURCE_DIR}/tests/fixtures/${folder}/corpus/${name})
+    add_test(NAME corpus_${folder}_${name} COMMAND fuzz_${name} ${corpus})
+    set_tests_properties(corpus_${folder}_${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "${KV_TEST_ENVIRONMENT}")
+  endif()
+  target_include_directories(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBRARIES})
 endfunction()
