@@ -29,7 +29,10 @@
 #include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
 #include "Platform/Paths.h"
+#include "Plugins/Reportloom/ReportFiles.h"
 #include "Plugins/Reportloom/TReportloomFrame.h"
+#include "Plugins/Reportloom/TSaveProgressForm.h"
+#include "Plugins/Reportloom/TTestReportDisplayForm.h"
 
 #include <QApplication>
 #include <QDir>
@@ -169,24 +172,52 @@ QPixmap sampleGrid()
     return grabbed(grid);
 }
 
-// The report generator's frame holding the fixture records, sorted by date under a search.
-QPixmap reportloomFrame()
+// The fixture test records of the report generator.
+std::vector<TEST_REC> reportloomRecords()
 {
-    _hostInfoStruct hostInfo{};
-    _hostPathStruct hostPaths{};
-    TReportloomFrame frame(nullptr, &hostInfo, &hostPaths);
     QFile file("ReportloomFixtures/rec-3.bin");
     file.open(QIODevice::ReadOnly);
     const QByteArray bytes = file.readAll();
     std::vector<TEST_REC> records(bytes.size() / sizeof(TEST_REC));
     if (!records.empty())
         std::memcpy(records.data(), bytes.constData(), records.size() * sizeof(TEST_REC));
+    return records;
+}
+
+// The report generator's frame holding the fixture records, sorted by date under a search.
+QPixmap reportloomFrame()
+{
+    _hostInfoStruct hostInfo{};
+    _hostPathStruct hostPaths{};
+    TReportloomFrame frame(nullptr, &hostInfo, &hostPaths);
+    const std::vector<TEST_REC> records = reportloomRecords();
     KVI kvi{};
     kvi.recordCount = static_cast<std::uint16_t>(records.size());
     frame.replaceRecords(kvi, records, {});
     frame.sgReportsHeaderClick(3);
     frame.EditSearch->setText("p100");
     return grabbed(frame);
+}
+
+// A report viewer of two fixture records (safety, ECG, procedure), or of a report saved from it.
+QPixmap reportViewer(bool saved)
+{
+    KVI kvi{};
+    std::strcpy(kvi.serialNumber, "SN12345");
+    kvi.recordCount = 3;
+    TTestReportDisplayForm viewer(nullptr, {0, 1}, kvi, reportloomRecords(), {}, false);
+    if (!saved)
+        return framed(viewer);
+    writeReportFile("saved-report.txt", viewer.reports()[0]);
+    TTestReportDisplayForm reopened(nullptr, std::string("saved-report.txt"));
+    return framed(reopened);
+}
+
+QPixmap saveProgress(bool saving)
+{
+    TSaveProgressForm progress(nullptr, saving, 4);
+    progress.step();
+    return framed(progress);
 }
 
 std::vector<View> views()
@@ -275,6 +306,10 @@ std::vector<View> views()
         {"TseqTitleEditForm", [](TMainWindow &w) { return stepplanDialog(w, 1, "BtnUTSEdit"); }},
         {"TkvStringGrid", [](TMainWindow &) { return sampleGrid(); }},
         {"TReportloomFrame-Records", [](TMainWindow &) { return reportloomFrame(); }},
+        {"TTestReportDisplayForm", [](TMainWindow &) { return reportViewer(false); }},
+        {"TTestReportDisplayForm-Saved", [](TMainWindow &) { return reportViewer(true); }},
+        {"TSaveProgressForm-Saving", [](TMainWindow &) { return saveProgress(true); }},
+        {"TSaveProgressForm-Generating", [](TMainWindow &) { return saveProgress(false); }},
     };
 }
 

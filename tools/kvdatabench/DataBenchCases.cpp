@@ -5,8 +5,12 @@
 
 #include "INSTR/InstrTable.h"
 #include "INSTR/TautosequenceFile.h"
+#include "Plugins/Reportloom/ReportFiles.h"
+#include "Plugins/Reportloom/ReportText.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace databench {
 namespace {
@@ -47,6 +51,68 @@ Work autosequenceFile(std::size_t size, const std::string &dir)
     };
 }
 
+// `size` test records (170 at full size) with the safety sections of all nine standards, ECG steps
+// and procedure sections whose items add up to 3,072, turned into text reports and saved one file
+// per record.
+Work reportGeneration(std::size_t size, const std::string &dir)
+{
+    constexpr std::size_t itemsPerRecord = MAX_PROCEDURE_ITEMS / MAX_TEST_RECORDS + 1; // 19
+    KVI kvi{};
+    std::strcpy(kvi.serialNumber, "SN12345");
+    kvi.recordCount = static_cast<std::uint16_t>(size);
+    kvi.itemCount = MAX_PROCEDURE_ITEMS;
+    std::vector<TEST_REC> records(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        TEST_REC &r = records[i];
+        std::snprintf(r.deviceId, sizeof r.deviceId, "DEV%zu", i);
+        std::snprintf(r.parentId, sizeof r.parentId, "P%zu", i / 3);
+        std::strcpy(r.date, "Jan 05 2004");
+        std::snprintf(r.time, sizeof r.time, "14:%02zu:%02zu", i / 60 % 60, i % 60);
+        r.safetyPresent = r.leakagePresent = r.appliedPartPresent = r.auxPresent = r.pointToPointPresent = 1;
+        r.standard = static_cast<std::uint16_t>(i % 9);
+        r.directMethod = i % 2;
+        r.peCount = 10;
+        for (int g = 0; g < 5; ++g) {
+            std::snprintf(r.groups[g].name, sizeof r.groups[g].name, "GRP%d", g);
+            r.groups[g].inUse = 1;
+            r.groups[g].partCount = 2;
+            r.groups[g].firstPart = r.groups[g].lastPart = static_cast<std::uint16_t>(2 * g);
+            r.groups[g].lastPart += 1;
+            r.groups[g].type = static_cast<std::uint16_t>(g % 3);
+        }
+        r.ecgPresent = 1;
+        for (int k = 0; k < 24; ++k)
+            r.ecgSteps[k] = {static_cast<std::uint8_t>(k * 5 + 1), 'P'};
+        r.procPresent = 1;
+        r.firstItem = static_cast<std::uint16_t>(std::min(i * itemsPerRecord, std::size_t(MAX_PROCEDURE_ITEMS - 1)));
+        r.lastItem = static_cast<std::uint16_t>(std::min((i + 1) * itemsPerRecord - 1, std::size_t(MAX_PROCEDURE_ITEMS - 1)));
+    }
+    std::vector<PR_DATA> items(MAX_PROCEDURE_ITEMS);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        items[i].step = static_cast<std::uint16_t>(i % 1044 + 1);
+        items[i].result = 'P';
+        std::snprintf(items[i].text, sizeof items[i].text, "Reading %zu", i);
+    }
+    InstructionTables tables;
+    tables.masterPresent = true;
+    tables.master.resize(1044);
+    for (std::size_t i = 0; i < tables.master.size(); ++i) {
+        tables.master[i][0] = 'A';
+        tables.master[i][1] = 'K';
+        std::snprintf(tables.master[i].data() + 2, 42, "Inspection step %zu", i + 1);
+    }
+    return [=] {
+        std::vector<ReportLines> reports;
+        for (std::size_t i = 0; i < records.size(); ++i)
+            reports.push_back(generateRecordReport(kvi, records[i], static_cast<int>(i), items, tables));
+        SaveNames names;
+        for (const ReportFile &file : textFilePlan(records, false)) {
+            if (!writeReportFile(dir + names.unique(file.name), reports[file.records.front()]))
+                failCase("report file not written");
+        }
+    };
+}
+
 } // namespace
 
 const std::vector<DataBenchCase> &dataBenchCases()
@@ -55,6 +121,7 @@ const std::vector<DataBenchCase> &dataBenchCases()
     static const std::vector<DataBenchCase> cases = {
         {"instruction file", "record", 200000, 2000, instructionFile},
         {"autosequence file", "record", 40000, 3000, autosequenceFile},
+        {"report generation", "record", MAX_TEST_RECORDS, 1000, reportGeneration},
     };
     return cases;
 }
