@@ -9,7 +9,6 @@
 #include "Platform/SafeFileWriter.h"
 #include "Platform/Shell.h"
 #include "Platform/TIniFile.h"
-#include "Platform/WindowUpdate.h"
 #include "Plugins/Reportloom/RecordList.h"
 #include "Plugins/Reportloom/TTestReportDisplayForm.h"
 
@@ -497,17 +496,7 @@ void TReportloomFrame::BtnHelpClick()
 
 void TReportloomFrame::BtnExitClick()
 {
-    QWidget *mainWindow = hostInfo ? hostInfo->mainWindow : nullptr;
-    Tkv480Frame *homeFrame = hostInfo ? hostInfo->homeFrame : nullptr;
-    try {
-        const kv::WindowUpdateLock lock(mainWindow);
-        hide();
-        if (homeFrame)
-            homeFrame->show();
-    } catch (...) {
-        if (homeFrame)
-            homeFrame->show();
-    }
+    returnToHomeFrame(hostInfo);
 }
 
 // --- download dumps --------------------------------------------------------------------------------

@@ -7,7 +7,6 @@
 #include "Platform/Modal.h"
 #include "Platform/Paths.h"
 #include "Platform/Shell.h"
-#include "Platform/WindowUpdate.h"
 #include "INSTR/RedrawSuspension.h"
 #include "INSTR/SequenceRows.h"
 #include "Plugins/Stepplan/TseqTitleEditForm.h"
@@ -556,18 +555,7 @@ void TAutoSeqEditFrame::BtnHelpClick()
 void TAutoSeqEditFrame::BtnExitClick()
 {
     BtnBackupClick();
-    QWidget *mainWindow = hostInfo ? hostInfo->mainWindow : nullptr;
-    Tkv480Frame *homeFrame = hostInfo ? hostInfo->homeFrame : nullptr;
-    try {
-        const kv::WindowUpdateLock lock(mainWindow);
-        hide();
-        if (homeFrame)
-            homeFrame->show();
-    } catch (...) {
-        if (homeFrame)
-            homeFrame->show();
-        kv::LockWindowUpdate(nullptr);
-    }
+    returnToHomeFrame(hostInfo);
 }
 
 void TAutoSeqEditFrame::BtnRestoreClick()

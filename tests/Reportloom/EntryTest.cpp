@@ -7,6 +7,7 @@
 #include "Host/TMainWindow.h"
 #include "Host/TfrHome.h"
 #include "Platform/PluginExports.h"
+#include "tests/support/PluginHostFixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -72,29 +73,15 @@ TEST_F(ReportloomTest, TheModuleExportsTheSevenEntriesAndBuildsItsFrame)
     EXPECT_EQ(0, shutdownFunc());
 }
 
-class HostedTest : public kvtest::TempDirTest {
-protected:
-    void SetUp() override
-    {
-        TempDirTest::SetUp();
-        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("Plugins"))));
-        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("Data"))));
-        ASSERT_TRUE(QFile::copy(QString::fromStdString(builtModule()), QString::fromStdString(path("Plugins/Reportloom.so"))));
-    }
-};
+class HostedTest : public kvtest::PluginHostTest {};
 
 TEST_F(HostedTest, TheHostLoadsThePlugInAndShowsItsEmptyList)
 {
-    auto window = std::make_unique<TMainWindow>();
-    QPushButton *button = nullptr;
-    for (QPushButton *candidate : window->frmHome->findChildren<QPushButton *>())
-        if (candidate->text() == "Test Report\nGenerator")
-            button = candidate;
-    ASSERT_NE(nullptr, button);
-    QPointer<Tkv480Frame> frame = window->findChild<Tkv480Frame *>("ReportloomFrame");
+    installPlugin("Reportloom");
+    TMainWindow &window = startHost();
+    QPointer<Tkv480Frame> frame = showPlugin("Test Report\nGenerator");
     ASSERT_NE(nullptr, frame);
-    window->show();
-    button->click();
+    EXPECT_EQ(frame->objectName(), "ReportloomFrame");
     EXPECT_TRUE(frame->isVisible());
     auto *grid = kvtest::child<TkvStringGrid>(*frame, "sgReports");
     EXPECT_EQ(grid->RowCount(), 2);
@@ -105,7 +92,7 @@ TEST_F(HostedTest, TheHostLoadsThePlugInAndShowsItsEmptyList)
 
     kvtest::child<QPushButton>(*frame, "BtnExit")->click();
     EXPECT_FALSE(frame->isVisible());
-    EXPECT_TRUE(window->frmHome->isVisible());
+    EXPECT_TRUE(window.frmHome->isVisible());
 }
 
 } // namespace
