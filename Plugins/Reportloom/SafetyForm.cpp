@@ -300,9 +300,16 @@ int patientSection(const TEST_REC &r, unsigned g, SafetyWorkArea &work, SafetyFo
             for (unsigned line : {5u, 7u, 12u, 14u})
                 eraseLine(work, line);
     }
-    if (r.standard == IEC62353 || r.standard == IEC353_BAT)
-        for (unsigned line : r.directMethod ? std::initializer_list<unsigned>{10, 12, 14} : std::initializer_list<unsigned>{7, 8})
-            blankColumns(work, line, 37, 52);
+    if (r.standard == IEC62353 || r.standard == IEC353_BAT) {
+        static constexpr unsigned direct[] = {10, 12, 14};
+        static constexpr unsigned alternative[] = {7, 8};
+        if (r.directMethod)
+            for (unsigned line : direct)
+                blankColumns(work, line, 37, 52);
+        else
+            for (unsigned line : alternative)
+                blankColumns(work, line, 37, 52);
+    }
     return 1;
 }
 

@@ -176,6 +176,26 @@ TEST(SafetyForm, PatientGroupsTypeBNamesAndBattery)
     EXPECT_EQ(line(battery, 4), TESTREC_SAFETY_FORM[14]);
 }
 
+TEST(SafetyForm, Iec62353ShowsNoDcLimitColumns)
+{
+    TEST_REC r = fixtureRecords()[1]; // VDE0751, direct method, one type BF group
+    for (unsigned standard : {3u, 7u}) {
+        for (unsigned direct : {1u, 0u}) {
+            r.standard = static_cast<std::uint16_t>(standard);
+            r.directMethod = static_cast<std::uint16_t>(direct);
+            int shown = 0;
+            const SafetyWorkArea work = form(r, 4, &shown);
+            ASSERT_EQ(shown, 1);
+            for (int n : direct ? std::vector<int>{10, 12, 14} : std::vector<int>{7, 8}) {
+                if (line(work, n) != "(erased)") {
+                    EXPECT_EQ(line(work, n).substr(37), std::string(16, ' ')) << standard << "/" << direct << " line " << n;
+                }
+            }
+            EXPECT_NE(line(work, direct ? 5 : 4).substr(37), std::string(16, ' ')) << "the rms lines keep their limits";
+        }
+    }
+}
+
 TEST(SafetyForm, OutOfRangeValuesGiveBlanksNeverAReadPastATable)
 {
     TEST_REC r{};

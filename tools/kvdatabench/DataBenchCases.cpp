@@ -51,6 +51,14 @@ Work autosequenceFile(std::size_t size, const std::string &dir)
     };
 }
 
+// Copies a text into a record's field, NUL-ended when it is shorter.
+template <std::size_t N>
+void setText(char (&field)[N], const std::string &text)
+{
+    std::memset(field, 0, N);
+    std::memcpy(field, text.data(), std::min(text.size(), N));
+}
+
 // `size` test records (170 at full size) with the safety sections of all nine standards, ECG steps
 // and procedure sections whose items add up to 3,072, turned into text reports and saved one file
 // per record.
@@ -64,16 +72,16 @@ Work reportGeneration(std::size_t size, const std::string &dir)
     std::vector<TEST_REC> records(size);
     for (std::size_t i = 0; i < size; ++i) {
         TEST_REC &r = records[i];
-        std::snprintf(r.deviceId, sizeof r.deviceId, "DEV%zu", i);
-        std::snprintf(r.parentId, sizeof r.parentId, "P%zu", i / 3);
-        std::strcpy(r.date, "Jan 05 2004");
-        std::snprintf(r.time, sizeof r.time, "14:%02zu:%02zu", i / 60 % 60, i % 60);
+        setText(r.deviceId, "DEV" + std::to_string(i));
+        setText(r.parentId, "P" + std::to_string(i / 3));
+        setText(r.date, "Jan 05 2004");
+        setText(r.time, "14:" + std::to_string(10 + i / 60 % 50) + ":" + std::to_string(10 + i % 50));
         r.safetyPresent = r.leakagePresent = r.appliedPartPresent = r.auxPresent = r.pointToPointPresent = 1;
         r.standard = static_cast<std::uint16_t>(i % 9);
         r.directMethod = i % 2;
         r.peCount = 10;
         for (int g = 0; g < 5; ++g) {
-            std::snprintf(r.groups[g].name, sizeof r.groups[g].name, "GRP%d", g);
+            setText(r.groups[g].name, "GRP" + std::to_string(g));
             r.groups[g].inUse = 1;
             r.groups[g].partCount = 2;
             r.groups[g].firstPart = r.groups[g].lastPart = static_cast<std::uint16_t>(2 * g);
@@ -91,7 +99,7 @@ Work reportGeneration(std::size_t size, const std::string &dir)
     for (std::size_t i = 0; i < items.size(); ++i) {
         items[i].step = static_cast<std::uint16_t>(i % 1044 + 1);
         items[i].result = 'P';
-        std::snprintf(items[i].text, sizeof items[i].text, "Reading %zu", i);
+        setText(items[i].text, "Reading " + std::to_string(i));
     }
     InstructionTables tables;
     tables.masterPresent = true;
