@@ -1,5 +1,8 @@
 #include "Host/Backup.h"
 
+#include "Host/BackupRestore.h"
+#include "Host/HostInit.h"
+
 #include "Platform/MessageBox.h"
 #include "Platform/Paths.h"
 #include "Platform/Process.h"
@@ -7,12 +10,9 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryFile>
 #include <ctime>
 #include <regex>
 #include <strings.h>
-#include <unistd.h>
 
 namespace {
 
@@ -27,69 +27,6 @@ kv::TIniFile backupRegister()
 void backupError(const char *text)
 {
     kv::messageBox(text, kBackupErrorCaption, kv::MB_OK | kv::MB_ICONERROR | kv::MB_TASKMODAL);
-}
-
-// An archive entry may be restored only when it is a plain file or folder whose path stays inside the
-// program directory, and only when 7za's list syntax can name it exactly (no wildcards, one line).
-bool isRestorablePath(const std::string &path)
-{
-    if (path.empty() || path.front() == '/' || path.front() == ' ' || path.back() == ' ')
-        return false;
-    if (path.find_first_of("\\*?:") != std::string::npos)
-        return false;
-    for (const char c : path)
-        if (static_cast<unsigned char>(c) < 0x20)
-            return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-        const size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (part == "..")
-            return false;
-        if (slash == std::string::npos)
-            break;
-        start = slash + 1;
-    }
-    return true;
-}
-
-struct ListedEntry {
-    std::string path;
-    bool folder = false;
-    bool link = false;
-};
-
-// The archive's entries as 7za lists them ("Path = ...", "Folder = +", "Attributes = ... lrwxrwxrwx").
-std::optional<std::vector<ListedEntry>> listArchive(const std::string &archive)
-{
-    const std::string program = kv::findProgram(kArchiver);
-    if (program.empty())
-        return std::nullopt;
-    QProcess lister;
-    lister.start(QString::fromStdString(program), {"l", "-ba", "-slt", QString::fromStdString(archive)});
-    if (!lister.waitForFinished(60000) || lister.exitStatus() != QProcess::NormalExit || lister.exitCode() != 0)
-        return std::nullopt;
-    std::vector<ListedEntry> entries;
-    for (const QByteArray &raw : lister.readAllStandardOutput().split('\n')) {
-        const std::string line = raw.toStdString();
-        if (line.rfind("Path = ", 0) == 0)
-            entries.push_back({line.substr(7)});
-        else if (entries.empty())
-            continue;
-        else if (line == "Folder = +")
-            entries.back().folder = true;
-        else if (line.rfind("Attributes = ", 0) == 0) {
-            const size_t last = line.find_last_of(' ');
-            const std::string mode = line.substr(last + 1);
-            entries.back().link = mode.size() == 10 && mode.front() == 'l';
-        }
-    }
-    return entries;
-}
-
-std::string failedRestore(const std::string &why)
-{
-    return why + "\nKV480pc data was not restored.";
 }
 
 } // namespace
@@ -201,7 +138,7 @@ void createBackup(const char *comment)
     addBackupEntry(stamp, archiveName, comment ? comment : "");
 }
 
-std::string runRestore(std::string_view archivePath)
+RestoreOutcome runRestore(std::string_view archivePath)
 {
     enterProgramDirectory();
     std::string name(archivePath);
@@ -209,54 +146,23 @@ std::string runRestore(std::string_view archivePath)
         if (name.size() > 5 && strncasecmp(name.c_str(), prefix, 5) == 0)
             name = name.substr(5);
     if (!isBackupArchiveName(name))
-        return "One or more backup files were not found.";
+        return {"One or more backup files were not found."};
     const std::string archive = kv::programPath("DATA\\" + name);
     if (!kv::fileExists(archive))
-        return "One or more backup files were not found.";
-
-    const auto entries = listArchive(archive);
-    if (!entries)
-        return failedRestore("The backup archive could not be read.");
-    QTemporaryFile includeList;
-    if (!includeList.open())
-        return failedRestore("The list of files to restore could not be written.");
-    int restorable = 0;
-    for (const ListedEntry &e : *entries) {
-        if (e.folder || e.link || !isRestorablePath(e.path))
-            continue;
-        includeList.write((e.path + "\n").c_str());
-        ++restorable;
-    }
-    includeList.flush();
-    if (restorable == 0)
-        return failedRestore("The backup archive holds no files that can be restored.");
-
-    kv::Process archiver = kv::startProcess(
-        kArchiver, {"x", archive, "-aoa", "-y", "-i@" + includeList.fileName().toStdString()});
-    if (!archiver.started())
-        return failedRestore("The archiver 7za could not be started.");
-    const int status = archiver.waitForExit();
-    if (status != 0)
-        return "The archiver 7za ended with an error (status " + std::to_string(status)
-               + ").\nKV480pc data may not have been restored completely.";
-    return {};
+        return {"One or more backup files were not found."};
+    return restoreArchive(archive);
 }
 
-bool restoreAndReport(std::string_view archivePath)
+std::optional<int> restoreAndReport(std::string_view archivePath)
 {
-    const std::string failure = runRestore(archivePath);
-    if (failure.empty())
-        return true;
-    kv::messageBox(failure, kRestoreErrorCaption, kv::MB_OK | kv::MB_ICONERROR | kv::MB_TASKMODAL);
-    return false;
+    const RestoreOutcome outcome = runRestore(archivePath);
+    if (outcome.failure.empty())
+        return outcome.leftOut;
+    kv::messageBox(outcome.failure, kRestoreErrorCaption, kv::MB_OK | kv::MB_ICONERROR | kv::MB_TASKMODAL);
+    return std::nullopt;
 }
 
 void restoreBackup(const char *archivePath)
 {
     restoreAndReport(archivePath ? archivePath : "");
-}
-
-void enterProgramDirectory()
-{
-    (void)::chdir(kv::programDir().c_str());
 }

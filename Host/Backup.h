@@ -5,7 +5,10 @@
 //
 // Every routine sets the current directory to the program's directory and leaves it there. The
 // archiver is started with an argument vector and waited for: a backup is registered only when its
-// archive was made, and a restore reports success only when the archiver succeeded.
+// archive was made, and a restore reports success only when the archiver succeeded. A restore writes
+// only the data files the backup list names (Host/BackupRestore.h).
+
+#include "Host/BackupRestore.h"
 
 #include <optional>
 #include <string>
@@ -35,14 +38,11 @@ std::optional<QDateTime> backupKeyTime(std::string_view key);
 std::optional<std::string> backupListLine(std::string_view key);
 
 // Restores the archive (a path "DATA\\<name>" relative to the program directory) and waits for the
-// archiver. Returns an empty text on success, else the text of the error box to show.
-std::string runRestore(std::string_view archivePath);
-// runRestore, with the error box when it failed; true when the data were restored.
-bool restoreAndReport(std::string_view archivePath);
-
-// Makes the program's directory the current directory; the backup, restore and delete commands leave
-// it so.
-void enterProgramDirectory();
+// archiver.
+RestoreOutcome runRestore(std::string_view archivePath);
+// runRestore, with the error box when it failed. When the data were restored: how many entries of the
+// archive were left out.
+std::optional<int> restoreAndReport(std::string_view archivePath);
 
 // The error box captions and texts.
 inline constexpr const char *kBackupErrorCaption = "Error creating backup";

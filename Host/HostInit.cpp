@@ -56,13 +56,6 @@ int fail(const char *logLine, const char *reason)
 
 const char *const kNoMemory = "Memory Error.  System has no available memory.";
 
-// The directories the error log may not be saved into: this platform's system locations and the
-// program's own directory. Each ends with '/' so that "/usr/" does not match "/usrdata/".
-std::vector<std::string> restrictedDirectoryNames()
-{
-    return {"/usr/", "/etc/", kv::programDir()};
-}
-
 int fillPathRecord()
 {
     char workingDirectory[510];
@@ -99,6 +92,16 @@ int fillPathRecord()
 }
 
 } // namespace
+
+void enterProgramDirectory()
+{
+    (void)::chdir(kv::programDir().c_str());
+}
+
+std::vector<std::string> restrictedDirectoryNames()
+{
+    return {"/usr/", "/etc/", "/bin/", "/sbin/", "/lib/", "/lib64/", "/boot/", kv::programDir()};
+}
 
 int kv480pcInit()
 {

@@ -49,7 +49,8 @@ struct CopyError : std::runtime_error {
 
 std::string format(const char *pattern, const std::string &a, const std::string &b = {})
 {
-    // Messages that carry the package name are bounded like the original's buffers.
+    // Messages that carry the package name are bounded, so that a very long path cannot make a log line
+    // of any length.
     char buffer[1023];
     std::snprintf(buffer, sizeof buffer, pattern, a.c_str(), b.c_str());
     return buffer;
@@ -200,6 +201,10 @@ int32_t loadPlugin(const std::string &fileName, const char *dir)
     const char *exceptionMessage = nullptr;
     try {
         failure = bindPlugin(p, path);
+        // Inside the try: a plug-in that cannot be put on the stack is released like any other that
+        // failed, never left bound with nobody to unload it.
+        if (failure.empty())
+            pluginStack.push_back(p);
     } catch (const CopyError &) {
         exceptionMessage = "Memory error in loadPlugin() while loading %s";
     } catch (...) {
@@ -216,7 +221,6 @@ int32_t loadPlugin(const std::string &fileName, const char *dir)
         logAndReport(failure, path);
         return releasePlugin(p);
     }
-    pluginStack.push_back(p);
     return 0;
 }
 
@@ -354,6 +358,8 @@ int32_t unloadPlugins()
         }
         std::free(loaderDirectory);
         loaderDirectory = nullptr;
+        // The stack's storage goes too: after the close the loader holds nothing.
+        std::vector<_pluginInfoStruct *>().swap(pluginStack);
         return 0;
     } catch (...) {
         logLoaderError(format("Unspecified Exception in unloadPlugins() while unloading %s", path).c_str());

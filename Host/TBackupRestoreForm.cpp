@@ -1,6 +1,7 @@
 #include "Host/TBackupRestoreForm.h"
 
 #include "Host/Backup.h"
+#include "Host/HostInit.h"
 #include "Host/TBkupCommentsForm.h"
 #include "Platform/AnsiText.h"
 #include "Platform/MessageBox.h"
@@ -22,6 +23,19 @@ QPushButton *makeButton(QWidget *parent, const char *name, const char *caption, 
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(left, 360, 81, 25);
     return button;
+}
+
+// The box after a restore. Entries an archive holds beyond the listed data files are named by number,
+// so that the user knows the archive carried more than the restore wrote.
+std::string restoredText(int leftOut)
+{
+    std::string text = "KV480pc data was successfully restored.";
+    if (leftOut == 1)
+        text += "\n1 entry of the backup was left out: a restore writes only the data files named in backuplist.txt.";
+    else if (leftOut > 1)
+        text += "\n" + std::to_string(leftOut)
+                + " entries of the backup were left out: a restore writes only the data files named in backuplist.txt.";
+    return text;
 }
 
 } // namespace
@@ -98,10 +112,10 @@ void TBackupRestoreForm::BtnRestoreClick()
                        "Data will be overwritten", kv::MB_YESNO | kv::MB_ICONWARNING | kv::MB_TASKMODAL)
         != kv::IDYES)
         return;
-    if (!restoreAndReport("DATA\\" + name))
+    const std::optional<int> leftOut = restoreAndReport("DATA\\" + name);
+    if (!leftOut)
         return;
-    kv::messageBox("KV480pc data was successfully restored.", "Data restored",
-                   kv::MB_OK | kv::MB_ICONINFORMATION | kv::MB_TASKMODAL);
+    kv::messageBox(restoredText(*leftOut), "Data restored", kv::MB_OK | kv::MB_ICONINFORMATION | kv::MB_TASKMODAL);
 }
 
 void TBackupRestoreForm::BtnDeleteClick()

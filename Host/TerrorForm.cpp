@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 TerrorForm *errorForm = nullptr;
@@ -214,16 +215,55 @@ int logInitError(const char *text)
     return kv::appendLogLine("initerr.log", text);
 }
 
+namespace {
+
+// The path with every link resolved as far as it exists; a part that does not exist yet is kept as
+// written. A link at the end is followed even when its target does not exist yet, since saving
+// through it would create that target.
+std::string resolvedPath(const std::string &path)
+{
+    namespace fs = std::filesystem;
+    std::error_code failed;
+    fs::path at = path;
+    for (int hops = 0; hops < 40 && fs::is_symlink(at, failed); ++hops) {
+        const fs::path target = fs::read_symlink(at, failed);
+        if (failed)
+            break;
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    const fs::path resolved = fs::weakly_canonical(at, failed);
+    return failed ? path : resolved.string();
+}
+
+std::string withTrailingSlash(std::string path)
+{
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return path;
+}
+
+} // namespace
+
 int isRestrictedDirectory(const char *path, char *const *directories)
 {
     if (!path || !directories)
         throw std::invalid_argument("isRestrictedDirectory: null argument");
     const std::string full(path);
     const size_t slash = full.find_last_of('/');
-    const std::string directory = lowerCase(slash == std::string::npos ? std::string() : full.substr(0, slash + 1));
+    if (slash == std::string::npos)
+        return 0; // a bare name has no directory part
+    // Both the directory as written and where it really leads: /bin, /sbin and /lib are links into
+    // /usr, and a link may lead into the program's own folder, or the file itself may be a link.
+    const std::string written = lowerCase(full.substr(0, slash + 1));
+    const std::string resolvedFile = resolvedPath(full);
+    const std::string resolved = lowerCase(resolvedFile.substr(0, resolvedFile.find_last_of('/') + 1));
     for (char *const *entry = directories; *entry; ++entry) {
         const std::string restricted = lowerCase(*entry);
-        if (!restricted.empty() && directory.find(restricted) != std::string::npos)
+        if (restricted.empty())
+            continue;
+        const std::string restrictedResolved = lowerCase(withTrailingSlash(resolvedPath(*entry)));
+        if (written.find(restricted) != std::string::npos || resolved.find(restricted) != std::string::npos
+            || resolved.find(restrictedResolved) != std::string::npos)
             return 1;
     }
     return 0;

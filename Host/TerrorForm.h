@@ -49,6 +49,6 @@ int32_t reportError(const char *text);
 // Appends one line to "initerr.log" in the current directory.
 int logInitError(const char *text);
 
-// 1 when the directory part of path contains any entry of the null-ended list, ignoring case; else 0.
-// A null path or list throws std::invalid_argument.
+// 1 when the directory part of path contains any entry of the null-ended list, ignoring case, either as
+// written or with every link of both resolved; else 0. A null path or list throws std::invalid_argument.
 int isRestrictedDirectory(const char *path, char *const *directories);

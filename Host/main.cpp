@@ -1,5 +1,6 @@
-// kv480pc: the splash screen first, then the main window (which initialises the host and loads the
-// plug-ins), then the message loop until the main window closes.
+// kv480pc: its own directory as the current directory, the splash screen, then the main window
+// (which initialises the host and loads the plug-ins), then the message loop until the main window
+// closes.
 
 #include "Host/HostInit.h"
 #include "Host/HostRecords.h"
@@ -17,6 +18,9 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("KV480pc");
+    // Started by its full path or from a desktop entry, the program still finds its own Plugins and
+    // Data folders and ini files: every relative path it uses is taken from its program directory.
+    enterProgramDirectory();
 
     splashScreen = new TsplashScreen();
     hostPaths.exeDirectory = heapCopy(kv::programDir());

@@ -27,8 +27,8 @@ int findFreeInstructionSlot(const std::vector<TInstr> &table);
 // Pads the table with empty entries or cuts it so that it holds exactly MasterTableSize entries.
 void fitToMasterTableSize(std::vector<TInstr> &table);
 
-// The loading rule every plug-in follows: reads "Data\mit.dat" beside the program, shows
-// "Warning!! Corrupt Instruction List..." when it cannot be read, then fits the table to
-// MasterTableSize entries (a table that could not be read keeps what it held). Returns the read
-// result.
+// The loading rule: reads "Data\mit.dat" beside the program, shows "Warning!! Corrupt Instruction
+// List..." when it cannot be read, then fits the table to MasterTableSize entries (a table that could
+// not be read keeps what it held). Returns the read result. A plug-in that also saves the table loads
+// it through InstrTableStore (InstrTableStore.h), whose saver then spares a file that could not be read.
 int loadMasterInstructionTable(std::vector<TInstr> &table);

@@ -1,6 +1,7 @@
 #pragma once
-// Line-by-line reading of the text files the system exchanges, the way the original read them: at
-// most 4094 characters a read, a longer line coming back in several pieces, each treated as a line.
+// Line-by-line reading of the text files the system exchanges: at most 4094 characters a read, a
+// longer line coming back in several pieces, each treated as a line, so that every plug-in splits a
+// long line at the same places.
 
 #include <cstdio>
 #include <string>

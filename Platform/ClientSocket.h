@@ -1,19 +1,20 @@
 #pragma once
 // A TCP client socket with the shape of the class library's TClientSocket, over POSIX sockets.
 //
-// Non-blocking sockets report their events (connected, an error, the peer gone) the way the
-// original did: as messages of the thread that created the socket, delivered to OnConnect, OnError
-// and OnDisconnect only when that thread dispatches its messages with processThreadMessages().
+// Non-blocking sockets report their events (connected, an error, the peer gone) as messages of the
+// thread that created the socket, delivered to OnConnect, OnError and OnDisconnect only when that
+// thread dispatches its messages with processThreadMessages(), so that a handler always runs on the
+// thread that owns the socket.
 // Blocking sockets connect inside Open() and are read and written through TWinSocketStream.
 //
-// An OnError handler that leaves its error code non-zero makes the socket raise ESocketError, as
-// the original did; handlers that set it to 0 keep the socket quiet.
+// An OnError handler that leaves its error code non-zero makes the socket raise ESocketError;
+// handlers that set it to 0 keep the socket quiet.
 //
 // Received bytes are taken off the system's socket as soon as anyone asks what has arrived, and
-// kept here until read, as the original platform's socket layer kept them. A reader that waits for
-// a whole block before it reads would otherwise deadlock the link: the kernel counts a partly read
-// segment at its full size against the receive buffer, so a partial block left in the queue can
-// keep the receive window shut while the reader waits for the rest of that very block.
+// kept here until read. A reader that waits for a whole block before it reads would otherwise
+// deadlock the link: the kernel counts a partly read segment at its full size against the receive
+// buffer, so a partial block left in the queue can keep the receive window shut while the reader
+// waits for the rest of that very block.
 
 #include <cstddef>
 #include <functional>
@@ -121,8 +122,8 @@ private:
     int pendingConnectError_ = 0;
 };
 
-// Delivers the pending socket events of every socket the calling thread created. The original
-// program's "dispatch the thread's pending messages".
+// Delivers the pending socket events of every socket the calling thread created: the calling
+// thread's "dispatch the pending messages".
 void processThreadMessages();
 
 // A blocking read and write stream on a connected socket, with a time-out.

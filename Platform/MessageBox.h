@@ -1,5 +1,6 @@
 #pragma once
-// Message boxes with the flags and results of the original Windows program.
+// Message boxes with Win32-style flags (buttons, icon, modality) and results (IDOK, IDYES, ...), the
+// words the system's code is written in.
 //
 // messageBox() may be called from any thread: a call from a worker is carried to the GUI thread and
 // the worker waits for the answer. Tests replace the real box with a script (setMessageBoxHandler).

@@ -103,7 +103,9 @@ int Process::waitForExit()
     return status_;
 }
 
-Process startProcess(std::string_view program, const std::vector<std::string> &arguments)
+// The standard input is /dev/null, so that a program that would ask a question (a password, an
+// overwrite) gets end-of-file at once instead of waiting for an answer nobody can give.
+Process Process::spawn(std::string_view program, const std::vector<std::string> &arguments, int outputFd)
 {
     Process process;
     const std::string path = findProgram(program);
@@ -122,7 +124,10 @@ Process startProcess(std::string_view program, const std::vector<std::string> &a
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (outputFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
     const int rc = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -132,6 +137,34 @@ Process startProcess(std::string_view program, const std::vector<std::string> &a
     }
     process.pid_ = pid;
     return process;
+}
+
+Process startProcess(std::string_view program, const std::vector<std::string> &arguments)
+{
+    return Process::spawn(program, arguments, -1);
+}
+
+int runProcess(std::string_view program, const std::vector<std::string> &arguments, std::string &output)
+{
+    output.clear();
+    int pipeFds[2];
+    // Close-on-exec, so that no other child started meanwhile holds the pipe open.
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return -1;
+    Process process = Process::spawn(program, arguments, pipeFds[1]);
+    ::close(pipeFds[1]);
+    if (process.started()) {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+            if (n > 0)
+                output.append(buffer, static_cast<size_t>(n));
+            else if (n == 0 || errno != EINTR)
+                break;
+        }
+    }
+    ::close(pipeFds[0]);
+    return process.waitForExit();
 }
 
 } // namespace kv

@@ -1,7 +1,8 @@
 #pragma once
 // Starting an outside program (the archiver) with an argument vector, never through a shell, so that
 // no argument can change what is run. The program is looked for beside kv480pc first, then on PATH.
-// Its standard input and output are tied to /dev/null: it has no console of its own.
+// Its standard input is /dev/null: it has no console of its own, and a question it asks (a password)
+// ends at once instead of waiting for an answer.
 
 #include "Platform/Export.h"
 
@@ -27,6 +28,8 @@ public:
     ~Process();
 
     bool started() const { return pid_ > 0; }
+    // The process id while it runs (for signals); -1 when it was not started.
+    pid_t id() const { return pid_; }
     // Why the program could not be started.
     const std::string &error() const { return error_; }
 
@@ -36,6 +39,10 @@ public:
 
 private:
     friend KV_EXPORT Process startProcess(std::string_view program, const std::vector<std::string> &arguments);
+    friend KV_EXPORT int runProcess(std::string_view program, const std::vector<std::string> &arguments,
+                                    std::string &output);
+    // Starts program with its standard output on outputFd (-1: /dev/null).
+    static Process spawn(std::string_view program, const std::vector<std::string> &arguments, int outputFd);
     void release();
 
     pid_t pid_ = -1;
@@ -44,7 +51,13 @@ private:
     std::string error_;
 };
 
-// Starts program with arguments (argv[1]...) in the current directory, without waiting for it.
+// Starts program with arguments (argv[1]...) in the current directory, without waiting for it. Its
+// standard output goes to /dev/null.
 KV_EXPORT Process startProcess(std::string_view program, const std::vector<std::string> &arguments);
+
+// Runs program with arguments in the current directory until it ends, collecting its standard output
+// in output. Returns its exit status; -1 when it could not be started or was ended by a signal.
+KV_EXPORT int runProcess(std::string_view program, const std::vector<std::string> &arguments,
+                         std::string &output);
 
 } // namespace kv

@@ -16,13 +16,17 @@ function(kv_add_plugin name)
 endfunction()
 
 # kv_add_test(<name> SOURCES ... LIBRARIES ...): one GoogleTest binary registered with ctest on the
-# offscreen platform.
+# offscreen platform. Run outside ctest, the binary finds the source tree and the program directory
+# of its own build (tests/support/TestMain.cpp).
 set(KV_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KV_SOURCE_DIR=${CMAKE_SOURCE_DIR};KV_PROGRAM_DIR=${KV_PROGRAM_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
 
 function(kv_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kvtestsupport ${ARG_LIBRARIES})
+  # Tests read the shipped Data files from the program directory: building one test target alone
+  # must bring them along.
+  add_dependencies(${name} kvdata)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)
   endif()

@@ -5,6 +5,7 @@
 #include "Platform/MessageBox.h"
 #include "Platform/Paths.h"
 #include "Platform/TIniFile.h"
+#include "tests/Host/HostFixture.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/TempDirTest.h"
@@ -44,9 +45,7 @@ protected:
     void SetUp() override
     {
         TempDirTest::SetUp();
-        QFile list(QString::fromStdString(kvtest::programDirPath("Data/backuplist.txt")));
-        ASSERT_TRUE(list.open(QIODevice::ReadOnly)) << "the shipped backup list";
-        writeFile("Data/backuplist.txt", list.readAll().toStdString());
+        writeFile("Data/backuplist.txt", hosttest::shippedBackupList());
         writeFile("Data/mit.dat", binaryContent(1));
         writeFile("Data/eq.dat", binaryContent(2));
         writeFile("Data/inspection.asq", binaryContent(3));
@@ -333,8 +332,11 @@ TEST_F(BackupTest, ExtractionNeverLeavesTheProgramDirectory)
     kv::setProgramDir(program);
     ASSERT_TRUE(QFile::copy(QString::fromStdString(kvtest::fixturePath("Host/traversal.zip")),
                             QString::fromStdString(program + "Data/13-12-2026.14-05-09.backup.zip")));
-    const std::string failure = runRestore("DATA\\13-12-2026.14-05-09.backup.zip");
-    EXPECT_EQ("", failure);
+    // A list that names every entry of the archive, so that only the path checks keep them out.
+    writeFile("prog/Data/backuplist.txt", "Data/*\r\n*.txt\r\n../*\r\n/*\r\nData/../../*\r\n");
+    const RestoreOutcome outcome = runRestore("DATA\\13-12-2026.14-05-09.backup.zip");
+    EXPECT_EQ("", outcome.failure);
+    EXPECT_EQ(4, outcome.leftOut) << "the three paths that climb out and the link";
     EXPECT_EQ("restored", readFile("prog/Data/ok.dat"));
     EXPECT_FALSE(exists("kv480pc-evil.txt"));
     EXPECT_FALSE(exists("kv480pc-evil2.txt"));

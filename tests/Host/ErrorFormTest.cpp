@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,6 +51,36 @@ TEST(IsRestrictedDirectoryTest, SubstringOfTheDirectoryPartIgnoringCase)
     EXPECT_EQ(0, isRestrictedDirectory("/usr/x", empty));
     EXPECT_THROW(isRestrictedDirectory(nullptr, list), std::invalid_argument);
     EXPECT_THROW(isRestrictedDirectory("/x", nullptr), std::invalid_argument);
+}
+
+TEST(IsRestrictedDirectoryTest, LinksAreFollowedToWhereTheyLead)
+{
+    QTemporaryDir temp;
+    const std::string t = temp.path().toStdString() + "/";
+    namespace fs = std::filesystem;
+    fs::create_directories(t + "prog");
+    fs::create_directories(t + "plain");
+    fs::create_symlink("/etc", t + "toEtc");
+    fs::create_symlink(t + "prog", t + "toProg");
+    fs::create_symlink("plain", t + "toPlain");
+    fs::create_symlink("/etc/kv480pc-never-written.log", t + "plain/link.log");
+    std::string program = t + "prog/";
+    char etc[] = "/etc/";
+    char *list[] = {etc, program.data(), nullptr};
+    struct Case {
+        std::string path;
+        int restricted;
+    } cases[] = {
+        {t + "toEtc/x.log", 1},     // a folder that is a link into a system folder
+        {t + "toProg/x.log", 1},    // a link into the program's folder
+        {t + "plain/link.log", 1},  // the file itself a link, its target not there yet
+        {t + "plain/../toEtc/x.log", 1},
+        {t + "plain/x.log", 0},
+        {t + "toPlain/x.log", 0},
+        {t + "plain/new/x.log", 0}, // a folder not made yet
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.restricted, isRestrictedDirectory(c.path.c_str(), list)) << c.path;
 }
 
 class ErrorFormTest : public HostTest {

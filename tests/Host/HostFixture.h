@@ -7,6 +7,7 @@
 #include "tests/support/ModalScript.h"
 #include "tests/support/TempDirTest.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -49,6 +50,14 @@ inline kvtest::ModalScript::Action chooseFile(const std::string &file)
         kvtest::child<QLineEdit>(d, "fileNameEdit")->setText(info.fileName());
         d.done(kv::mrOk);
     };
+}
+
+// The backup list the program ships, read from the built program directory.
+inline std::string shippedBackupList()
+{
+    QFile list(QString::fromStdString(kvtest::programDirPath("Data/backuplist.txt")));
+    EXPECT_TRUE(list.open(QIODevice::ReadOnly)) << "the shipped backup list";
+    return list.readAll().toStdString();
 }
 
 } // namespace hosttest

@@ -1,3 +1,4 @@
+#include "Host/Backup.h"
 #include "Host/HostRecords.h"
 #include "Host/TStatusPanel.h"
 #include "Host/TerrorForm.h"
@@ -23,29 +24,50 @@ TEST(HostRecordsTest, PresetsSitInTheirSlotsBeforeTheHostRuns)
     EXPECT_EQ(0, std::memcmp(address, bytes + 148, 8));
 }
 
-TEST(HostRecordsTest, SlotsKeepTheirOrder)
+template <typename T> T slotAt(const void *record, size_t offset)
 {
-    // One pointer-sized or 32-bit slot after the other, in the order plug-ins were built against; a
-    // 32-bit slot before a pointer is followed by its alignment slot.
-    const size_t offsets[] = {
-        offsetof(_hostInfoStruct, homeFrame),    offsetof(_hostInfoStruct, reserved1),
-        offsetof(_hostInfoStruct, mainWindow),   offsetof(_hostInfoStruct, clockPanel),
-        offsetof(_hostInfoStruct, messagePanel), offsetof(_hostInfoStruct, middlePanel),
-        offsetof(_hostInfoStruct, commHolder),   offsetof(_hostInfoStruct, statusBarHeight),
-        offsetof(_hostInfoStruct, errorFlag),    offsetof(_hostInfoStruct, dataNotSaved),
-        offsetof(_hostInfoStruct, errorSink),    offsetof(_hostInfoStruct, reserved11),
-        offsetof(_hostInfoStruct, userName),     offsetof(_hostInfoStruct, restoreFunc),
-        offsetof(_hostInfoStruct, backupFunc),   offsetof(_hostInfoStruct, reserved15),
-        offsetof(_hostInfoStruct, defaultPort),  offsetof(_hostInfoStruct, defaultAddress),
-    };
-    const size_t widths[] = {8, 8, 8, 8, 8, 8, 8, 4, 4, 8, 8, 8, 8, 8, 8, 32, 4, 8};
-    size_t expected = 0;
-    for (size_t i = 0; i < std::size(offsets); ++i) {
-        EXPECT_EQ(expected, offsets[i]) << "slot " << i;
-        expected += widths[i];
-    }
-    EXPECT_EQ(expected + 4, sizeof(_hostInfoStruct));
-    EXPECT_EQ(5 * sizeof(void *), sizeof(_hostPathStruct));
+    T value {};
+    std::memcpy(&value, static_cast<const unsigned char *>(record) + offset, sizeof value);
+    return value;
+}
+
+// A plug-in finds each value at the byte position it was built against: read the filled record as
+// bytes, at those positions, and compare with what the host put there.
+TEST_F(HostTest, SlotsKeepTheirOrder)
+{
+    TMainWindow &w = makeWindow();
+    hostInfo.dataNotSaved = 7;
+    const void *info = &hostInfo;
+    EXPECT_EQ(static_cast<void *>(w.frmHome), slotAt<void *>(info, 0));
+    EXPECT_EQ(0, slotAt<int32_t>(info, 8));
+    EXPECT_EQ(static_cast<void *>(&w), slotAt<void *>(info, 16));
+    EXPECT_EQ(static_cast<void *>(w.panel(2)), slotAt<void *>(info, 24));
+    EXPECT_EQ(static_cast<void *>(w.panel(0)), slotAt<void *>(info, 32));
+    EXPECT_EQ(static_cast<void *>(w.panel(1)), slotAt<void *>(info, 40));
+    EXPECT_EQ(static_cast<void *>(hostInfo.commHolder), slotAt<void *>(info, 48));
+    EXPECT_EQ(19, slotAt<int32_t>(info, 56));
+    EXPECT_EQ(0, slotAt<int32_t>(info, 60));
+    EXPECT_EQ(7, slotAt<int32_t>(info, 64));
+    EXPECT_EQ(&reportError, slotAt<kvErrorSinkFunc>(info, 72));
+    EXPECT_EQ(0, slotAt<int32_t>(info, 80));
+    EXPECT_STREQ("admin", slotAt<const char *>(info, 88));
+    EXPECT_EQ(&restoreBackup, slotAt<kvRestoreFunc>(info, 96));
+    EXPECT_EQ(&createBackup, slotAt<kvBackupFunc>(info, 104));
+    for (size_t at = 112; at < 144; at += 4)
+        EXPECT_EQ(0, slotAt<int32_t>(info, at)) << "reserved at " << at;
+    EXPECT_EQ(60601, slotAt<int32_t>(info, 144));
+    hostInfo.dataNotSaved = 0;
+
+    const void *paths = &hostPaths;
+    EXPECT_STREQ((dir() + "Plugins/").c_str(), slotAt<const char *>(paths, 0));
+    EXPECT_STREQ((dir() + "Data/").c_str(), slotAt<const char *>(paths, 8));
+    char exe[] = "/opt/kv480pc/";
+    char *const previousExe = hostPaths.exeDirectory;
+    hostPaths.exeDirectory = exe;
+    EXPECT_STREQ(exe, slotAt<const char *>(paths, 16));
+    hostPaths.exeDirectory = previousExe;
+    EXPECT_STREQ("/usr/", slotAt<char **>(paths, 24)[0]);
+    EXPECT_STREQ(".480", slotAt<char **>(paths, 32)[0]);
 }
 
 TEST(HostRecordsTest, ErrorSinkWithoutErrorLogWindowReturnsMinusOne)
@@ -86,10 +108,11 @@ TEST_F(HostTest, InitialisationFillsBothRecords)
     EXPECT_STREQ(".480", hostPaths.testFileExtensions[0]);
     EXPECT_EQ(nullptr, hostPaths.testFileExtensions[1]);
     ASSERT_NE(nullptr, hostPaths.restrictedDirectories);
-    EXPECT_STREQ("/usr/", hostPaths.restrictedDirectories[0]);
-    EXPECT_STREQ("/etc/", hostPaths.restrictedDirectories[1]);
-    EXPECT_EQ(dir(), hostPaths.restrictedDirectories[2]);
-    EXPECT_EQ(nullptr, hostPaths.restrictedDirectories[3]);
+    std::vector<std::string> restricted;
+    for (char **entry = hostPaths.restrictedDirectories; *entry; ++entry)
+        restricted.emplace_back(*entry);
+    EXPECT_EQ((std::vector<std::string>{"/usr/", "/etc/", "/bin/", "/sbin/", "/lib/", "/lib64/", "/boot/", dir()}),
+              restricted);
 }
 
 TEST_F(HostTest, ShutdownFreesThePathRecordAndTheErrorLogWindow)

@@ -4,6 +4,7 @@
 #include "Host/TStatusPanel.h"
 #include "Host/TerrorForm.h"
 #include "Host/TfrHome.h"
+#include "tests/Communications/AllocationFailure.h"
 #include "tests/Host/HostFixture.h"
 #include "tests/support/ModalScript.h"
 
@@ -304,6 +305,29 @@ TEST_F(LoaderTest, SecondInitializeLoaderIsRefused)
                                         kAdvice2}),
               errorLines());
     EXPECT_EQ(1u, loadedPlugins().size());
+}
+
+TEST_F(LoaderTest, APluginThatCannotBeKeptOnTheStackIsReleased)
+{
+    makeWindow(); // no plug-in folder yet: nothing loaded
+    ASSERT_EQ(0, unloadPlugins());
+    install({"GoodA"});
+    {
+        // A fully bound plug-in whose place on the stack cannot be allocated: the stack's first slot is
+        // the one allocation of a pointer's size while the plug-in loads.
+        linktest::FailAllocations noSlot(sizeof(void *), 0, 1);
+        EXPECT_EQ(0, initializeLoader(".\\Plugins\\"));
+    }
+    EXPECT_TRUE(loadedPlugins().empty());
+    EXPECT_EQ((std::vector<std::string>{
+                  withPath("Unspecified Exception in loadPlugin() while loading %s", pluginPath("GoodA")),
+                  "BPL packages found but none could be loaded"}),
+              loaderLog());
+    EXPECT_EQ((std::vector<std::string>{"initialize kv480pc", "setup", "getMainForm", "getMainButton", "frame deleted",
+                                        "pshutdown"}),
+              callsOf("GoodA"));
+    EXPECT_TRUE(pluginButtons().empty());
+    EXPECT_FALSE(mapped("GoodA"));
 }
 
 TEST_F(LoaderTest, EmptyDirectoryTextIsRefused)

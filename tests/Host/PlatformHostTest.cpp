@@ -72,6 +72,18 @@ TEST_F(PlatformHostTest, MissingProgramDoesNotStart)
     EXPECT_EQ("", kv::findProgram(""));
 }
 
+TEST_F(PlatformHostTest, RunProcessCollectsTheOutputAndGivesNoInput)
+{
+    std::string out;
+    // A program that asks for input gets end-of-file at once instead of waiting for an answer.
+    EXPECT_EQ(0, kv::runProcess("sh", {"-c", "if read answer; then echo answered; else echo no input; fi"}, out));
+    EXPECT_EQ("no input\n", out);
+    EXPECT_EQ(3, kv::runProcess("sh", {"-c", "printf 'a\\nb'; exit 3"}, out));
+    EXPECT_EQ("a\nb", out);
+    EXPECT_EQ(-1, kv::runProcess("no-such-program-kv480", {}, out));
+    EXPECT_EQ("", out);
+}
+
 TEST_F(PlatformHostTest, LogLinesCarryTheTimePrefixAndAppend)
 {
     const std::string prefix = kv::logTimePrefix();
@@ -133,14 +145,23 @@ TEST_F(PlatformHostTest, ClipboardKeepsWindows1252Text)
 
 TEST_F(PlatformHostTest, BaseFrameRefreshIsVirtual)
 {
+    // Declared without "override" on purpose: only the base's own declaration decides whether the
+    // host's call through the base reaches the plug-in's refresh.
     struct Frame : Tkv480Frame {
         int refreshed = 0;
-        void refreshFrame() override { ++refreshed; }
+        void refreshFrame() { ++refreshed; }
     } frame;
     Tkv480Frame &base = frame;
     base.refreshFrame();
-    EXPECT_EQ(1, frame.refreshed);
-    EXPECT_TRUE(frame.inherits("QFrame"));
+    base.refreshFrame();
+    EXPECT_EQ(2, frame.refreshed);
+
+    // A frame with nothing to reload keeps the base's refresh, which leaves it as it was.
+    Tkv480Frame plain;
+    plain.resize(40, 30);
+    plain.refreshFrame();
+    EXPECT_FALSE(plain.isVisible());
+    EXPECT_EQ(QSize(40, 30), plain.size());
 }
 
 TEST_F(PlatformHostTest, QtPrinterWritesPdfPages)
