@@ -35,6 +35,7 @@
 #include "Plugins/Reportloom/TTestReportDisplayForm.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -220,6 +221,35 @@ QPixmap saveProgress(bool saving)
     return framed(progress);
 }
 
+// The Procplan plug-in's frame on the fixture procedures (three in use, the rest unused), and its
+// editor on the first procedure with a tester port and baud rate chosen.
+QWidget *procplanFrameShown(TMainWindow &w, int row)
+{
+    auto *frame = w.findChild<QWidget *>("ProcplanFrame");
+    for (QPushButton *button : w.frmHome->findChildren<QPushButton *>())
+        if (frame && button->text() == "Test Procedure\nEditor")
+            button->click();
+    if (frame)
+        frame->findChild<QListWidget *>("lstTP")->setCurrentRow(row);
+    return frame;
+}
+
+QPixmap procplanEditor(TMainWindow &w)
+{
+    QWidget *frame = procplanFrameShown(w, 0);
+    QPixmap picture;
+    kv::setModalHandler([&picture](QDialog &d) {
+        d.findChild<QComboBox *>("testerPortlst")->setCurrentIndex(3);
+        d.findChild<QComboBox *>("baudRatelst")->setCurrentIndex(3);
+        picture = framed(d);
+        return static_cast<int>(kv::mrCancel);
+    });
+    if (frame)
+        frame->findChild<QPushButton *>("BtnTPEdit")->click();
+    kv::setModalHandler([](QDialog &) { return static_cast<int>(kv::mrCancel); });
+    return picture;
+}
+
 std::vector<View> views()
 {
     return {
@@ -310,6 +340,8 @@ std::vector<View> views()
         {"TTestReportDisplayForm-Saved", [](TMainWindow &) { return reportViewer(true); }},
         {"TSaveProgressForm-Saving", [](TMainWindow &) { return saveProgress(true); }},
         {"TSaveProgressForm-Generating", [](TMainWindow &) { return saveProgress(false); }},
+        {"TProcplanFrame", [](TMainWindow &w) { return procplanFrameShown(w, 1) ? framed(w) : QPixmap(); }},
+        {"TsequenceEditor-Procplan", [](TMainWindow &w) { return procplanEditor(w); }},
     };
 }
 

@@ -19,30 +19,6 @@ namespace {
 
 constexpr unsigned ErrorBox = kv::MB_OK | kv::MB_ICONSTOP | kv::MB_TASKMODAL;
 
-// What stands in for a tester file that cannot be read: a tester named after its file number with
-// 12 untitled sequences without steps.
-TautosequenceFile defaultTesterFile(int number)
-{
-    TautosequenceFile file;
-    std::memset(file.title, ' ', sizeof file.title);
-    std::memset(file.title2, 0, sizeof file.title2);
-    const std::string name = "USER TESTER " + std::to_string(number);
-    std::memcpy(file.title2, name.data(), name.size());
-    file.count = UserTesterSequenceCount;
-    for (std::size_t i = 0; i < UserTesterSequenceCount; ++i) {
-        TautosequenceFileStorage record;
-        std::memset(record.title1, 0, sizeof record.title1);
-        std::memset(record.title2, 0, sizeof record.title2);
-        std::memset(record.title1, ' ', 19);
-        std::memset(record.title2, ' ', 19);
-        record.portBaud = 0;
-        record.stepCount = Tautosequence::StepCount;
-        record.steps.assign(Tautosequence::StepCount, 0);
-        file.records.push_back(std::move(record));
-    }
-    return file;
-}
-
 Tautosequence unusedSequence()
 {
     Tautosequence sequence;
@@ -56,13 +32,6 @@ void fitTesters(USER_AUTO &testers)
 {
     for (_user_auto_group &group : testers)
         group.sequences.resize(UserTesterSequenceCount, unusedSequence());
-}
-
-void fitProcedures(TEST_PROCEDURE &procedures)
-{
-    TTestProc unused;
-    unused.setUnused();
-    procedures.resize(TestProcedureCount, unused);
 }
 
 } // namespace
@@ -89,7 +58,7 @@ void TAutoSeqEditFrame::loadUserTesterSequences()
         TautosequenceFile file;
         if (file.read(userTesterFilePath(n)) != 0) {
             anyFailed = true;
-            file = defaultTesterFile(n);
+            file = defaultUserTesterFile("USER TESTER " + std::to_string(n));
         }
         files.push_back(std::move(file));
     }
@@ -109,7 +78,7 @@ void TAutoSeqEditFrame::loadTestProcedures()
     TautosequenceFile file;
     if (file.read(testProcFilePath()) == 0) {
         parseTestProcFile(file, testProcedures);
-        fitProcedures(testProcedures);
+        testProcedures.fitToAnalyzer();
         return;
     }
     kv::messageBox("Warning!! Corrupt Test Procedure List\nPlease restore the list from the KV480.",
