@@ -49,6 +49,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTest>
@@ -221,6 +222,31 @@ QPixmap saveProgress(bool saving)
     return framed(progress);
 }
 
+// The Assetbook plug-in's frame as the host shows it; its dialogs are drawn by opening them from the
+// frame (open() presses what opens one) with a modal handler that takes their picture.
+QPixmap assetbookFrame(TMainWindow &w)
+{
+    for (QPushButton *button : w.frmHome->findChildren<QPushButton *>())
+        if (button->text() == "Equipment Record\nEditor")
+            button->click();
+    return framed(w);
+}
+
+QPixmap assetbookDialog(TMainWindow &w, const std::function<void(QWidget &frame)> &open)
+{
+    assetbookFrame(w);
+    auto *frame = w.findChild<QWidget *>("AssetbookFrame");
+    QPixmap picture;
+    kv::setModalHandler([&picture](QDialog &d) {
+        picture = framed(d);
+        return static_cast<int>(kv::mrCancel);
+    });
+    if (frame)
+        open(*frame);
+    kv::setModalHandler([](QDialog &) { return static_cast<int>(kv::mrCancel); });
+    return picture;
+}
+
 // The Procplan plug-in's frame on the fixture procedures (three in use, the rest unused), and its
 // editor on the first procedure with a tester port and baud rate chosen.
 QWidget *procplanFrameShown(TMainWindow &w, int row)
@@ -340,6 +366,9 @@ std::vector<View> views()
         {"TTestReportDisplayForm-Saved", [](TMainWindow &) { return reportViewer(true); }},
         {"TSaveProgressForm-Saving", [](TMainWindow &) { return saveProgress(true); }},
         {"TSaveProgressForm-Generating", [](TMainWindow &) { return saveProgress(false); }},
+        {"TAssetbookFrame", [](TMainWindow &w) { return assetbookFrame(w); }},
+        {"TfrmOptions-Assetbook", [](TMainWindow &w) { return assetbookDialog(w, [](QWidget &f) { f.findChild<QPushButton *>("btnOptions")->click(); }); }},
+        {"TfrmEqRecEditor", [](TMainWindow &w) { return assetbookDialog(w, [](QWidget &f) { auto *t = f.findChild<QTableView *>("tblEqRec"); emit t->doubleClicked(t->model()->index(2, 1)); }); }},
         {"TProcplanFrame", [](TMainWindow &w) { return procplanFrameShown(w, 1) ? framed(w) : QPixmap(); }},
         {"TsequenceEditor-Procplan", [](TMainWindow &w) { return procplanEditor(w); }},
     };
