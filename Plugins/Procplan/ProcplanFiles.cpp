@@ -28,25 +28,12 @@ bool fileExists(const std::string &path)
 void TProcplanFrame::loadInstrTable()
 {
     instrTableStore_.loadInstrTable(instrTable);
-    savedInstrTable_ = instrTable;
-    instructionSaveFailed_ = false;
     updateUnsavedFlag();
 }
 
 void TProcplanFrame::saveInstrTable()
 {
-    switch (instrTableStore_.saveInstrTable(instrTable)) {
-    case InstrTableStore::Written:
-        savedInstrTable_ = instrTable;
-        instructionSaveFailed_ = false;
-        break;
-    case InstrTableStore::KeptUnreadableFile:
-        // Nothing was edited since the failed load: there is nothing to save.
-        break;
-    case InstrTableStore::WriteFailed:
-        instructionSaveFailed_ = true;
-        break;
-    }
+    instrTableStore_.saveInstrTable(instrTable);
     updateUnsavedFlag();
 }
 

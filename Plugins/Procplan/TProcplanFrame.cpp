@@ -309,7 +309,7 @@ void TProcplanFrame::rememberSavedProcedures()
 
 bool TProcplanFrame::instructionsChanged() const
 {
-    return instructionSaveFailed_ || !sameInstructionTable(instrTable, savedInstrTable_);
+    return instrTableStore_.unsaved(instrTable);
 }
 
 bool TProcplanFrame::proceduresChanged() const

@@ -111,14 +111,12 @@ private:
 
     // "Data\mit.dat" and what its last load found there.
     InstrTableStore instrTableStore_;
-    std::vector<TInstr> savedInstrTable_;
     TEST_PROCEDURE savedProcedures_;
     // Set by a load that found "Data\testProc.asq" but could not read it: the file is kept until
     // the procedures change, so that a passing read failure does not wipe the user's procedures.
     bool keepingUnreadableProcedures_ = false;
     TEST_PROCEDURE proceduresAtFailedLoad_;
     // Set by a save that failed, so that the flag stays up until a save succeeds.
-    bool instructionSaveFailed_ = false;
     bool procedureSaveFailed_ = false;
     // This plug-in's claim on the host's unsaved-data flag.
     kv::UnsavedData unsaved_;

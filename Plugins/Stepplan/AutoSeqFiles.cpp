@@ -39,7 +39,6 @@ void fitTesters(USER_AUTO &testers)
 void TAutoSeqEditFrame::loadInstrTable()
 {
     instrTableStore_.loadInstrTable(instrTable);
-    rememberSavedInstructions();
     updateUnsavedFlag();
 }
 
@@ -88,17 +87,7 @@ void TAutoSeqEditFrame::loadTestProcedures()
 
 void TAutoSeqEditFrame::saveInstrTable()
 {
-    switch (instrTableStore_.saveInstrTable(instrTable)) {
-    case InstrTableStore::Written:
-        rememberSavedInstructions();
-        break;
-    case InstrTableStore::KeptUnreadableFile:
-        // Nothing was edited since the failed load: there is nothing to save.
-        break;
-    case InstrTableStore::WriteFailed:
-        instructionSaveFailed_ = true;
-        break;
-    }
+    instrTableStore_.saveInstrTable(instrTable);
     updateUnsavedFlag();
 }
 

@@ -562,12 +562,6 @@ void TAutoSeqEditFrame::refreshFrame()
 
 // ---- unsaved data ----
 
-void TAutoSeqEditFrame::rememberSavedInstructions()
-{
-    savedInstrTable_ = instrTable;
-    instructionSaveFailed_ = false;
-}
-
 void TAutoSeqEditFrame::rememberSavedSequences()
 {
     savedUserTesters_ = userTesters;
@@ -593,7 +587,7 @@ bool sameSequences(const std::vector<Tautosequence> &a, const std::vector<Tautos
 
 bool TAutoSeqEditFrame::instructionsChanged() const
 {
-    return instructionSaveFailed_ || !sameInstructionTable(instrTable, savedInstrTable_);
+    return instrTableStore_.unsaved(instrTable);
 }
 
 bool TAutoSeqEditFrame::sequencesChanged() const

@@ -237,3 +237,22 @@ TEST_F(FrameTest, HelpOpensTheFramesTopic)
     EXPECT_EQ(path("Procplan.CHM"), calls[0].target);
     EXPECT_EQ("procplan.html", calls[0].topic);
 }
+
+// An unreadable op-code definition file keeps the editor from opening: its box, the error report,
+// and nothing saved.
+TEST_F(FrameTest, ACorruptDefinitionFileKeepsTheEditorClosed)
+{
+    auto frame = makeFrame();
+    writeFile("Data/Z.in", "");
+    std::remove(path("Data/testProc.asq").c_str());
+    frame->lstTP->setCurrentRow(0);
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("An unexpected error occured while processing " + path("Data/Z.in")
+                     + ".\nThe file is corrupt.  Please contact your product's distributor immediately.",
+                 "ERROR", kv::MB_ICONSTOP);
+    boxes.expect("Unreadable instruction definition file " + path("Data/Z.in"), "KV480pc", 0);
+    kvtest::ModalScript dialogs; // no dialog may open
+    frame->BtnTPEdit->click();
+    boxes.verify();
+    EXPECT_FALSE(exists("Data/testProc.asq"));
+}

@@ -5,6 +5,7 @@
 #include "tests/Procplan/ProcplanFixture.h"
 
 #include "INSTR/StepWords.h"
+#include "Platform/Shell.h"
 #include "Plugins/Procplan/TsequenceEditor.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/UnreadableFile.h"
@@ -361,4 +362,35 @@ TEST_F(SequenceEditorTest, PrintingAnUnusedProcedureIsRefused)
     boxes.expect("Autosequence is unused.\nPrint operation not initiated.", "Empty Autosequence",
                  kv::MB_ICONINFORMATION);
     editor->btnPrint->click();
+}
+
+// The instruction table editor opens after the port word was stored and the procedures saved.
+TEST_F(SequenceEditorTest, EditInstructionTableStoresTheWordAndSavesFirst)
+{
+    auto editor = open();
+    editor->testerPortlst->setCurrentIndex(5);
+    editor->baudRatelst->setCurrentIndex(2);
+    kvtest::ModalScript dialogs;
+    dialogs.expect("TinstructionEditorForm", [this](QDialog &d) {
+        EXPECT_EQ(1, saves);
+        EXPECT_EQ(8 * 2 + 5, proc.portBaud);
+        d.reject();
+    });
+    editor->btnEditInst->click();
+    dialogs.verify();
+}
+
+TEST_F(SequenceEditorTest, HelpOpensTheEditorsTopic)
+{
+    auto editor = open();
+    std::vector<kv::ShellCall> calls;
+    kv::ShellHook previous = kv::setShellHook([&calls](const kv::ShellCall &call) {
+        calls.push_back(call);
+        return true;
+    });
+    editor->btnHelp->click();
+    kv::setShellHook(previous);
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ(path("Procplan.CHM"), calls[0].target);
+    EXPECT_EQ("procedureEditor.html", calls[0].topic);
 }
