@@ -7,8 +7,6 @@
 
 #include <QFrame>
 
-struct _hostInfoStruct;
-
 class KV_EXPORT Tkv480Frame : public QFrame {
     Q_OBJECT
 
@@ -17,9 +15,4 @@ public:
     ~Tkv480Frame() override;
 
     virtual void refreshFrame();
-
-protected:
-    // "Return To Main Window": hides this frame and shows the host's home frame with the main
-    // window's updates locked meanwhile; the home frame is shown even when that fails.
-    void returnToHomeFrame(const _hostInfoStruct *hostInfo);
 };

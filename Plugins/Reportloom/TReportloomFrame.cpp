@@ -2,6 +2,7 @@
 
 #include "Components/kvcomp/TkvSort.h"
 #include "Components/kvcomp/TkvStringGrid.h"
+#include "INSTR/FrameParts.h"
 #include "Platform/AnsiText.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
@@ -496,7 +497,7 @@ void TReportloomFrame::BtnHelpClick()
 
 void TReportloomFrame::BtnExitClick()
 {
-    returnToHomeFrame(hostInfo);
+    returnToHomeFrame(*this, hostInfo);
 }
 
 // --- download dumps --------------------------------------------------------------------------------
