@@ -15,6 +15,7 @@ const std::vector<ImageSpec> &standardImages()
         {"REC", 1020, 0x00}, // test records: 170 of 1584 bytes
         {"PDI", 512, 0x00},  // procedure items: 3072 of 44 bytes
         {"PRI", 248, 0xFF},  // proprietary instruction table: 1488 records of 44 bytes
+        {"LIM", 1, 0xFF},    // safety limit tables: 5 x 44 bytes, then 44 bytes the analyzer keeps
         {"SAF", 24, 0xFF},   // safety autosequences: 24 records of 264 bytes
         {"EQR", 1536, 0xFF}, // equipment records: 18432 slots of 22 bytes
     };
@@ -31,6 +32,7 @@ const std::vector<CommandSpec> &standardCommands()
         {"GREC", Direction::Get, "REC", BlockCount::Records},
         {"GPDI", Direction::Get, "PDI", BlockCount::Items},
         {"GPRI", Direction::Get, "PRI"},
+        {"PLIM", Direction::Put, "LIM"}, {"GLIM", Direction::Get, "LIM"},
         {"PSAF", Direction::Put, "SAF"}, {"GSAF", Direction::Get, "SAF"},
         {"PEQR", Direction::Put, "EQR"},
     };
