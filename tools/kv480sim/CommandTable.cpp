@@ -5,6 +5,27 @@
 
 namespace kvsim {
 
+namespace {
+
+// count tester autosequence records of 88 bytes: zeros, two step words from byte 38, the port word
+// 17 (tester port 1) at byte 86.
+std::vector<uint8_t> testerRecords(int count, uint16_t firstStep, uint16_t secondStep)
+{
+    std::vector<uint8_t> records(size_t(count) * 88, 0);
+    for (int i = 0; i < count; ++i) {
+        uint8_t *record = records.data() + size_t(i) * 88;
+        const uint16_t words[] = {firstStep, secondStep};
+        for (int w = 0; w < 2; ++w) {
+            record[38 + 2 * w] = uint8_t(words[w] & 0xFF);
+            record[39 + 2 * w] = uint8_t(words[w] >> 8);
+        }
+        record[86] = 17;
+    }
+    return records;
+}
+
+} // namespace
+
 const std::vector<ImageSpec> &standardImages()
 {
     static const std::vector<ImageSpec> images = {
@@ -12,6 +33,8 @@ const std::vector<ImageSpec> &standardImages()
         {"UIN", 174, 0xFF},  // instruction table: 1044 records of 44 bytes
         {"ASQ", 27, 0xFF},   // autosequences and tester names
         {"TSP", 500, 0xFF},  // test procedures
+        {"IIN", 20, 0xFF},   // Perfuva test table: 120 slots of 44 bytes
+        {"IVP", 4, 0x00, testerRecords(12, 0x8079, 0x807D)}, // 12 Perfuva autosequences
     };
     return images;
 }
@@ -23,6 +46,8 @@ const std::vector<CommandSpec> &standardCommands()
         {"PUIN", Direction::Put, "UIN"}, {"GUIN", Direction::Get, "UIN"},
         {"PASQ", Direction::Put, "ASQ"}, {"GASQ", Direction::Get, "ASQ"},
         {"PTSP", Direction::Put, "TSP"}, {"GTSP", Direction::Get, "TSP"},
+        {"PIIN", Direction::Put, "IIN"}, {"GIIN", Direction::Get, "IIN"},
+        {"PIVP", Direction::Put, "IVP"}, {"GIVP", Direction::Get, "IVP"},
     };
     return commands;
 }
