@@ -5,11 +5,11 @@
 
 std::string trimText(const std::string &text)
 {
-    const char *blank = " \t\r\n";
-    const auto first = text.find_first_not_of(blank);
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(blank) - first + 1);
+    // Blanks and control characters go, as the analyzer pads with either.
+    const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    const auto first = std::find_if_not(text.begin(), text.end(), isBlank);
+    const auto last = std::find_if_not(text.rbegin(), text.rend(), isBlank).base();
+    return first < last ? std::string(first, last) : std::string();
 }
 
 std::string trimmedField(const std::uint8_t *field, std::size_t size)

@@ -10,5 +10,5 @@
 std::string trimmedField(const std::uint8_t *field, std::size_t size);
 // Fills size - 1 bytes with blanks, copies at most size - 1 characters of text in and ends with 0.
 void setPaddedField(std::uint8_t *field, std::size_t size, const std::string &text);
-// Trims blanks, tabs and line ends on both sides.
+// Trims blanks and control characters on both sides.
 std::string trimText(const std::string &text);

@@ -39,12 +39,12 @@ bool TPerAutoSeq::isEmpty() const
 
 std::string TPerAutoSeq::getTitle1() const
 {
-    return trimmedField(bytes.data() + Title1Offset, TitleField);
+    return trimmedField(bytes.data() + Title1Offset, TitleField - 1);
 }
 
 std::string TPerAutoSeq::getTitle2() const
 {
-    return trimmedField(bytes.data() + Title2Offset, TitleField);
+    return trimmedField(bytes.data() + Title2Offset, TitleField - 1);
 }
 
 void TPerAutoSeq::setTitles(const std::string &title1, const std::string &title2)

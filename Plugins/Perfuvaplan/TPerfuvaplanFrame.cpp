@@ -24,7 +24,6 @@ TesterInstrument perfuvaInstrument()
     perfuva.tableSize = 5280;
     perfuva.settingsFile = "perfuvaeditor.ini";
     perfuva.title = "Perfuva Autosequences";
-    perfuva.editTableButton = "tbEditTable";
     perfuva.editTableHint = "Edit Instruction Table";
     perfuva.downloadQuestion =
         "Downloading data will replace existing Perfuva Tests and Autosequences.\nAre you sure you want to download?";

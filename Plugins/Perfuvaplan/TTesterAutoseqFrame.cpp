@@ -9,6 +9,7 @@
 #include "Platform/Shell.h"
 #include "Platform/WindowUpdate.h"
 #include "PluginComponents/TpluginfrmProgress.h"
+#include "Plugins/Perfuvaplan/ExistingFileUpdate.h"
 #include "Plugins/Perfuvaplan/TesterAutoseqList.h"
 #include "Plugins/Perfuvaplan/TesterRecordImages.h"
 #include "Plugins/Perfuvaplan/TesterTransfers.h"
@@ -26,9 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <memory>
 
 namespace {
@@ -116,7 +115,7 @@ void TTesterAutoseqFrame::buildForm()
     Panel1->setMinimumHeight(41);
     auto *titleLayout = new QHBoxLayout(Panel1);
     lblTitle = new QLabel(QString::fromStdString(instrument_.title), Panel1);
-    lblTitle->setObjectName("lblTitle");
+    lblTitle->setObjectName(QString::fromStdString(instrument_.titleName));
     QFont titleFont = lblTitle->font();
     if (!instrument_.titleFont.empty())
         titleFont.setFamily(QString::fromStdString(instrument_.titleFont));
@@ -133,9 +132,12 @@ void TTesterAutoseqFrame::buildForm()
     tbCopy = makeToolButton(tbAutoSeq, "tbCopy", "Copy Autosequence", QStyle::SP_FileDialogNewFolder);
     tbPaste = makeToolButton(tbAutoSeq, "tbPaste", "Paste Autosequence", QStyle::SP_DialogSaveButton);
     tbAutoSeq->addSeparator();
-    const std::string tableButton = instrument_.editTableButton.empty() ? "tbEditTable" : instrument_.editTableButton;
-    tbEditTable = makeToolButton(tbAutoSeq, tableButton.c_str(), instrument_.editTableHint,
+    tbEditTable = makeToolButton(tbAutoSeq, instrument_.editTableButton.c_str(), instrument_.editTableHint,
                                  QStyle::SP_FileDialogListView);
+    if (!instrument_.editTableCaption.empty()) {
+        tbEditTable->setText(QString::fromStdString(instrument_.editTableCaption));
+        tbEditTable->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
     // The two editors are not part of this frame yet.
     tbEditAutoSeq->setEnabled(false);
     tbEditTable->setEnabled(false);
@@ -278,7 +280,9 @@ int TTesterAutoseqFrame::selectedRow() const
 
 bool TTesterAutoseqFrame::hasCopy() const
 {
-    return !copyBuffer_.empty() && !allZero(copyBuffer_);
+    // A record whose analyzer part is all zero stands for nothing copied.
+    const std::size_t wire = std::min(instrument_.wireRecordSize, copyBuffer_.size());
+    return !copyBuffer_.empty() && !allZero(TesterRecord(copyBuffer_.begin(), copyBuffer_.begin() + std::ptrdiff_t(wire)));
 }
 
 void TTesterAutoseqFrame::tbCopyClick()
@@ -427,25 +431,9 @@ bool TTesterAutoseqFrame::readInstrFile(std::vector<std::uint8_t> &table, std::v
 void TTesterAutoseqFrame::writeInstrFile(const std::vector<std::uint8_t> &table,
                                          const std::vector<std::uint8_t> &autoSeqs)
 {
-    // The table file is updated in place: it must exist and be writable; what lies past the table
-    // stays as it is.
-    std::string content;
-    bool writable = false;
-    if (kv::fileExists(tablePath_) && !kv::directoryExists(tablePath_)) {
-        if (std::FILE *file = std::fopen(tablePath_.c_str(), "r+b")) {
-            std::fclose(file);
-            std::ifstream in(tablePath_, std::ios::binary);
-            content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            writable = true;
-        }
-    }
-    if (writable) {
-        const std::size_t size = std::min(instrument_.tableSize, table.size());
-        if (content.size() < size)
-            content.resize(size);
-        std::copy_n(table.begin(), size, content.begin());
-        writable = kv::writeFileAtomically(tablePath_, content);
-    }
+    // The table file is updated in place, never created.
+    const bool writable =
+        updateExistingFile(tablePath_, 0, table.data(), std::min(instrument_.tableSize, table.size()));
     if (!writable)
         errorBox(TableWriteError, OpenErrorCaption);
 

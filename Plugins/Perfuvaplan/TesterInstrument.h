@@ -36,8 +36,10 @@ struct TesterInstrument {
 
     // Texts of the frame.
     std::string title;            // "Perfuva Autosequences"
+    std::string titleName = "lblTitle"; // object name of the title inside Panel1
     std::string titleFont;        // empty: the frame's own font
-    std::string editTableButton;  // object name of the table editor's tool button
+    std::string editTableButton = "tbEditTable"; // object name of the table editor's tool button
+    std::string editTableCaption; // shown beside its image; empty: the image alone
     std::string editTableHint;    // "Edit Instruction Table"
     std::string downloadQuestion;
     std::string downloadCaption;

@@ -129,7 +129,7 @@ protected:
     void paced()
     {
         kvsim::Faults faults;
-        faults.answerDelayMs = 10;
+        faults.answerDelayMs = 40;
         analyzer.setFaults(faults);
     }
 
