@@ -35,6 +35,8 @@ const std::vector<ImageSpec> &standardImages()
         {"TSP", 500, 0xFF},  // test procedures
         {"IIN", 20, 0xFF},   // Perfuva test table: 120 slots of 44 bytes
         {"IVP", 4, 0x00, testerRecords(12, 0x8079, 0x807D)}, // 12 Perfuva autosequences
+        {"OIN", 20, 0xFF},   // Saturix test table: 120 entries of 44 bytes
+        {"POX", 4, 0x00, testerRecords(12, 0x8001, 0)}, // 12 Saturix autosequences (Manual)
     };
     return images;
 }
@@ -48,6 +50,8 @@ const std::vector<CommandSpec> &standardCommands()
         {"PTSP", Direction::Put, "TSP"}, {"GTSP", Direction::Get, "TSP"},
         {"PIIN", Direction::Put, "IIN"}, {"GIIN", Direction::Get, "IIN"},
         {"PIVP", Direction::Put, "IVP"}, {"GIVP", Direction::Get, "IVP"},
+        {"POIN", Direction::Put, "OIN"}, {"GOIN", Direction::Get, "OIN"},
+        {"PPOX", Direction::Put, "POX"}, {"GPOX", Direction::Get, "POX"},
     };
     return commands;
 }
