@@ -30,6 +30,7 @@
 #include "Platform/Paths.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -43,6 +44,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTest>
@@ -141,6 +143,60 @@ QPixmap stepplanDialog(TMainWindow &w, int page, const char *button)
     return picture;
 }
 
+// The Assetbook plug-in's frame as the host shows it; its dialogs are drawn by opening them from the
+// frame (open() presses what opens one) with a modal handler that takes their picture.
+QPixmap assetbookFrame(TMainWindow &w)
+{
+    for (QPushButton *button : w.frmHome->findChildren<QPushButton *>())
+        if (button->text() == "Equipment Record\nEditor")
+            button->click();
+    return framed(w);
+}
+
+QPixmap assetbookDialog(TMainWindow &w, const std::function<void(QWidget &frame)> &open)
+{
+    assetbookFrame(w);
+    auto *frame = w.findChild<QWidget *>("AssetbookFrame");
+    QPixmap picture;
+    kv::setModalHandler([&picture](QDialog &d) {
+        picture = framed(d);
+        return static_cast<int>(kv::mrCancel);
+    });
+    if (frame)
+        open(*frame);
+    kv::setModalHandler([](QDialog &) { return static_cast<int>(kv::mrCancel); });
+    return picture;
+}
+
+// The Procplan plug-in's frame on the fixture procedures (three in use, the rest unused), and its
+// editor on the first procedure with a tester port and baud rate chosen.
+QWidget *procplanFrameShown(TMainWindow &w, int row)
+{
+    auto *frame = w.findChild<QWidget *>("ProcplanFrame");
+    for (QPushButton *button : w.frmHome->findChildren<QPushButton *>())
+        if (frame && button->text() == "Test Procedure\nEditor")
+            button->click();
+    if (frame)
+        frame->findChild<QListWidget *>("lstTP")->setCurrentRow(row);
+    return frame;
+}
+
+QPixmap procplanEditor(TMainWindow &w)
+{
+    QWidget *frame = procplanFrameShown(w, 0);
+    QPixmap picture;
+    kv::setModalHandler([&picture](QDialog &d) {
+        d.findChild<QComboBox *>("testerPortlst")->setCurrentIndex(3);
+        d.findChild<QComboBox *>("baudRatelst")->setCurrentIndex(3);
+        picture = framed(d);
+        return static_cast<int>(kv::mrCancel);
+    });
+    if (frame)
+        frame->findChild<QPushButton *>("BtnTPEdit")->click();
+    kv::setModalHandler([](QDialog &) { return static_cast<int>(kv::mrCancel); });
+    return picture;
+}
+
 std::vector<View> views()
 {
     return {
@@ -225,6 +281,11 @@ std::vector<View> views()
         {"TAutoSeqEditFrame-Testers", [](TMainWindow &w) { return stepplanFrame(w, 1); }},
         {"TsequenceEditor", [](TMainWindow &w) { return stepplanDialog(w, 0, "BtnIPEdit"); }},
         {"TseqTitleEditForm", [](TMainWindow &w) { return stepplanDialog(w, 1, "BtnUTSEdit"); }},
+        {"TAssetbookFrame", [](TMainWindow &w) { return assetbookFrame(w); }},
+        {"TfrmOptions-Assetbook", [](TMainWindow &w) { return assetbookDialog(w, [](QWidget &f) { f.findChild<QPushButton *>("btnOptions")->click(); }); }},
+        {"TfrmEqRecEditor", [](TMainWindow &w) { return assetbookDialog(w, [](QWidget &f) { auto *t = f.findChild<QTableView *>("tblEqRec"); emit t->doubleClicked(t->model()->index(2, 1)); }); }},
+        {"TProcplanFrame", [](TMainWindow &w) { return procplanFrameShown(w, 1) ? framed(w) : QPixmap(); }},
+        {"TsequenceEditor-Procplan", [](TMainWindow &w) { return procplanEditor(w); }},
     };
 }
 

@@ -157,3 +157,24 @@ void parseTestProcFile(const TautosequenceFile &file, std::vector<TTestProc> &pr
         procedures.push_back(procedure);
     }
 }
+
+TautosequenceFile defaultUserTesterFile(const std::string &testerName)
+{
+    TautosequenceFile file;
+    std::memset(file.title, ' ', sizeof file.title);
+    std::memset(file.title2, 0, sizeof file.title2);
+    std::memcpy(file.title2, testerName.data(), std::min(testerName.size(), sizeof file.title2 - 1));
+    file.count = UserTesterSequenceCount;
+    for (std::size_t i = 0; i < UserTesterSequenceCount; ++i) {
+        TautosequenceFileStorage record;
+        std::memset(record.title1, 0, sizeof record.title1);
+        std::memset(record.title2, 0, sizeof record.title2);
+        std::memset(record.title1, ' ', 19);
+        std::memset(record.title2, ' ', 19);
+        record.portBaud = 0;
+        record.stepCount = Tautosequence::StepCount;
+        record.steps.assign(Tautosequence::StepCount, 0);
+        file.records.push_back(std::move(record));
+    }
+    return file;
+}

@@ -21,6 +21,10 @@ void buildUserTesterFiles(const USER_AUTO &userTesters, std::vector<Tautosequenc
 // The file object for "Data\testProc.asq": one record of 96 steps per procedure.
 void buildTestProcFile(const std::vector<TTestProc> &procedures, TautosequenceFile &file);
 
+// What stands in for a user tester file that cannot be read: 64 blanks as first title, the tester
+// name as second title, and 12 records with titles of 19 blanks, no port and 24 zero steps.
+TautosequenceFile defaultUserTesterFile(const std::string &testerName);
+
 // Replaces the set by one sequence per record, whatever the record count.
 void parseInspectionFile(const TautosequenceFile &file, INSP_AUTO &inspection);
 // Replaces the set by one group per file object (at most 5), then default groups named

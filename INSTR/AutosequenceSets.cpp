@@ -34,3 +34,10 @@ int TEST_PROCEDURE::setAllUnused()
         procedure.setUnused();
     return static_cast<int>(size());
 }
+
+void TEST_PROCEDURE::fitToAnalyzer()
+{
+    TTestProc unused;
+    unused.setUnused();
+    resize(TestProcedureCount, unused);
+}

@@ -36,4 +36,7 @@ struct TEST_PROCEDURE : std::vector<TTestProc> {
     TTestProc *getProc(unsigned index);
     // Marks every procedure unused; returns how many there are.
     int setAllUnused();
+    // Brings a set read from a file of any record count to the analyzer's 500: missing procedures
+    // are added unused, those beyond 500 are dropped.
+    void fitToAnalyzer();
 };

@@ -45,6 +45,8 @@ int InstrTableStore::loadInstrTable(std::vector<TInstr> &table)
         tableAtFailedLoad_ = table;
     else
         tableAtFailedLoad_.clear();
+    savedTable_ = table;
+    saveFailed_ = false;
     return result;
 }
 
@@ -55,9 +57,17 @@ InstrTableStore::SaveResult InstrTableStore::saveInstrTable(const std::vector<TI
     if (writeInstructionFile(table, kv::programPath(TableFile)) != 0) {
         kv::messageBox("An error occured while backing up the master instruction table", "File Error",
                        kv::MB_OK | kv::MB_ICONSTOP | kv::MB_TASKMODAL);
+        saveFailed_ = true;
         return WriteFailed;
     }
     keepingUnreadableFile_ = false;
     tableAtFailedLoad_.clear();
+    savedTable_ = table;
+    saveFailed_ = false;
     return Written;
+}
+
+bool InstrTableStore::unsaved(const std::vector<TInstr> &table) const
+{
+    return saveFailed_ || !sameInstructionTable(table, savedTable_);
 }

@@ -31,8 +31,16 @@ public:
     // "File Error".
     SaveResult saveInstrTable(const std::vector<TInstr> &table);
 
+    // Whether the table differs from what the file holds as far as this store knows: from what the
+    // last load left or the last save wrote, or a save has failed since. A frame keeps its claim on
+    // the host's unsaved-data flag up while this is true.
+    bool unsaved(const std::vector<TInstr> &table) const;
+
 private:
     // Set by a load that found the file but could not read it, until the table is written.
     bool keepingUnreadableFile_ = false;
     std::vector<TInstr> tableAtFailedLoad_;
+    // The table as the file holds it, and whether a save failed since.
+    std::vector<TInstr> savedTable_;
+    bool saveFailed_ = false;
 };

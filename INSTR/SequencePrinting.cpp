@@ -228,3 +228,30 @@ void printStepTable(std::span<const std::uint16_t> steps, const std::vector<TIns
         c.TextRect(x3, y, right, y + job.lineHeight, x3, y, rows[i].text);
     }
 }
+
+int printSequence(const std::string &heading, std::uint16_t portBaud, std::span<const std::uint16_t> steps,
+                  const std::vector<TInstr> &table, TcategoryMap &categories)
+{
+    if (beginPrint() != 0)
+        return -1;
+    try {
+        if (printPageHeader() != 0)
+            return -3;
+        kv::PrinterCanvas &canvas = kv::currentPrinter().Canvas();
+        canvas.Font.Style = kv::fsBold;
+        if (printHeadingLine(heading.c_str()) != 0 || printHeadingLine("") != 0) {
+            endPrint();
+            return -1;
+        }
+        canvas.Font.Style = 0;
+        if (printPortAndBaud(portBaud) != 0) {
+            endPrint();
+            return -1;
+        }
+        printStepTable(steps, table, categories);
+        return endPrint() == 0 ? 0 : -3;
+    } catch (...) {
+        abortPrint();
+        return -3;
+    }
+}

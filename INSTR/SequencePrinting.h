@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 struct PrintJob {
@@ -56,3 +57,9 @@ int printPortAndBaud(std::uint16_t portBaud);
 // table longer than the page goes on at the top of the next one. Throws what the printer throws.
 void printStepTable(std::span<const std::uint16_t> steps, const std::vector<TInstr> &table,
                     TcategoryMap &categories);
+
+// One sequence's whole printout: the page header, the heading in bold, an empty line, the port and
+// baud lines (printPortAndBaud) and the step table. 0 printed; -1 the job did not start or a heading
+// line failed (the job is then ended); -3 the page header, the table or the end of the job failed.
+int printSequence(const std::string &heading, std::uint16_t portBaud, std::span<const std::uint16_t> steps,
+                  const std::vector<TInstr> &table, TcategoryMap &categories);

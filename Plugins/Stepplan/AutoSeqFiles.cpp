@@ -19,30 +19,6 @@ namespace {
 
 constexpr unsigned ErrorBox = kv::MB_OK | kv::MB_ICONSTOP | kv::MB_TASKMODAL;
 
-// What stands in for a tester file that cannot be read: a tester named after its file number with
-// 12 untitled sequences without steps.
-TautosequenceFile defaultTesterFile(int number)
-{
-    TautosequenceFile file;
-    std::memset(file.title, ' ', sizeof file.title);
-    std::memset(file.title2, 0, sizeof file.title2);
-    const std::string name = "USER TESTER " + std::to_string(number);
-    std::memcpy(file.title2, name.data(), name.size());
-    file.count = UserTesterSequenceCount;
-    for (std::size_t i = 0; i < UserTesterSequenceCount; ++i) {
-        TautosequenceFileStorage record;
-        std::memset(record.title1, 0, sizeof record.title1);
-        std::memset(record.title2, 0, sizeof record.title2);
-        std::memset(record.title1, ' ', 19);
-        std::memset(record.title2, ' ', 19);
-        record.portBaud = 0;
-        record.stepCount = Tautosequence::StepCount;
-        record.steps.assign(Tautosequence::StepCount, 0);
-        file.records.push_back(std::move(record));
-    }
-    return file;
-}
-
 Tautosequence unusedSequence()
 {
     Tautosequence sequence;
@@ -58,19 +34,11 @@ void fitTesters(USER_AUTO &testers)
         group.sequences.resize(UserTesterSequenceCount, unusedSequence());
 }
 
-void fitProcedures(TEST_PROCEDURE &procedures)
-{
-    TTestProc unused;
-    unused.setUnused();
-    procedures.resize(TestProcedureCount, unused);
-}
-
 } // namespace
 
 void TAutoSeqEditFrame::loadInstrTable()
 {
     instrTableStore_.loadInstrTable(instrTable);
-    rememberSavedInstructions();
     updateUnsavedFlag();
 }
 
@@ -89,7 +57,7 @@ void TAutoSeqEditFrame::loadUserTesterSequences()
         TautosequenceFile file;
         if (file.read(userTesterFilePath(n)) != 0) {
             anyFailed = true;
-            file = defaultTesterFile(n);
+            file = defaultUserTesterFile("USER TESTER " + std::to_string(n));
         }
         files.push_back(std::move(file));
     }
@@ -109,7 +77,7 @@ void TAutoSeqEditFrame::loadTestProcedures()
     TautosequenceFile file;
     if (file.read(testProcFilePath()) == 0) {
         parseTestProcFile(file, testProcedures);
-        fitProcedures(testProcedures);
+        testProcedures.fitToAnalyzer();
         return;
     }
     kv::messageBox("Warning!! Corrupt Test Procedure List\nPlease restore the list from the KV480.",
@@ -119,17 +87,7 @@ void TAutoSeqEditFrame::loadTestProcedures()
 
 void TAutoSeqEditFrame::saveInstrTable()
 {
-    switch (instrTableStore_.saveInstrTable(instrTable)) {
-    case InstrTableStore::Written:
-        rememberSavedInstructions();
-        break;
-    case InstrTableStore::KeptUnreadableFile:
-        // Nothing was edited since the failed load: there is nothing to save.
-        break;
-    case InstrTableStore::WriteFailed:
-        instructionSaveFailed_ = true;
-        break;
-    }
+    instrTableStore_.saveInstrTable(instrTable);
     updateUnsavedFlag();
 }
 

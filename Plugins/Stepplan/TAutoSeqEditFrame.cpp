@@ -1,6 +1,7 @@
 #include "Plugins/Stepplan/TAutoSeqEditFrame.h"
 
 #include "INSTR/InstrTable.h"
+#include "INSTR/NumberedList.h"
 #include "INSTR/instEdit.h"
 #include "Platform/AnsiText.h"
 #include "Platform/MessageBox.h"
@@ -33,7 +34,6 @@
 namespace {
 
 constexpr char ClearQuestion[] = "Are you sure you want to clear this Autosequence?\nThis operation cannot be undone.";
-constexpr char UnusedItemText[] = "<unused>";
 
 const QColor Silver(192, 192, 192);
 
@@ -62,27 +62,6 @@ QPushButton *makeButton(QWidget *parent, const char *name, const char *caption, 
     button->setGeometry(left, top, width, height);
     return button;
 }
-
-// The list's painting goes through the frame's own handler, as the list is owner-drawn.
-class InspectionListDelegate : public QStyledItemDelegate {
-public:
-    explicit InspectionListDelegate(TAutoSeqEditFrame *frame) : QStyledItemDelegate(frame), frame_(frame) {}
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        painter->save();
-        frame_->lstIPDrawItem(*painter, index.row(), option.rect, option.state & QStyle::State_Selected);
-        painter->restore();
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), 16};
-    }
-
-private:
-    TAutoSeqEditFrame *frame_;
-};
 
 class TesterTreeDelegate : public QStyledItemDelegate {
 public:
@@ -186,7 +165,10 @@ void TAutoSeqEditFrame::buildForm()
     lstIP->setGeometry(8, 36, 593, 357);
     lstIP->setFont(msSansSerif(13));
     lstIP->setUniformItemSizes(true);
-    lstIP->setItemDelegate(new InspectionListDelegate(this));
+    lstIP->setItemDelegate(new OwnerDrawnListDelegate(this, [this](QPainter &painter, int index, const QRect &rect,
+                                                                      bool selected) {
+        lstIPDrawItem(painter, index, rect, selected);
+    }));
     BtnIPEdit = makeButton(TabSheet1, "BtnIPEdit", "Edit Procedure", 616, 316, 105, 25);
     BtnIPClear = makeButton(TabSheet1, "BtnIPClear", "Clear Procedure", 616, 364, 105, 25);
     BtnInstEd = makeButton(TabSheet1, "BtnInstEd", "Edit\nInstruction\nTable", 621, 77, 100, 88);
@@ -277,20 +259,7 @@ void TAutoSeqEditFrame::refreshInspectionList()
 
 void TAutoSeqEditFrame::lstIPDrawItem(QPainter &painter, int index, const QRect &rect, bool selected)
 {
-    const QFontMetrics metrics(lstIP->font());
-    const int numberWidth = metrics.horizontalAdvance("88. ");
-    const QPalette &palette = lstIP->palette();
-    painter.fillRect(rect, selected ? palette.highlight() : palette.base());
-    const QListWidgetItem *item = lstIP->item(index);
-    const QString text = item ? item->text() : QString();
-    QColor colour = selected ? Qt::white : Qt::black;
-    if (text == QLatin1String(UnusedItemText))
-        colour = Silver;
-    painter.setFont(lstIP->font());
-    painter.setPen(colour);
-    const int baseline = rect.top() + metrics.ascent();
-    painter.drawText(rect.left(), baseline, QString::number(index + 1) + ". ");
-    painter.drawText(rect.left() + numberWidth, baseline, text);
+    drawNumberedListItem(*lstIP, painter, index, rect, selected, "88. ");
 }
 
 std::string TAutoSeqEditFrame::testerNodeText(int tester)
@@ -605,12 +574,6 @@ void TAutoSeqEditFrame::refreshFrame()
 
 // ---- unsaved data ----
 
-void TAutoSeqEditFrame::rememberSavedInstructions()
-{
-    savedInstrTable_ = instrTable;
-    instructionSaveFailed_ = false;
-}
-
 void TAutoSeqEditFrame::rememberSavedSequences()
 {
     savedUserTesters_ = userTesters;
@@ -636,7 +599,7 @@ bool sameSequences(const std::vector<Tautosequence> &a, const std::vector<Tautos
 
 bool TAutoSeqEditFrame::instructionsChanged() const
 {
-    return instructionSaveFailed_ || !sameInstructionTable(instrTable, savedInstrTable_);
+    return instrTableStore_.unsaved(instrTable);
 }
 
 bool TAutoSeqEditFrame::sequencesChanged() const

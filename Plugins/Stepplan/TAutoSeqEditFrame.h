@@ -150,18 +150,15 @@ private:
     bool editSelectedTreeNode(bool fromEditButton);
 
     // The model as the files hold it, to know whether anything is unsaved.
-    void rememberSavedInstructions();
     void rememberSavedSequences();
     bool instructionsChanged() const;
     bool sequencesChanged() const;
 
     // "Data\mit.dat" and what its last load found there.
     InstrTableStore instrTableStore_;
-    std::vector<TInstr> savedInstrTable_;
     USER_AUTO savedUserTesters_;
     INSP_AUTO savedInspectionSequences_;
     // Set by a save that failed, so that the flag stays up until a save succeeds.
-    bool instructionSaveFailed_ = false;
     bool inspectionSaveFailed_ = false;
     bool testerSaveFailed_ = false;
     // This plug-in's claim on the host's unsaved-data flag.

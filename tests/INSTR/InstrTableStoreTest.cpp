@@ -119,3 +119,26 @@ TEST_F(InstrTableStoreTest, AFailedWriteIsReported)
 }
 
 } // namespace
+
+// The store knows whether the table differs from its file: after a load or a save they agree; an
+// edit, or a save that failed, leaves the table unsaved until a save succeeds.
+TEST_F(InstrTableStoreTest, UnsavedFollowsLoadsEditsAndSaves)
+{
+    ASSERT_EQ(0, writeInstructionFile(tableWith(2, "On file"), path("Data/mit.dat")));
+    std::vector<TInstr> table;
+    ASSERT_EQ(0, store.loadInstrTable(table));
+    EXPECT_FALSE(store.unsaved(table));
+    table[5].set('B', 'M', "Edited");
+    EXPECT_TRUE(store.unsaved(table));
+    {
+        kvtest::UnreadableFile unwritable(path("Data"));
+        kvtest::MessageBoxScript boxes;
+        boxes.expect("An error occured while backing up the master instruction table", "File Error",
+                     kv::MB_ICONSTOP);
+        EXPECT_EQ(InstrTableStore::WriteFailed, store.saveInstrTable(table));
+    }
+    table[5] = TInstr();
+    EXPECT_TRUE(store.unsaved(table)) << "the failed save is still owed";
+    EXPECT_EQ(InstrTableStore::Written, store.saveInstrTable(table));
+    EXPECT_FALSE(store.unsaved(table));
+}

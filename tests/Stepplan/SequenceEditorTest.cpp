@@ -103,12 +103,18 @@ TEST_F(SequenceEditorTest, OpensWithTheTitlesTheAvailableInstructionsAndTheSteps
     EXPECT_EQ(1, editor->selectedStepRow());
     EXPECT_EQ(1, editor->sortCode);
     EXPECT_EQ(QSize(778, 466), editor->size());
-    EXPECT_EQ((std::vector<int>{35, 61, 73}), (std::vector<int>{editor->instList->columnWidth(0),
-                                                                editor->instList->columnWidth(1),
-                                                                editor->instList->columnWidth(2)}));
-    EXPECT_EQ((std::vector<int>{19, 50, 66}), (std::vector<int>{editor->asList->columnWidth(0),
-                                                                editor->asList->columnWidth(1),
-                                                                editor->asList->columnWidth(2)}));
+    // The first three columns start at their given widths and grow to fit their texts.
+    const std::vector<int> startWidths[] = {{35, 61, 73}, {19, 50, 66}};
+    const QTableWidget *grids[] = {editor->instList, editor->asList};
+    for (int g = 0; g < 2; ++g) {
+        for (int column = 0; column < 3; ++column) {
+            EXPECT_LE(startWidths[g][column], grids[g]->columnWidth(column)) << g << column;
+            for (int row = 0; row < grids[g]->rowCount(); ++row)
+                if (const QTableWidgetItem *item = grids[g]->item(row, column))
+                    EXPECT_LT(grids[g]->fontMetrics().horizontalAdvance(item->text()), grids[g]->columnWidth(column))
+                        << item->text().toStdString();
+        }
+    }
     EXPECT_EQ("Move Instructon To The Top Of The List", editor->btnTop->toolTip().toStdString());
 }
 

@@ -5,6 +5,9 @@
 
 #include "INSTR/InstrTable.h"
 #include "INSTR/TautosequenceFile.h"
+#include "Plugins/Assetbook/EquipFiles.h"
+#include "Plugins/Assetbook/EquipGridModel.h"
+#include "Plugins/Assetbook/EquipRowOrder.h"
 
 #include <cstdio>
 
@@ -47,6 +50,110 @@ Work autosequenceFile(std::size_t size, const std::string &dir)
     };
 }
 
+// An equipment list of `size` records with every text at its full width and texts that differ early,
+// so that sorts compare real bytes; procedures spread over 1 to 500.
+std::vector<TequipRec> equipmentList(std::size_t size)
+{
+    std::vector<TequipRec> records(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        const std::size_t mixed = (i * 7919) % size;
+        for (int field = 0; field < TequipRec::FieldCount; ++field) {
+            const std::size_t width = TequipRec::FieldSizes[static_cast<std::size_t>(field)] - 1;
+            std::string text = std::string(1, static_cast<char>((mixed % 2) ? 'a' + mixed % 26 : 'A' + mixed % 26))
+                + std::to_string(mixed);
+            text.resize(width, static_cast<char>('a' + field));
+            records[i].setField(text.c_str(), field);
+        }
+        records[i].setTestProc(static_cast<std::uint16_t>(mixed % 500 + 1));
+    }
+    return records;
+}
+
+TestProcTitles procedureTitles()
+{
+    TestProcTitles titles;
+    for (int n = 1; n <= 500; ++n)
+        titles[n] = (n % 2 ? "Zeta check " : "alpha check ") + std::to_string(n * 37 % 500);
+    return titles;
+}
+
+std::vector<std::uint32_t> allRows(std::size_t size)
+{
+    std::vector<std::uint32_t> rows(size);
+    for (std::size_t i = 0; i < size; ++i)
+        rows[i] = static_cast<std::uint32_t>(i);
+    return rows;
+}
+
+// The list as the frame holds it after loading its files, which are written into dir.
+std::vector<TequipRec> loadedList(std::size_t size, const std::string &dir)
+{
+    const std::string eq = dir + "eq.dat", info = dir + "eqinfo.dat";
+    std::vector<TequipRec> records;
+    if (TequipRecToFile(equipmentList(size), static_cast<std::uint32_t>(size), eq.c_str(), info.c_str()) != 0
+        || TequipRecFromFile(records, EquipRecordLimit, eq, info) != 0)
+        failCase("equipment list written and loaded");
+    return records;
+}
+
+Work equipmentLoad(std::size_t size, const std::string &dir)
+{
+    const std::string eq = dir + "eq.dat", info = dir + "eqinfo.dat";
+    if (TequipRecToFile(equipmentList(size), static_cast<std::uint32_t>(size), eq.c_str(), info.c_str()) != 0)
+        failCase("equipment list written");
+    return [eq, info, size] {
+        std::vector<TequipRec> records;
+        if (TequipRecFromFile(records, EquipRecordLimit, eq, info) != 0 || records.size() != size)
+            failCase("equipment list load");
+    };
+}
+
+Work equipmentSave(std::size_t size, const std::string &dir)
+{
+    return [records = equipmentList(size), eq = dir + "eq.dat", info = dir + "eqinfo.dat"] {
+        if (TequipRecToFile(records, static_cast<std::uint32_t>(records.size()), eq.c_str(), info.c_str()) != 0)
+            failCase("equipment list save");
+    };
+}
+
+// Sorting every row by one field, from the list order.
+std::function<Work(std::size_t, const std::string &)> equipmentSort(TfieldDesignator field)
+{
+    return [field](std::size_t size, const std::string &dir) -> Work {
+        return [records = loadedList(size, dir), titles = procedureTitles(), field] {
+            std::vector<std::uint32_t> rows = allRows(records.size());
+            sortRowIndex(records, titles, field, true, rows);
+        };
+    };
+}
+
+Work equipmentSearch(std::size_t size, const std::string &dir)
+{
+    return [records = loadedList(size, dir), titles = procedureTitles()] {
+        RecordSearch search;
+        search.general = "7a"; // found in some control numbers, none of the other texts
+        if (searchRecords(records, titles, search).empty())
+            failCase("equipment search found nothing");
+    };
+}
+
+// Every cell of the grid read through its model, as a full repaint of all rows would.
+Work equipmentGrid(std::size_t size, const std::string &dir)
+{
+    return [records = loadedList(size, dir), titles = procedureTitles()] {
+        const std::vector<std::uint32_t> rows = allRows(records.size());
+        EquipGridModel model(records, rows, titles, nullptr);
+        model.setColumns({FieldRecordNumber, 0, 1, 2, 3, FieldTestProc, FieldTestProcTitle, 4, 5, 6},
+                         std::vector<std::string>(10, "title"));
+        std::size_t characters = 0;
+        for (int row = 0; row < model.rowCount(); ++row)
+            for (int column = 0; column < model.columnCount(); ++column)
+                characters += static_cast<std::size_t>(model.data(model.index(row, column), Qt::DisplayRole).toString().size());
+        if (characters == 0)
+            failCase("equipment grid empty");
+    };
+}
+
 } // namespace
 
 const std::vector<DataBenchCase> &dataBenchCases()
@@ -55,6 +162,13 @@ const std::vector<DataBenchCase> &dataBenchCases()
     static const std::vector<DataBenchCase> cases = {
         {"instruction file", "record", 200000, 2000, instructionFile},
         {"autosequence file", "record", 40000, 3000, autosequenceFile},
+        {"equipment list load", "record", EquipRecordLimit, 1000, equipmentLoad},
+        {"equipment list save", "record", EquipRecordLimit, 1000, equipmentSave},
+        {"equipment sort by text", "record", EquipRecordLimit, 1000, equipmentSort(1)},
+        {"equipment sort by procedure", "record", EquipRecordLimit, 1000, equipmentSort(FieldTestProc)},
+        {"equipment sort by title", "record", EquipRecordLimit, 1000, equipmentSort(FieldTestProcTitle)},
+        {"equipment search", "record", EquipRecordLimit, 1000, equipmentSearch},
+        {"equipment grid refill", "row", EquipRecordLimit, 1000, equipmentGrid},
     };
     return cases;
 }

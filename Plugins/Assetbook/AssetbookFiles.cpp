@@ -1,0 +1,98 @@
+// The frame's loading and saving of the list files and the test procedure titles, with their boxes.
+
+#include "Plugins/Assetbook/TAssetbookFrame.h"
+
+#include "INSTR/AutosequenceFiles.h"
+#include "INSTR/TTestProc.h"
+#include "INSTR/TautosequenceFile.h"
+#include "Platform/MessageBox.h"
+#include "Platform/Paths.h"
+#include "Plugins/Assetbook/EquipFiles.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr unsigned ErrorBox = kv::MB_OK | kv::MB_ICONERROR;
+constexpr char LoadFailedText[] = "An unidentified error occurred while\nloading the equipment records";
+constexpr char SaveFailedText[] = "An unidentified error occurred while\nsaving the equipment records";
+
+} // namespace
+
+void TAssetbookFrame::loadRecords()
+{
+    std::uint8_t result = ERUNKNOWN;
+    try {
+        result = TequipRecFromFile(records, EquipRecordLimit, eqDatPath, eqInfoPath);
+        switch (result) {
+        case ERNOERROR:
+        case ERDATAONLY:
+            break;
+        case ERINVALIDRECORDS:
+            kv::messageBox("One or more corrupt records were found.\nThe corrupt records were not loaded.\n\nIf this "
+                           "error persists after restart, please\ncontact your system vendor.",
+                           "ERINVALIDRECORDS", kv::MB_OK | kv::MB_ICONINFORMATION);
+            break;
+        default:
+            kv::messageBox(LoadFailedText, "Unknown", ErrorBox);
+            break;
+        }
+    } catch (const TERException &error) {
+        result = ERUNKNOWN;
+        kv::messageBox(LoadFailedText, error.code == EREXCEPTION ? "General EREXCEPTION" : "Unknown Exception",
+                       ErrorBox);
+    }
+    if (result == ERNOERROR || result == ERDATAONLY || result == ERINVALIDRECORDS) {
+        rememberSavedList();
+        return;
+    }
+    // What could not be read stays on disk until the user changes the list.
+    keepUnloadedFiles_ = kv::fileExists(eqDatPath) || kv::fileExists(eqInfoPath);
+    updateUnsavedFlag();
+}
+
+void TAssetbookFrame::saveRecords()
+{
+    try {
+        kv::ensureDirectory(kv::programPath("DATA"));
+        const std::uint8_t result = TequipRecToFile(records, static_cast<std::uint32_t>(records.size()),
+                                                    eqDatPath.c_str(), eqInfoPath.c_str());
+        switch (result) {
+        case ERNOERROR:
+            rememberSavedList();
+            return;
+        case ER1STFILENOTFOUND:
+            kv::messageBox("The equipment record data file could not be written.\nEquipment records were not saved",
+                           "ER1STFILENOTFOUND", ErrorBox);
+            break;
+        case ER2NDFILENOTFOUND:
+            kv::messageBox(
+                "The equipment record information file could not be written.\nEquipment records were not saved",
+                "ER2NDFILENOTFOUND", ErrorBox);
+            break;
+        default:
+            kv::messageBox(SaveFailedText, "Unknown", ErrorBox);
+            break;
+        }
+    } catch (const TERException &error) {
+        kv::messageBox(SaveFailedText, error.code == EREXCEPTION ? "General EREXCEPTION" : "Unknown Exception",
+                       ErrorBox);
+    }
+    updateUnsavedFlag();
+}
+
+void TAssetbookFrame::loadTestProcTitles()
+{
+    testProcTitles.clear();
+    TautosequenceFile file;
+    if (file.read(kv::programPath("Data\\testProc.asq")) != 0) {
+        kv::messageBox("Warning!! Corrupt Test Procedure List\nPlease restore the list from the KV480.",
+                       "Test Procedure Error", kv::MB_ICONERROR | kv::MB_TASKMODAL);
+        return;
+    }
+    std::vector<TTestProc> procedures;
+    parseTestProcFile(file, procedures);
+    for (std::size_t i = 0; i < procedures.size(); ++i)
+        testProcTitles[static_cast<int>(i + 1)] =
+            std::string(procedures[i].title, strnlen(procedures[i].title, TTestProc::TitleLength));
+}

@@ -1,0 +1,298 @@
+#include "Plugins/Assetbook/EquipFiles.h"
+
+#include "Platform/SafeFileWriter.h"
+
+#include <boost/spirit/home/x3.hpp>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <unordered_map>
+
+namespace x3 = boost::spirit::x3;
+
+namespace {
+
+// Line ends may stand before every token and inside a quoted text; they are never part of it.
+const auto lineEnds = x3::omit[*x3::char_("\r\n")];
+const auto procedureNumber = x3::uint_parser<std::uint32_t, 10, 1, -1>();
+const auto restOfLine = x3::omit[*x3::char_];
+
+// Line ends, then a double quote, any run of other characters (line ends among them skipped), and
+// the closing double quote. The run is found with one search rather than character by character:
+// a list file holds some 330 characters a record.
+bool parseQuoted(std::string_view::const_iterator &first, std::string_view::const_iterator last, std::string &text)
+{
+    auto at = first;
+    if (!x3::parse(at, last, lineEnds >> '"'))
+        return false;
+    const auto close = std::find(at, last, '"');
+    if (close == last)
+        return false;
+    text.assign(at, close);
+    if (text.find_first_of("\r\n") != std::string::npos)
+        std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+    first = close + 1;
+    return true;
+}
+
+// The next line of text from offset, without its line end, as a read of at most EqLinePieceLength
+// characters takes it: CR LF, LF or a lone CR end a line, and a longer line comes in pieces. False
+// when the text holds no whole piece yet (more may follow unless atEnd) or nothing is left.
+bool nextPiece(std::string_view text, std::size_t &offset, bool atEnd, std::string_view &line)
+{
+    const std::size_t start = offset;
+    std::size_t i = start;
+    while (i < text.size() && i - start < EqLinePieceLength) {
+        const char c = text[i];
+        if (c == '\n' || c == '\r') {
+            if (c == '\r' && i + 1 == text.size() && !atEnd)
+                return false; // its LF may follow
+            line = text.substr(start, i - start);
+            offset = i + 1;
+            if (c == '\r' && offset < text.size() && text[offset] == '\n')
+                ++offset;
+            return true;
+        }
+        ++i;
+    }
+    if (i == start || (i - start < EqLinePieceLength && !atEnd))
+        return false;
+    line = text.substr(start, i - start);
+    offset = i;
+    return true;
+}
+
+// The steps both readers share: open, skip empty lines, refuse lines beyond the limit before they
+// are parsed, drop corrupt ones. The file is read in blocks, never whole.
+template <typename Entry, typename Parse>
+std::uint8_t readListFile(std::vector<Entry> &entries, std::uint32_t limit, const std::string &path, Parse parse)
+{
+    std::FILE *file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return ER1STFILENOTFOUND;
+    entries.clear();
+    // Room for as many entries as the file can hold lines (six characters at least), so that the
+    // list is not moved while it grows.
+    std::error_code sizeError;
+    const auto fileSize = std::filesystem::file_size(path, sizeError);
+    entries.reserve(sizeError ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(limit, fileSize / 6 + 1)));
+    std::uint8_t result = ERNOERROR;
+    bool overflow = false;
+    std::string text;
+    std::size_t offset = 0;
+    char block[65536];
+    bool atEnd = false;
+    while (!atEnd && !overflow) {
+        const std::size_t n = std::fread(block, 1, sizeof block, file);
+        atEnd = n < sizeof block;
+        text.erase(0, offset);
+        offset = 0;
+        text.append(block, n);
+        std::string_view line;
+        while (nextPiece(text, offset, atEnd, line)) {
+            if (isEmptyLine(line))
+                continue;
+            if (entries.size() >= limit) {
+                overflow = true;
+                break;
+            }
+            Entry entry;
+            if (parse(line, entry))
+                entries.push_back(std::move(entry));
+            else
+                result = ERINVALIDRECORDS;
+        }
+    }
+    if (std::fclose(file) != 0)
+        throw TERException("Unspecified Exception and fclose() failed", EREXCEPTION);
+    return overflow ? static_cast<std::uint8_t>(EREXCEPTION) : result;
+}
+
+TequipRec recordFrom(const _EQDAT &entry)
+{
+    TequipRec record;
+    record.setField(entry.controlNumber.c_str(), 0);
+    record.setTestProc(static_cast<std::uint16_t>(entry.testProc));
+    return record;
+}
+
+void setTexts(TequipRec &record, const _EQINFO &info)
+{
+    for (int field = 1; field < TequipRec::FieldCount; ++field)
+        record.setField(info.texts[field].c_str(), field);
+}
+
+// Pairs each eq.dat entry with the first eqinfo.dat entry of its control number not taken yet.
+std::vector<TequipRec> pairedByControlNumber(const std::vector<_EQDAT> &eq, const std::vector<_EQINFO> &info)
+{
+    std::unordered_map<std::string, std::vector<std::size_t>> byControl;
+    for (std::size_t i = info.size(); i-- > 0;)
+        byControl[info[i].texts[0]].push_back(i); // last pushed = first in file
+    std::vector<TequipRec> records;
+    records.reserve(eq.size());
+    for (const _EQDAT &entry : eq) {
+        TequipRec record = recordFrom(entry);
+        auto found = byControl.find(entry.controlNumber);
+        if (found != byControl.end() && !found->second.empty()) {
+            setTexts(record, info[found->second.back()]);
+            found->second.pop_back();
+        }
+        records.push_back(record);
+    }
+    return records;
+}
+
+[[noreturn]] void writeFailed(const std::string &message)
+{
+    throw TERException(message, ERUNKNOWN);
+}
+
+} // namespace
+
+bool isEmptyLine(std::string_view line)
+{
+    return line.empty() || line.front() == '\r' || line.front() == '\n';
+}
+
+bool parseEqLine(std::string_view line, _EQDAT &entry)
+{
+    std::string control;
+    std::uint32_t number = 0;
+    const auto setNumber = [&number](auto &ctx) { number = x3::_attr(ctx); };
+    auto first = line.begin();
+    if (!parseQuoted(first, line.end(), control))
+        return false;
+    if (!x3::parse(first, line.end(), lineEnds >> ',' >> lineEnds >> procedureNumber[setNumber] >> restOfLine))
+        return false;
+    entry.controlNumber = std::move(control);
+    entry.testProc = number;
+    return true;
+}
+
+bool parseEqInfoLine(std::string_view line, _EQINFO &entry)
+{
+    auto first = line.begin();
+    _EQINFO parsed;
+    for (int field = 0; field < TequipRec::FieldCount; ++field) {
+        if (field > 0 && !x3::parse(first, line.end(), lineEnds >> ','))
+            return false;
+        if (!parseQuoted(first, line.end(), parsed.texts[field]))
+            return false;
+    }
+    entry = std::move(parsed);
+    return true;
+}
+
+std::string eqLine(const TequipRec &record)
+{
+    return "\"" + std::string(record.field(0)) + "\"," + std::to_string(record.testProcedure()) + "\r\n";
+}
+
+std::string eqInfoLine(const TequipRec &record)
+{
+    std::string line;
+    for (int field = 0; field < TequipRec::FieldCount; ++field) {
+        line += field == 0 ? "\"" : ",\"";
+        line += record.field(field);
+        line += '"';
+    }
+    return line + "\r\n";
+}
+
+std::uint8_t readEqFile(std::vector<_EQDAT> &entries, std::uint32_t limit, const std::string &path)
+{
+    return readListFile(entries, limit, path, [](std::string_view line, _EQDAT &entry) {
+        return parseEqLine(line, entry) && entry.testProc >= FirstTestProc && entry.testProc <= LastTestProc;
+    });
+}
+
+std::uint8_t readEqInfoFile(std::vector<_EQINFO> &entries, std::uint32_t limit, const std::string &path)
+{
+    return readListFile(entries, limit, path, parseEqInfoLine);
+}
+
+std::uint8_t compareEqFiles(const std::vector<_EQDAT> &eq, const std::vector<_EQINFO> &info)
+{
+    if (eq.size() != info.size())
+        return ERFILESDIFFER;
+    for (std::size_t i = 0; i < eq.size(); ++i)
+        if (eq[i].controlNumber != info[i].texts[0])
+            return ERFILESDIFFER;
+    return ERFILESMATCH;
+}
+
+std::uint8_t TequipRecFromFile(std::vector<TequipRec> &records, std::uint32_t limit, const std::string &eqPath,
+                               const std::string &eqInfoPath)
+{
+    std::vector<_EQDAT> eq;
+    std::vector<_EQINFO> info;
+    const std::uint8_t eqResult = readEqFile(eq, limit, eqPath);
+    if (eqResult != ERNOERROR && eqResult != ERINVALIDRECORDS)
+        return ERUNKNOWN;
+    const std::uint8_t infoResult = readEqInfoFile(info, limit, eqInfoPath);
+    const bool dropped = eqResult == ERINVALIDRECORDS || infoResult == ERINVALIDRECORDS;
+
+    std::vector<TequipRec> loaded;
+    loaded.reserve(eq.size());
+    std::uint8_t result;
+    if (infoResult == ER1STFILENOTFOUND) {
+        // eq.dat written alone by the data import: control numbers and procedures only.
+        for (const _EQDAT &entry : eq)
+            loaded.push_back(recordFrom(entry));
+        result = ERDATAONLY;
+    } else if (infoResult != ERNOERROR && infoResult != ERINVALIDRECORDS) {
+        return ERUNKNOWN;
+    } else if (compareEqFiles(eq, info) == ERFILESMATCH) {
+        for (std::size_t i = 0; i < eq.size(); ++i) {
+            loaded.push_back(recordFrom(eq[i]));
+            setTexts(loaded.back(), info[i]);
+        }
+        result = dropped ? ERINVALIDRECORDS : ERNOERROR;
+    } else if (dropped) {
+        loaded = pairedByControlNumber(eq, info);
+        result = ERINVALIDRECORDS;
+    } else {
+        for (const _EQDAT &entry : eq)
+            loaded.push_back(recordFrom(entry));
+        result = ERDATAONLY;
+    }
+    records = std::move(loaded);
+    return result;
+}
+
+std::uint8_t TequipRecToFile(const std::vector<TequipRec> &records, std::uint32_t count, const char *eqPath,
+                             const char *eqInfoPath)
+{
+    if (!eqPath)
+        throw TERException(" Equipment Data Filename is NULL", ERUNKNOWN);
+    if (!eqInfoPath)
+        throw TERException("Equipment Info Filename is NULL", ERUNKNOWN);
+    kv::SafeFileWriter eqFile(eqPath);
+    if (!eqFile.isOpen())
+        return ER1STFILENOTFOUND;
+    kv::SafeFileWriter infoFile(eqInfoPath);
+    if (!infoFile.isOpen())
+        return ER2NDFILENOTFOUND;
+
+    const std::size_t n = std::min<std::size_t>(count, records.size());
+    // Lines go out in blocks; a failed block names the first record in it.
+    constexpr std::size_t BlockRecords = 256;
+    std::string eqBlock, infoBlock;
+    for (std::size_t first = 0; first < n; first += BlockRecords) {
+        eqBlock.clear();
+        infoBlock.clear();
+        for (std::size_t i = first; i < std::min(n, first + BlockRecords); ++i) {
+            eqBlock += eqLine(records[i]);
+            infoBlock += eqInfoLine(records[i]);
+        }
+        if (!eqFile.write(eqBlock))
+            writeFailed("fprintf returned EOF on eq file where i=" + std::to_string(first));
+        if (!infoFile.write(infoBlock))
+            writeFailed("fprintf() returned EOF on eq info file where i=" + std::to_string(first));
+    }
+    if (!eqFile.commit())
+        writeFailed("fclose() failed on eq file");
+    if (!infoFile.commit())
+        writeFailed("fclose() failed on eq info file");
+    return ERNOERROR;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The equipment list on disk: "eq.dat" (control number and test procedure, all the analyzer needs)
+// and "eqinfo.dat" (the control number again and the six descriptive texts), one record per line in
+// the same order, CR LF line ends. The data import plug-in writes eq.dat alone, so the loader
+// accepts an eq.dat whose partner no longer matches.
+//
+// Line forms, the only place they are written or read:
+//   eq.dat      "<control number>",<procedure>
+//   eqinfo.dat  "<control>","<description>","<manufacturer>","<model>","<custom 1>","<custom 2>","<custom 3>"
+
+#include "Plugins/Assetbook/TequipRec.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct _EQDAT {
+    std::string controlNumber;
+    std::uint32_t testProc = 0;
+};
+
+struct _EQINFO {
+    std::string texts[TequipRec::FieldCount];
+};
+
+// The longest piece of a line one read takes; the rest of a longer line is read as a line of its own.
+inline constexpr std::size_t EqLinePieceLength = 4094;
+
+bool isEmptyLine(std::string_view line);
+// The eq.dat grammar; true with the control number as read and the number (any 32-bit value: the
+// caller checks the procedure range).
+bool parseEqLine(std::string_view line, _EQDAT &entry);
+bool parseEqInfoLine(std::string_view line, _EQINFO &entry);
+
+// The line forms, line end included.
+std::string eqLine(const TequipRec &record);
+std::string eqInfoLine(const TequipRec &record);
+
+// Reads one file: 0 all lines taken, 9 some dropped as corrupt, 2 the file cannot be opened (the list
+// is kept), 1 more non-empty lines than the limit. Throws TERException (code 1) when closing fails.
+std::uint8_t readEqFile(std::vector<_EQDAT> &entries, std::uint32_t limit, const std::string &path);
+std::uint8_t readEqInfoFile(std::vector<_EQINFO> &entries, std::uint32_t limit, const std::string &path);
+
+// 5 when both lists have the same length and each control number equals its partner's; else 6.
+std::uint8_t compareEqFiles(const std::vector<_EQDAT> &eq, const std::vector<_EQINFO> &info);
+
+// Loads the pair into records (replaced only on success): 0, 9 (corrupt lines dropped), 10 (eq.dat
+// alone: the files disagree, or eqinfo.dat is missing) or 8 (nothing loaded, records kept). When
+// lines were dropped and the files no longer line up, each eq.dat entry takes the texts of the first
+// unused eqinfo.dat entry with its control number, so that one bad line costs one record, not every
+// description. Throws TERException (code 1) from a reader.
+std::uint8_t TequipRecFromFile(std::vector<TequipRec> &records, std::uint32_t limit, const std::string &eqPath,
+                               const std::string &eqInfoPath);
+
+// Writes the first count records (at most all) as a new pair: both files are written beside the old
+// ones and replace them only when both are complete, so a failure keeps the previous pair. 0, 2
+// (eq.dat cannot be created) or 3 (eqinfo.dat cannot be created); throws TERException (code 8) on a
+// null path or a failed write.
+std::uint8_t TequipRecToFile(const std::vector<TequipRec> &records, std::uint32_t count, const char *eqPath,
+                             const char *eqInfoPath);

@@ -1,0 +1,153 @@
+#pragma once
+// The equipment list's working screen: the record search, the grid of records with its columns
+// chosen in Options, New, Copy, Delete and the record editor, and Return, which saves the list.
+//
+// The list lives in memory while the frame is shown; the two list files are written on Return and,
+// when the list changed since it was last loaded or saved, when the host unloads the plug-in. While
+// the list differs from the files the host's unsaved-data flag is up. A list file that exists but
+// could not be loaded is never overwritten by an unchanged (empty) list.
+
+#include "Platform/HostRecords.h"
+#include "Platform/Tkv480Frame.h"
+#include "Platform/UnsavedData.h"
+#include "Plugins/Assetbook/AssetbookSettings.h"
+#include "Plugins/Assetbook/EquipGridModel.h"
+#include "Plugins/Assetbook/TequipRec.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class TcommStruct;
+class TfrmEqRecEditor;
+
+class TAssetbookFrame : public Tkv480Frame {
+    Q_OBJECT
+
+public:
+    // Loads the list and the test procedure titles at once; their boxes appear here.
+    TAssetbookFrame(QWidget *owner, _hostInfoStruct *hostInfo, _hostPathStruct *hostPaths);
+    ~TAssetbookFrame() override;
+
+    void refreshFrame() override;
+
+    // Files.
+    void loadRecords();
+    void saveRecords();
+    void loadTestProcTitles();
+
+    // Shown rows, columns and sorting.
+    void resetRowIndex();
+    void loadDisplayOptions();
+    void buildColumnMaps();
+    TfieldDesignator columnField(int column) const;
+    std::string columnTitle(TfieldDesignator field) const;
+    void fillGrid();
+    void refreshGrid();
+    void sortRows();
+    void loadGridLayout();
+    void saveGridLayout();
+    // Columns the user has not sized yet take the width their title and their texts need.
+    void fitColumnsWithoutSavedWidth();
+    void applySearch();
+
+    // Upload: the link the user chooses (false when cancelled), then the packed list sent; 0 when
+    // the upload completed, 1 when it failed, was cancelled or could not start.
+    bool getCommSettings(TcommStruct &choice);
+    int uploadRecords(const TcommStruct &choice, const std::vector<EQUIP_RECORD> &packed);
+
+    // Handlers.
+    void btnAddClick();
+    void btnCopyClick();
+    void btnDeleteClick();
+    void btnOptionsClick();
+    void btnPrintClick();
+    void BtnUploadClick();
+    void BtnImportClick();
+    void BtnHelpClick();
+    void BtnExitClick();
+    void btnSearchClick();
+    void btnClearSearchClick();
+    void tblEqRecDblClick(const QModelIndex &index);
+    void tblEqRecKeyUp(int key);
+    void tblEqRecMouseDown(int column);
+
+    // The grid's current row as the editor moves it: 1-based data rows, 0 when none.
+    int currentGridRow() const;
+    void setCurrentGridRow(int row);
+    int gridRowCount() const; // title row included
+    // Selected data rows, 0-based model rows, top to bottom.
+    std::vector<int> selectedRows() const;
+    // Selects model rows first..last.
+    void selectRows(int first, int last);
+    // The cell text of a shown row and column, as the grid shows it.
+    std::string cellText(int row, int column) const;
+
+    // Raises the host's unsaved-data flag while the list differs from the files, lowers it after.
+    void updateUnsavedFlag();
+
+    // Controls, named as the form names them.
+    QGroupBox *grpSearch;
+    QLabel *lblDescSearch;
+    QLabel *lblManufacturerSearch;
+    QLabel *lblModelSearch;
+    QLabel *lblGeneralSearch;
+    QLineEdit *txtDescSearch;
+    QLineEdit *txtManufacturerSearch;
+    QLineEdit *txtModelSearch;
+    QLineEdit *txtGeneralSearch;
+    QPushButton *btnSearch;
+    QPushButton *btnClearSearch;
+    QTableView *tblEqRec;
+    QPushButton *btnAdd;
+    QPushButton *btnCopy;
+    QPushButton *btnDelete;
+    QWidget *Panel1;
+    QPushButton *btnOptions;
+    QPushButton *btnPrint;
+    QPushButton *BtnUpload;
+    QPushButton *btnImport;
+    QPushButton *BtnHelp;
+    QPushButton *BtnExit;
+
+    _hostInfoStruct *hostInfo = nullptr;
+    _hostPathStruct *hostPaths = nullptr;
+    std::string eqInfoPath;
+    std::string eqDatPath;
+    TestProcTitles testProcTitles;
+    std::vector<TequipRec> records;
+    std::vector<std::uint32_t> rowIndex;
+    TfrmEqRecEditor *recordEditor = nullptr;
+    assetbook::DisplayOptions display;
+    std::string searchGeneral, searchDescription, searchManufacturer, searchModel;
+    int sortColumn = 0;
+    bool sortAscending = true;
+    bool searchActive = false;
+    std::map<TfieldDesignator, int> fieldColumns;
+    std::map<int, TfieldDesignator> columnFields;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildForm();
+    void connectHandlers();
+    void editRecord(std::uint32_t position);
+    void showSortArrow();
+    // Whether the list differs from what the files held when it was last loaded or saved.
+    bool listChanged() const;
+    void rememberSavedList();
+
+    EquipGridModel *model_ = nullptr;
+    std::vector<TequipRec> savedRecords_;
+    // A list file exists that could not be loaded: an unchanged list must not replace it.
+    bool keepUnloadedFiles_ = false;
+    kv::UnsavedData unsaved_;
+};

@@ -1,0 +1,338 @@
+#include "Plugins/Procplan/TProcplanFrame.h"
+
+#include "INSTR/InstrTable.h"
+#include "INSTR/NumberedList.h"
+#include "INSTR/RedrawSuspension.h"
+#include "INSTR/SequenceRows.h"
+#include "INSTR/instEdit.h"
+#include "Platform/AnsiText.h"
+#include "Platform/MessageBox.h"
+#include "Platform/Modal.h"
+#include "Platform/Paths.h"
+#include "Platform/Shell.h"
+#include "Platform/WindowUpdate.h"
+#include "Plugins/Procplan/TsequenceEditor.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <memory>
+
+namespace {
+
+constexpr char ClearQuestion[] = "Are you sure you want to clear this Test Procedure?\nThis operation cannot be undone.";
+
+QFont msSansSerif(int pixelHeight, bool bold = false)
+{
+    QFont font("MS Sans Serif");
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    return font;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name, const char *caption, int left, int top, int width,
+                        int height)
+{
+    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(left, top, width, height);
+    return button;
+}
+
+// How the list names a procedure: "<unused>", or its title without the blanks around it.
+std::string procedureText(const TTestProc &procedure)
+{
+    if (procedure.isUnused())
+        return UnusedItemText;
+    return trimBlanks(procedure.titleText());
+}
+
+} // namespace
+
+TProcplanFrame::TProcplanFrame(QWidget *owner)
+    : Tkv480Frame(owner)
+    , instrTable(MasterTableSize)
+    , unsaved_(nullptr)
+{
+    buildForm();
+    connectHandlers();
+}
+
+TProcplanFrame::TProcplanFrame(QWidget *owner, _hostInfoStruct *hostInfo, _hostPathStruct *hostPaths)
+    : Tkv480Frame(owner)
+    , instrTable(MasterTableSize)
+    , hostInfo(hostInfo)
+    , hostPaths(hostPaths)
+    , unsaved_(hostInfo)
+{
+    buildForm();
+    connectHandlers();
+    loadModel();
+    lstTP->setCurrentRow(-1);
+    refreshList();
+}
+
+TProcplanFrame::~TProcplanFrame()
+{
+    kv::htmlHelpCloseAll();
+}
+
+void TProcplanFrame::buildForm()
+{
+    setObjectName("ProcplanFrame");
+    resize(792, 546);
+
+    Label1 = new QLabel("Test Procedures", this);
+    Label1->setObjectName("Label1");
+    Label1->setFont(msSansSerif(16, true));
+    Label1->move(24, 17);
+    Label1->adjustSize();
+
+    lstTP = new QListWidget(this);
+    lstTP->setObjectName("lstTP");
+    lstTP->setGeometry(24, 44, 593, 393);
+    lstTP->setFont(msSansSerif(13));
+    lstTP->setUniformItemSizes(true);
+    lstTP->setItemDelegate(new OwnerDrawnListDelegate(
+        this, [this](QPainter &painter, int index, const QRect &rect, bool selected) {
+            lstTPDrawItem(painter, index, rect, selected);
+        }));
+
+    BtnInstEd = makeButton(this, "BtnInstEd", "Edit\nInstruction\nTable", 637, 85, 100, 88);
+    BtnInstEd->setFont(msSansSerif(13));
+    BtnTPEdit = makeButton(this, "BtnTPEdit", "Edit Procedure", 632, 364, 105, 25);
+    BtnTPClear = makeButton(this, "BtnTPClear", "Clear Procedure", 632, 412, 105, 25);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setGeometry(14, 453, 750, 57);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(2);
+
+    // The frame's operations to reload and to save everything; never shown.
+    BtnRestore = makeButton(Panel1, "BtnRestore", "Restore\nValues", 27, 29, 100, 44);
+    BtnRestore->hide();
+    BtnBackup = makeButton(Panel1, "BtnBackup", "Backup\nValues", 153, 29, 100, 44);
+    BtnBackup->hide();
+    BtnUpload = makeButton(Panel1, "BtnUpload", "Upload\nTo KV480", 70, 8, 105, 41);
+    BtnDownload = makeButton(Panel1, "BtnDownload", "Download\nFrom KV480", 238, 8, 105, 41);
+    BtnHelp = makeButton(Panel1, "BtnHelp", "Help", 407, 8, 105, 41);
+    BtnExit = makeButton(Panel1, "BtnExit", "Return To\nMain Window", 575, 8, 105, 41);
+}
+
+void TProcplanFrame::connectHandlers()
+{
+    connect(BtnTPEdit, &QPushButton::clicked, this, &TProcplanFrame::BtnTPEditClick);
+    connect(BtnTPClear, &QPushButton::clicked, this, &TProcplanFrame::BtnTPClearClick);
+    connect(BtnInstEd, &QPushButton::clicked, this, &TProcplanFrame::BtnInstEdClick);
+    connect(BtnRestore, &QPushButton::clicked, this, &TProcplanFrame::BtnRestoreClick);
+    connect(BtnBackup, &QPushButton::clicked, this, &TProcplanFrame::BtnBackupClick);
+    connect(BtnUpload, &QPushButton::clicked, this, &TProcplanFrame::BtnUploadClick);
+    connect(BtnDownload, &QPushButton::clicked, this, &TProcplanFrame::BtnDownloadClick);
+    connect(BtnHelp, &QPushButton::clicked, this, &TProcplanFrame::BtnHelpClick);
+    connect(BtnExit, &QPushButton::clicked, this, &TProcplanFrame::BtnExitClick);
+    connect(lstTP, &QListWidget::itemDoubleClicked, this, [this] { lstTPDblClick(); });
+}
+
+// ---- display ----
+
+void TProcplanFrame::refreshList()
+{
+    const int remembered = lstTP->currentRow();
+    try {
+        const RedrawSuspension redrawOff(lstTP);
+        lstTP->clear();
+        for (const TTestProc &procedure : testProcedures)
+            lstTP->addItem(kv::fromAnsi(procedureText(procedure)));
+        lstTP->setCurrentRow(remembered >= 0 && remembered < lstTP->count() ? remembered : 0);
+    } catch (...) {
+        // The list shows what it holds; the redraw comes back with the suspension's end.
+    }
+    lstTP->viewport()->update();
+}
+
+void TProcplanFrame::lstTPDrawItem(QPainter &painter, int index, const QRect &rect, bool selected)
+{
+    drawNumberedListItem(*lstTP, painter, index, rect, selected, "888. ");
+}
+
+// ---- editing ----
+
+void TProcplanFrame::editProcedure(TTestProc *procedure)
+{
+    auto editor = std::make_unique<TsequenceEditor>(nullptr, hostInfo, &instrTable, procedure,
+                                                    [this] { onEditorSave(); }, true);
+    kv::showModal(*editor);
+    editor.reset();
+    updateUnsavedFlag();
+}
+
+void TProcplanFrame::onEditorSave()
+{
+    saveTestProcedures();
+}
+
+bool TProcplanFrame::editSelectedProcedure()
+{
+    try {
+        const int row = lstTP->currentRow();
+        if (row >= 0 && row < static_cast<int>(testProcedures.size()) && lstTP->item(row)->isSelected())
+            editProcedure(&testProcedures[static_cast<std::size_t>(row)]);
+        return true;
+    } catch (const std::exception &error) {
+        // The editor could not be opened; the class library's error report ends the handler.
+        kv::showMessage(error.what());
+        return false;
+    }
+}
+
+void TProcplanFrame::BtnTPEditClick()
+{
+    if (!editSelectedProcedure())
+        return;
+    refreshList();
+    saveInstrTable();
+    saveTestProcedures();
+}
+
+void TProcplanFrame::lstTPDblClick()
+{
+    if (editSelectedProcedure())
+        refreshList();
+}
+
+void TProcplanFrame::BtnTPClearClick()
+{
+    const int row = lstTP->currentRow();
+    if (row < 0 || row >= static_cast<int>(testProcedures.size()) || !lstTP->item(row)->isSelected())
+        return;
+    if (kv::messageBox(ClearQuestion, "Confirm", kv::MB_YESNO | kv::MB_ICONQUESTION | kv::MB_TASKMODAL) != kv::IDYES)
+        return;
+    testProcedures[static_cast<std::size_t>(row)].setUnused();
+    refreshList();
+    updateUnsavedFlag();
+}
+
+void TProcplanFrame::BtnInstEdClick()
+{
+    BtnBackupClick();
+    try {
+        auto editor = std::make_unique<TinstructionEditorForm>(nullptr, &instrTable, hostInfo, true);
+        kv::showModal(*editor);
+        saveInstrTable();
+        saveTestProcedures();
+        editor.reset();
+    } catch (const std::exception &error) {
+        kv::showMessage(error.what());
+    }
+    updateUnsavedFlag();
+}
+
+void TProcplanFrame::BtnHelpClick()
+{
+    kv::htmlHelp(kv::programPath("Procplan.CHM"), "procplan.html");
+}
+
+void TProcplanFrame::BtnExitClick()
+{
+    Tkv480Frame *homeFrame = hostInfo ? hostInfo->homeFrame : nullptr;
+    try {
+        saveInstrTable();
+        saveTestProcedures();
+        const kv::WindowUpdateLock lock(hostInfo ? hostInfo->mainWindow : nullptr);
+        hide();
+        if (homeFrame)
+            homeFrame->show();
+    } catch (...) {
+        // Whatever failed, the user gets back to the home screen.
+        hide();
+        if (homeFrame)
+            homeFrame->show();
+        kv::LockWindowUpdate(nullptr);
+    }
+}
+
+void TProcplanFrame::BtnRestoreClick()
+{
+    loadModel();
+    refreshList();
+}
+
+void TProcplanFrame::BtnBackupClick()
+{
+    saveInstrTable();
+    saveTestProcedures();
+}
+
+void TProcplanFrame::loadModel()
+{
+    loadInstrTable();
+    loadTestProcedures();
+    loadInspectionSequences();
+    loadUserTesterSequences();
+}
+
+void TProcplanFrame::refreshFrame()
+{
+    loadModel();
+    lstTP->setCurrentRow(-1);
+    refreshList();
+}
+
+// ---- unsaved data ----
+
+namespace {
+
+bool sameProcedure(const TTestProc &a, const TTestProc &b)
+{
+    return std::memcmp(a.title, b.title, sizeof a.title) == 0 && a.portBaud == b.portBaud
+        && std::memcmp(a.steps, b.steps, sizeof a.steps) == 0;
+}
+
+bool sameProcedures(const TEST_PROCEDURE &a, const TEST_PROCEDURE &b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), sameProcedure);
+}
+
+} // namespace
+
+void TProcplanFrame::rememberSavedProcedures()
+{
+    savedProcedures_ = testProcedures;
+    procedureSaveFailed_ = false;
+}
+
+bool TProcplanFrame::instructionsChanged() const
+{
+    return instrTableStore_.unsaved(instrTable);
+}
+
+bool TProcplanFrame::proceduresChanged() const
+{
+    return procedureSaveFailed_ || !sameProcedures(testProcedures, savedProcedures_);
+}
+
+void TProcplanFrame::updateUnsavedFlag()
+{
+    unsaved_.set(instructionsChanged() || proceduresChanged());
+}
+
+// Kept here, beside the comparison it needs: a save after an unreadable file writes only once the
+// procedures differ from what stood in for the file.
+void TProcplanFrame::saveTestProcedures()
+{
+    if (keepingUnreadableProcedures_ && sameProcedures(testProcedures, proceduresAtFailedLoad_))
+        return;
+    if (!writeTestProcedureFile()) {
+        procedureSaveFailed_ = true;
+    } else {
+        keepingUnreadableProcedures_ = false;
+        rememberSavedProcedures();
+    }
+    updateUnsavedFlag();
+}

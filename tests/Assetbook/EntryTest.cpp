@@ -1,0 +1,131 @@
+// The built module Plugins/Assetbook.so: its seven exports, loaded with dlopen as the host does, and
+// the plug-in inside the real host program: button, frame, unsaved-data question, return home.
+
+#include "tests/Assetbook/AssetbookFixture.h"
+
+#include "Host/HostRecords.h"
+#include "Host/TMainWindow.h"
+#include "Host/TfrHome.h"
+#include "Platform/PluginExports.h"
+#include "Plugins/Assetbook/EquipFiles.h"
+#include "tests/support/ModalScript.h"
+#include "tests/support/Usability.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+using namespace assetbooktest;
+
+namespace {
+
+std::string builtModule()
+{
+    return kvtest::programDirPath("Plugins/Assetbook.so");
+}
+
+QPushButton *pluginButton(TMainWindow &window)
+{
+    for (QPushButton *button : window.frmHome->findChildren<QPushButton *>())
+        if (button->text() == "Equipment Record\nEditor")
+            return button;
+    return nullptr;
+}
+
+class Hosted : public AssetbookTest {
+protected:
+    void SetUp() override
+    {
+        AssetbookTest::SetUp();
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("Plugins"))));
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(builtModule()),
+                                QString::fromStdString(path("Plugins/Assetbook.so"))));
+        ::hostInfo.dataNotSaved = 0;
+    }
+};
+
+} // namespace
+
+TEST_F(AssetbookTest, TheModuleExportsTheSevenEntriesAndBuildsItsFrame)
+{
+    void *handle = dlopen(builtModule().c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(nullptr, handle) << dlerror();
+    const auto find = [handle](const char *name) { return dlsym(handle, name); };
+    auto initializeFunc = reinterpret_cast<kvInitializeFunc>(find("initialize"));
+    auto setupFunc = reinterpret_cast<kvSetupFunc>(find("setup"));
+    auto shutdownFunc = reinterpret_cast<kvShutdownFunc>(find("pshutdown"));
+    auto mainFormFunc = reinterpret_cast<kvMainFormFunc>(find("getMainForm"));
+    auto mainButtonFunc = reinterpret_cast<kvMainButtonFunc>(find("getMainButton"));
+    auto configFormFunc = reinterpret_cast<kvMainFormFunc>(find("getConfigForm"));
+    auto configButtonFunc = reinterpret_cast<kvMainButtonFunc>(find("getConfigButton"));
+    ASSERT_TRUE(initializeFunc && setupFunc && shutdownFunc && mainFormFunc && mainButtonFunc && configFormFunc
+                && configButtonFunc);
+    EXPECT_EQ(nullptr, find("TequipRecFromFile")) << "nothing but the seven leaves the module";
+    EXPECT_STREQ("Assetbook", initializeFunc("kv480pc"));
+    EXPECT_EQ(-1, setupFunc(nullptr, &hostPaths));
+    EXPECT_EQ(-1, setupFunc(&hostInfo, nullptr));
+    EXPECT_EQ(0, setupFunc(&hostInfo, &hostPaths));
+    EXPECT_STREQ("Equipment Record\nEditor", mainButtonFunc());
+    EXPECT_EQ(nullptr, configFormFunc());
+    EXPECT_EQ(nullptr, configButtonFunc());
+    {
+        kvtest::MessageBoxScript boxes;
+        boxes.expect(UnknownLoadText, "Unknown", kv::MB_ICONSTOP);
+        boxes.expect(CorruptProcText, "Test Procedure Error", kv::MB_ICONSTOP);
+        std::unique_ptr<Tkv480Frame> frame(mainFormFunc());
+        ASSERT_NE(nullptr, frame);
+        EXPECT_EQ(QSize(792, 536), frame->size());
+    }
+    EXPECT_FALSE(exists("Data/eq.dat")) << "unloading an unchanged first-start list writes nothing";
+    EXPECT_EQ(0, shutdownFunc());
+    dlclose(handle);
+}
+
+TEST_F(Hosted, TheHostShowsTheFrameAsksBeforeDroppingEditsAndReturnSaves)
+{
+    writeTestProcs({{1, "Annual check"}});
+    writeList({record({"A-100", "Pump"}, 1)});
+    auto window = std::make_unique<TMainWindow>();
+    QPushButton *button = pluginButton(*window);
+    ASSERT_NE(nullptr, button);
+    QPointer<Tkv480Frame> frame = window->findChild<Tkv480Frame *>("AssetbookFrame");
+    ASSERT_NE(nullptr, frame);
+    window->show();
+    button->click();
+    EXPECT_TRUE(frame->isVisible());
+    auto *grid = kvtest::child<QTableView>(*frame, "tblEqRec");
+    EXPECT_EQ("Annual check", grid->model()->index(0, 6).data().toString().toStdString());
+    EXPECT_TRUE(kvtest::usabilityProblems(*frame).empty());
+
+    {
+        kvtest::ModalScript dialogs;
+        dialogs.expect("TfrmEqRecEditor", [](QDialog &d) {
+            kvtest::child<QLineEdit>(d, "txtControlNum")->setText("B-200");
+            kvtest::child<QPushButton>(d, "btnOk")->click();
+        });
+        kvtest::child<QPushButton>(*frame, "btnAdd")->click();
+    }
+    EXPECT_EQ(1, ::hostInfo.dataNotSaved);
+    {
+        kvtest::MessageBoxScript question;
+        question.expect("There is data that has not been saved.\nAre you sure you want to close the program?",
+                        "Confirm", kv::MB_ICONQUESTION, kv::IDNO);
+        window->close();
+    }
+    ASSERT_TRUE(window->isVisible());
+    kvtest::child<QPushButton>(*frame, "BtnExit")->click();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(window->frmHome->isVisible());
+    EXPECT_EQ(0, ::hostInfo.dataNotSaved);
+    EXPECT_EQ("\"A-100\",1\r\n\"B-200\",1\r\n", readFile("Data/eq.dat"));
+
+    window->close();
+    EXPECT_FALSE(window->isVisible()) << "nothing unsaved: no question";
+    EXPECT_EQ(nullptr, frame);
+    window.reset();
+}
