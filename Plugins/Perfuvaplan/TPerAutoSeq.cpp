@@ -5,16 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-constexpr std::size_t Title1Offset = 0;
-constexpr std::size_t Title2Offset = 19;
-constexpr std::size_t TitleField = 19;
-constexpr std::size_t StepOffset = 38;
-constexpr std::size_t PortOffset = 86;
-
-} // namespace
-
 TPerAutoSeq::TPerAutoSeq()
 {
     setWord(0, FirstSlotWord);
@@ -39,49 +29,37 @@ bool TPerAutoSeq::isEmpty() const
 
 std::string TPerAutoSeq::getTitle1() const
 {
-    return trimmedField(bytes.data() + Title1Offset, TitleField - 1);
+    return autoseqlayout::title(bytes.data(), 1);
 }
 
 std::string TPerAutoSeq::getTitle2() const
 {
-    return trimmedField(bytes.data() + Title2Offset, TitleField - 1);
+    return autoseqlayout::title(bytes.data(), 2);
 }
 
 void TPerAutoSeq::setTitles(const std::string &title1, const std::string &title2)
 {
-    setPaddedField(bytes.data() + Title1Offset, TitleField, title1);
-    setPaddedField(bytes.data() + Title2Offset, TitleField, title2);
+    autoseqlayout::setTitles(bytes.data(), title1, title2);
 }
 
 std::string TPerAutoSeq::getListText() const
 {
-    const std::string first = getTitle1();
-    const std::string second = getTitle2();
-    if (!first.empty() && !second.empty())
-        return first + " - " + second;
-    return first + second;
+    return autoseqlayout::listText(bytes.data());
 }
 
 std::uint16_t TPerAutoSeq::word(int i) const
 {
-    if (i < 0 || i >= StepWords)
-        return 0;
-    const std::size_t at = StepOffset + 2 * std::size_t(i);
-    return std::uint16_t(bytes[at] | (bytes[at + 1] << 8));
+    return autoseqlayout::word(bytes.data(), i);
 }
 
 void TPerAutoSeq::setWord(int i, std::uint16_t value)
 {
-    if (i < 0 || i >= StepWords)
-        return;
-    const std::size_t at = StepOffset + 2 * std::size_t(i);
-    bytes[at] = std::uint8_t(value & 0xFF);
-    bytes[at + 1] = std::uint8_t(value >> 8);
+    autoseqlayout::setWord(bytes.data(), i, value);
 }
 
 std::uint16_t TPerAutoSeq::portWord() const
 {
-    return std::uint16_t(bytes[PortOffset] | (bytes[PortOffset + 1] << 8));
+    return autoseqlayout::portWord(bytes.data());
 }
 
 int TPerAutoSeq::getStep(int i) const
@@ -123,13 +101,10 @@ int TPerAutoSeq::getChannels() const
 
 int TPerAutoSeq::getTesterPort() const
 {
-    const int w = portWord();
-    return (w >= 17 && w <= 22) ? w - 16 : 0;
+    return autoseqlayout::testerPort(bytes.data());
 }
 
 void TPerAutoSeq::setTesterPort(int port)
 {
-    const std::uint16_t w = (port >= 1 && port <= 6) ? std::uint16_t(16 + port) : 17;
-    bytes[PortOffset] = std::uint8_t(w & 0xFF);
-    bytes[PortOffset + 1] = std::uint8_t(w >> 8);
+    autoseqlayout::setTesterPort(bytes.data(), port);
 }

@@ -6,13 +6,7 @@
 
 namespace {
 
-constexpr std::size_t Title1Offset = 0;
-constexpr std::size_t Title2Offset = 19;
-constexpr std::size_t TitleField = 19;
-constexpr std::size_t StepOffset = 38;
-constexpr std::size_t PortOffset = 86;
 constexpr std::size_t FirmwareOffset = 88;
-constexpr int StepWords = 24;
 constexpr std::uint16_t ReadBack = 32754;
 
 } // namespace
@@ -40,42 +34,32 @@ bool Tsatautoseq::isEmpty() const
 
 std::string Tsatautoseq::getTitle1() const
 {
-    return trimmedField(bytes.data() + Title1Offset, TitleField - 1);
+    return autoseqlayout::title(bytes.data(), 1);
 }
 
 std::string Tsatautoseq::getTitle2() const
 {
-    return trimmedField(bytes.data() + Title2Offset, TitleField - 1);
+    return autoseqlayout::title(bytes.data(), 2);
 }
 
 void Tsatautoseq::setTitles(const std::string &title1, const std::string &title2)
 {
-    setPaddedField(bytes.data() + Title1Offset, TitleField, title1);
-    setPaddedField(bytes.data() + Title2Offset, TitleField, title2);
+    autoseqlayout::setTitles(bytes.data(), title1, title2);
 }
 
 std::string Tsatautoseq::getListText() const
 {
-    const std::string first = getTitle1();
-    const std::string second = getTitle2();
-    return (!first.empty() && !second.empty()) ? first + " - " + second : first + second;
+    return autoseqlayout::listText(bytes.data());
 }
 
 std::uint16_t Tsatautoseq::word(int index) const
 {
-    if (index < 0 || index >= StepWords)
-        return 0;
-    const std::size_t at = StepOffset + 2 * std::size_t(index);
-    return std::uint16_t(bytes[at] | (bytes[at + 1] << 8));
+    return autoseqlayout::word(bytes.data(), index);
 }
 
 void Tsatautoseq::setWord(int index, std::uint16_t value)
 {
-    if (index < 0 || index >= StepWords)
-        return;
-    const std::size_t at = StepOffset + 2 * std::size_t(index);
-    bytes[at] = std::uint8_t(value & 0xFF);
-    bytes[at + 1] = std::uint8_t(value >> 8);
+    autoseqlayout::setWord(bytes.data(), index, value);
 }
 
 std::uint16_t Tsatautoseq::getStep(int index) const
@@ -95,20 +79,17 @@ bool Tsatautoseq::isManual() const
 
 std::uint16_t Tsatautoseq::portWord() const
 {
-    return std::uint16_t(bytes[PortOffset] | (bytes[PortOffset + 1] << 8));
+    return autoseqlayout::portWord(bytes.data());
 }
 
 int Tsatautoseq::getTesterPort() const
 {
-    const int w = portWord();
-    return (w >= 17 && w <= 22) ? w - 16 : 0;
+    return autoseqlayout::testerPort(bytes.data());
 }
 
 void Tsatautoseq::setTesterPort(int port)
 {
-    const std::uint16_t w = (port >= 1 && port <= 6) ? std::uint16_t(16 + port) : 17;
-    bytes[PortOffset] = std::uint8_t(w & 0xFF);
-    bytes[PortOffset + 1] = std::uint8_t(w >> 8);
+    autoseqlayout::setTesterPort(bytes.data(), port);
 }
 
 std::uint32_t Tsatautoseq::firmwareIndex() const
