@@ -43,6 +43,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QCheckBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -168,6 +170,32 @@ QPixmap assetbookDialog(TMainWindow &w, const std::function<void(QWidget &frame)
     return picture;
 }
 
+// The equipment import wizard's mapping dialog on the fixture's equipment.csv, opened through the
+// options dialog.
+QPixmap assetbookImportMapping(TMainWindow &w)
+{
+    assetbookFrame(w);
+    auto *frame = w.findChild<QWidget *>("AssetbookFrame");
+    QPixmap picture;
+    kv::setModalHandler([&picture](QDialog &d) {
+        if (d.objectName() == "TEquipRecImportOptions") {
+            d.findChild<QLineEdit *>("EditFilename")->setText(QDir::current().filePath("equipment.csv"));
+            d.findChild<QSpinBox *>("SpinEditStartRow")->setValue(2);
+            d.findChild<QCheckBox *>("CheckBoxQuotes")->setChecked(true);
+            d.findChild<QPushButton *>("BtnContinue")->click();
+            return static_cast<int>(kv::mrCancel);
+        }
+        if (auto *combo = d.findChild<QComboBox *>("cbDeviceID"); combo && combo->count() > 1)
+            combo->setCurrentIndex(1);
+        picture = framed(d);
+        return static_cast<int>(kv::mrCancel);
+    });
+    if (frame)
+        frame->findChild<QPushButton *>("btnImport")->click();
+    kv::setModalHandler([](QDialog &) { return static_cast<int>(kv::mrCancel); });
+    return picture;
+}
+
 // The Procplan plug-in's frame on the fixture procedures (three in use, the rest unused), and its
 // editor on the first procedure with a tester port and baud rate chosen.
 QWidget *procplanFrameShown(TMainWindow &w, int row)
@@ -283,6 +311,9 @@ std::vector<View> views()
         {"TseqTitleEditForm", [](TMainWindow &w) { return stepplanDialog(w, 1, "BtnUTSEdit"); }},
         {"TAssetbookFrame", [](TMainWindow &w) { return assetbookFrame(w); }},
         {"TfrmOptions-Assetbook", [](TMainWindow &w) { return assetbookDialog(w, [](QWidget &f) { f.findChild<QPushButton *>("btnOptions")->click(); }); }},
+        {"TEquipRecImportOptions", [](TMainWindow &w) { return assetbookDialog(w, [](QWidget &f) { f.findChild<QPushButton *>("btnImport")->click(); }); }},
+        {"TEquipRecImport", [](TMainWindow &w) { return assetbookImportMapping(w); }},
+        {"TEquipRecPrint", [](TMainWindow &w) { return assetbookDialog(w, [](QWidget &f) { f.findChild<QPushButton *>("btnPrint")->click(); }); }},
         {"TfrmEqRecEditor", [](TMainWindow &w) { return assetbookDialog(w, [](QWidget &f) { auto *t = f.findChild<QTableView *>("tblEqRec"); emit t->doubleClicked(t->model()->index(2, 1)); }); }},
         {"TProcplanFrame", [](TMainWindow &w) { return procplanFrameShown(w, 1) ? framed(w) : QPixmap(); }},
         {"TsequenceEditor-Procplan", [](TMainWindow &w) { return procplanEditor(w); }},

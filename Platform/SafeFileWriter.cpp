@@ -13,6 +13,8 @@
 namespace kv {
 namespace {
 
+constexpr std::size_t BufferSize = 64 * 1024;
+
 std::string folderOf(const std::string &path)
 {
     const std::size_t slash = path.rfind('/');
@@ -131,12 +133,34 @@ bool SafeFileWriter::write(const void *data, std::size_t size)
 {
     if (failed_ || fd_ < 0)
         return false;
+    if (!direct_ && buffer_.size() + size <= BufferSize) {
+        buffer_.append(static_cast<const char *>(data), size);
+        return true;
+    }
+    if (!flushBuffer())
+        return false;
+    if (!direct_ && size <= BufferSize) {
+        buffer_.assign(static_cast<const char *>(data), size);
+        return true;
+    }
     int errorNumber = 0;
     if (!writeAll(fd_, static_cast<const char *>(data), size, errorNumber)) {
-        fail("cannot write " + temporary_, errorNumber);
+        fail("cannot write " + (direct_ ? target_ : temporary_), errorNumber);
         return false;
     }
     return true;
+}
+
+bool SafeFileWriter::flushBuffer()
+{
+    if (buffer_.empty())
+        return true;
+    int errorNumber = 0;
+    const bool written = writeAll(fd_, buffer_.data(), buffer_.size(), errorNumber);
+    buffer_.clear();
+    if (!written)
+        fail("cannot write " + temporary_, errorNumber);
+    return written;
 }
 
 bool SafeFileWriter::commit()
@@ -144,6 +168,10 @@ bool SafeFileWriter::commit()
     if (failed_ || fd_ < 0) {
         if (error_.empty())
             fail("nothing to commit for " + target_, 0);
+        discard();
+        return false;
+    }
+    if (!flushBuffer()) {
         discard();
         return false;
     }
@@ -191,6 +219,7 @@ void SafeFileWriter::fail(const std::string &what, int errorNumber)
 void SafeFileWriter::discard()
 {
     failed_ = true;
+    buffer_.clear();
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;

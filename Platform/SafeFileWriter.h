@@ -30,7 +30,9 @@ public:
 
     bool isOpen() const { return fd_ >= 0; }
 
-    // Writes all the bytes or fails; once a write has failed every later one fails too.
+    // Writes all the bytes or fails; once a write has failed every later one fails too. Bytes for a
+    // temporary file are gathered and written in large pieces, so record-by-record writers make few
+    // system calls; a failure that only shows when they reach the file is reported by commit().
     bool write(const void *data, std::size_t size);
     bool write(std::string_view bytes) { return write(bytes.data(), bytes.size()); }
 
@@ -45,12 +47,14 @@ public:
 
 private:
     void openDirect();
+    bool flushBuffer();
     void fail(const std::string &what, int errorNumber);
     void discard();
 
     std::string target_;
     std::string temporary_;
     std::string error_;
+    std::string buffer_;
     int fd_ = -1;
     bool failed_ = false;
     bool direct_ = false; // a device written in place

@@ -6,6 +6,8 @@
 #include "Platform/Paths.h"
 #include "Platform/Shell.h"
 #include "Platform/WindowUpdate.h"
+#include "Plugins/Assetbook/TEquipRecImportOptions.h"
+#include "Plugins/Assetbook/TEquipRecPrint.h"
 #include "Plugins/Assetbook/TfrmEqRecEditor.h"
 #include "Plugins/Assetbook/TfrmOptions.h"
 
@@ -393,12 +395,28 @@ void TAssetbookFrame::btnPrintClick()
         kv::messageBox("No Equipment Records to print.", "No Equipment Records To Print", kv::MB_ICONWARNING);
         return;
     }
+    std::vector<std::uint32_t> selected;
+    for (int row : selectedRows())
+        if (static_cast<std::size_t>(row) < rowIndex.size())
+            selected.push_back(rowIndex[static_cast<std::size_t>(row)]);
+    TEquipRecPrint dialog(this, &records, &rowIndex, &selected, &testProcTitles);
+    kv::showModal(dialog);
 }
 
 void TAssetbookFrame::BtnImportClick()
 {
     if (recordEditor)
         recordEditor->hide();
+    {
+        TEquipRecImportOptions wizard(this, &records);
+        if (kv::showModal(wizard) != 1)
+            return;
+    }
+    searchActive = false;
+    resetRowIndex();
+    sortRows();
+    refreshGrid();
+    updateUnsavedFlag();
 }
 
 void TAssetbookFrame::BtnHelpClick()

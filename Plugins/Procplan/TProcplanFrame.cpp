@@ -1,5 +1,6 @@
 #include "Plugins/Procplan/TProcplanFrame.h"
 
+#include "INSTR/FrameParts.h"
 #include "INSTR/InstrTable.h"
 #include "INSTR/NumberedList.h"
 #include "INSTR/RedrawSuspension.h"
@@ -10,7 +11,6 @@
 #include "Platform/Modal.h"
 #include "Platform/Paths.h"
 #include "Platform/Shell.h"
-#include "Platform/WindowUpdate.h"
 #include "Plugins/Procplan/TsequenceEditor.h"
 
 #include <QFrame>
@@ -26,23 +26,6 @@
 namespace {
 
 constexpr char ClearQuestion[] = "Are you sure you want to clear this Test Procedure?\nThis operation cannot be undone.";
-
-QFont msSansSerif(int pixelHeight, bool bold = false)
-{
-    QFont font("MS Sans Serif");
-    font.setPixelSize(pixelHeight);
-    font.setBold(bold);
-    return font;
-}
-
-QPushButton *makeButton(QWidget *parent, const char *name, const char *caption, int left, int top, int width,
-                        int height)
-{
-    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(left, top, width, height);
-    return button;
-}
 
 // How the list names a procedure: "<unused>", or its title without the blanks around it.
 std::string procedureText(const TTestProc &procedure)
@@ -103,26 +86,19 @@ void TProcplanFrame::buildForm()
             lstTPDrawItem(painter, index, rect, selected);
         }));
 
-    BtnInstEd = makeButton(this, "BtnInstEd", "Edit\nInstruction\nTable", 637, 85, 100, 88);
+    BtnInstEd = makeFrameButton(this, "BtnInstEd", "Edit\nInstruction\nTable", 637, 85, 100, 88);
     BtnInstEd->setFont(msSansSerif(13));
-    BtnTPEdit = makeButton(this, "BtnTPEdit", "Edit Procedure", 632, 364, 105, 25);
-    BtnTPClear = makeButton(this, "BtnTPClear", "Clear Procedure", 632, 412, 105, 25);
+    BtnTPEdit = makeFrameButton(this, "BtnTPEdit", "Edit Procedure", 632, 364, 105, 25);
+    BtnTPClear = makeFrameButton(this, "BtnTPClear", "Clear Procedure", 632, 412, 105, 25);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName("Panel1");
-    Panel1->setGeometry(14, 453, 750, 57);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(2);
-
-    // The frame's operations to reload and to save everything; never shown.
-    BtnRestore = makeButton(Panel1, "BtnRestore", "Restore\nValues", 27, 29, 100, 44);
-    BtnRestore->hide();
-    BtnBackup = makeButton(Panel1, "BtnBackup", "Backup\nValues", 153, 29, 100, 44);
-    BtnBackup->hide();
-    BtnUpload = makeButton(Panel1, "BtnUpload", "Upload\nTo KV480", 70, 8, 105, 41);
-    BtnDownload = makeButton(Panel1, "BtnDownload", "Download\nFrom KV480", 238, 8, 105, 41);
-    BtnHelp = makeButton(Panel1, "BtnHelp", "Help", 407, 8, 105, 41);
-    BtnExit = makeButton(Panel1, "BtnExit", "Return To\nMain Window", 575, 8, 105, 41);
+    const FrameButtonPanel panel = buildFrameButtonPanel(this);
+    Panel1 = panel.panel;
+    BtnRestore = panel.restore;
+    BtnBackup = panel.backup;
+    BtnUpload = panel.upload;
+    BtnDownload = panel.download;
+    BtnHelp = panel.help;
+    BtnExit = panel.exit;
 }
 
 void TProcplanFrame::connectHandlers()
@@ -240,21 +216,13 @@ void TProcplanFrame::BtnHelpClick()
 
 void TProcplanFrame::BtnExitClick()
 {
-    Tkv480Frame *homeFrame = hostInfo ? hostInfo->homeFrame : nullptr;
     try {
         saveInstrTable();
         saveTestProcedures();
-        const kv::WindowUpdateLock lock(hostInfo ? hostInfo->mainWindow : nullptr);
-        hide();
-        if (homeFrame)
-            homeFrame->show();
     } catch (...) {
-        // Whatever failed, the user gets back to the home screen.
-        hide();
-        if (homeFrame)
-            homeFrame->show();
-        kv::LockWindowUpdate(nullptr);
+        // The user gets back to the home screen all the same.
     }
+    returnToHomeFrame(*this, hostInfo);
 }
 
 void TProcplanFrame::BtnRestoreClick()

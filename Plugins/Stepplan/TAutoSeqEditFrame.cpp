@@ -1,5 +1,6 @@
 #include "Plugins/Stepplan/TAutoSeqEditFrame.h"
 
+#include "INSTR/FrameParts.h"
 #include "INSTR/InstrTable.h"
 #include "INSTR/NumberedList.h"
 #include "INSTR/instEdit.h"
@@ -8,7 +9,6 @@
 #include "Platform/Modal.h"
 #include "Platform/Paths.h"
 #include "Platform/Shell.h"
-#include "Platform/WindowUpdate.h"
 #include "INSTR/RedrawSuspension.h"
 #include "INSTR/SequenceRows.h"
 #include "Plugins/Stepplan/TseqTitleEditForm.h"
@@ -44,23 +44,6 @@ std::string sequenceText(const Tautosequence &sequence)
     if (sequence.isUnused())
         return UnusedItemText;
     return trimBlanks(sequence.title1Text()) + " - " + trimBlanks(sequence.title2Text());
-}
-
-QFont msSansSerif(int pixelHeight, bool bold = false)
-{
-    QFont font("MS Sans Serif");
-    font.setPixelSize(pixelHeight);
-    font.setBold(bold);
-    return font;
-}
-
-QPushButton *makeButton(QWidget *parent, const char *name, const char *caption, int left, int top, int width,
-                        int height)
-{
-    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(left, top, width, height);
-    return button;
 }
 
 class TesterTreeDelegate : public QStyledItemDelegate {
@@ -132,21 +115,14 @@ void TAutoSeqEditFrame::buildForm()
     setObjectName("AutoSeqEditFrame");
     resize(792, 546);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName("Panel1");
-    Panel1->setGeometry(14, 453, 750, 57);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(2);
-
-    // The frame's operations to reload and to save everything; never shown.
-    BtnRestore = makeButton(Panel1, "BtnRestore", "Restore\nValues", 27, 29, 100, 44);
-    BtnRestore->hide();
-    BtnBackup = makeButton(Panel1, "BtnBackup", "Backup\nValues", 153, 29, 100, 44);
-    BtnBackup->hide();
-    BtnUpload = makeButton(Panel1, "BtnUpload", "Upload\nTo KV480", 70, 8, 105, 41);
-    BtnDownload = makeButton(Panel1, "BtnDownload", "Download\nFrom KV480", 238, 8, 105, 41);
-    BtnHelp = makeButton(Panel1, "BtnHelp", "Help", 407, 8, 105, 41);
-    BtnExit = makeButton(Panel1, "BtnExit", "Return To\nMain Window", 575, 8, 105, 41);
+    const FrameButtonPanel panel = buildFrameButtonPanel(this);
+    Panel1 = panel.panel;
+    BtnRestore = panel.restore;
+    BtnBackup = panel.backup;
+    BtnUpload = panel.upload;
+    BtnDownload = panel.download;
+    BtnHelp = panel.help;
+    BtnExit = panel.exit;
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
@@ -169,9 +145,9 @@ void TAutoSeqEditFrame::buildForm()
                                                                       bool selected) {
         lstIPDrawItem(painter, index, rect, selected);
     }));
-    BtnIPEdit = makeButton(TabSheet1, "BtnIPEdit", "Edit Procedure", 616, 316, 105, 25);
-    BtnIPClear = makeButton(TabSheet1, "BtnIPClear", "Clear Procedure", 616, 364, 105, 25);
-    BtnInstEd = makeButton(TabSheet1, "BtnInstEd", "Edit\nInstruction\nTable", 621, 77, 100, 88);
+    BtnIPEdit = makeFrameButton(TabSheet1, "BtnIPEdit", "Edit Procedure", 616, 316, 105, 25);
+    BtnIPClear = makeFrameButton(TabSheet1, "BtnIPClear", "Clear Procedure", 616, 364, 105, 25);
+    BtnInstEd = makeFrameButton(TabSheet1, "BtnInstEd", "Edit\nInstruction\nTable", 621, 77, 100, 88);
     BtnInstEd->setFont(msSansSerif(13));
 
     TabSheet2 = new QWidget;
@@ -193,9 +169,9 @@ void TAutoSeqEditFrame::buildForm()
     LstUTS->setExpandsOnDoubleClick(false);
     LstUTS->setItemDelegate(new TesterTreeDelegate(this));
     LstUTS->viewport()->installEventFilter(this);
-    BtnUTSEdit = makeButton(TabSheet2, "BtnUTSEdit", "Edit Sequence", 616, 316, 105, 25);
-    BtnUTSClear = makeButton(TabSheet2, "BtnUTSClear", "Clear Sequence", 616, 364, 105, 25);
-    BtnInstEd2 = makeButton(TabSheet2, "BtnInstEd2", "Edit\nInstruction\nTable", 621, 77, 100, 88);
+    BtnUTSEdit = makeFrameButton(TabSheet2, "BtnUTSEdit", "Edit Sequence", 616, 316, 105, 25);
+    BtnUTSClear = makeFrameButton(TabSheet2, "BtnUTSClear", "Clear Sequence", 616, 364, 105, 25);
+    BtnInstEd2 = makeFrameButton(TabSheet2, "BtnInstEd2", "Edit\nInstruction\nTable", 621, 77, 100, 88);
     BtnInstEd2->setFont(msSansSerif(13));
 
     PageControl1->setCurrentIndex(0);
@@ -525,18 +501,7 @@ void TAutoSeqEditFrame::BtnHelpClick()
 void TAutoSeqEditFrame::BtnExitClick()
 {
     BtnBackupClick();
-    QWidget *mainWindow = hostInfo ? hostInfo->mainWindow : nullptr;
-    Tkv480Frame *homeFrame = hostInfo ? hostInfo->homeFrame : nullptr;
-    try {
-        const kv::WindowUpdateLock lock(mainWindow);
-        hide();
-        if (homeFrame)
-            homeFrame->show();
-    } catch (...) {
-        if (homeFrame)
-            homeFrame->show();
-        kv::LockWindowUpdate(nullptr);
-    }
+    returnToHomeFrame(*this, hostInfo);
 }
 
 void TAutoSeqEditFrame::BtnRestoreClick()

@@ -9,9 +9,19 @@
 #include "Platform/PluginExports.h"
 #include "Plugins/Assetbook/EquipFiles.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/RecordingPrinter.h"
+#include "tools/kv480sim/Analyzer.h"
+#include "tools/kv480sim/TcpServer.h"
 #include "tests/support/Usability.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <algorithm>
+#include <cstring>
+#include <unistd.h>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -127,5 +137,73 @@ TEST_F(Hosted, TheHostShowsTheFrameAsksBeforeDroppingEditsAndReturnSaves)
     window->close();
     EXPECT_FALSE(window->isVisible()) << "nothing unsaved: no question";
     EXPECT_EQ(nullptr, frame);
+    window.reset();
+}
+
+TEST_F(Hosted, ImportPrintAndUploadFromTheHostedFrame)
+{
+    writeTestProcs({{1, "Annual check"}});
+    writeList({record({"A-100", "Pump"}, 1)});
+    writeFile("list.csv", "\"ID\";\"Name\"\r\n\"B-200\";\"Monitor\"\r\n\"C-300\";\"Scale\"\r\n");
+    auto window = std::make_unique<TMainWindow>();
+    window->show();
+    pluginButton(*window)->click();
+    Tkv480Frame *frame = window->findChild<Tkv480Frame *>("AssetbookFrame");
+    ASSERT_NE(nullptr, frame);
+    {
+        kvtest::ModalScript dialogs;
+        dialogs.expect("TEquipRecImportOptions", [this](QDialog &d) {
+            kvtest::child<QLineEdit>(d, "EditFilename")->setText(QString::fromStdString(path("list.csv")));
+            kvtest::child<QComboBox>(d, "ComboBoxDelimiter")->setCurrentIndex(4);
+            kvtest::child<QSpinBox>(d, "SpinEditStartRow")->setValue(2);
+            kvtest::child<QCheckBox>(d, "CheckBoxQuotes")->setChecked(true);
+            kvtest::child<QPushButton>(d, "BtnContinue")->click();
+        });
+        dialogs.expect("TEquipRecImport", [](QDialog &d) {
+            kvtest::child<QComboBox>(d, "cbDeviceID")->setCurrentIndex(1);
+            kvtest::child<QComboBox>(d, "cbDesc")->setCurrentIndex(2);
+            kvtest::child<QPushButton>(d, "BtnImport")->click();
+        });
+        dialogs.expect("TImportProgress", [](QDialog &d) { kvtest::child<QPushButton>(d, "BtnOK")->click(); });
+        kvtest::child<QPushButton>(*frame, "btnImport")->click();
+    }
+    auto *grid = kvtest::child<QTableView>(*frame, "tblEqRec");
+    ASSERT_EQ(2, grid->model()->rowCount());
+    EXPECT_EQ("Monitor", grid->model()->index(0, 2).data().toString().toStdString());
+    EXPECT_EQ(1, ::hostInfo.dataNotSaved) << "an import is unsaved until Return";
+
+    {
+        auto installed = kvtest::RecordingPrinter::install();
+        kvtest::ModalScript dialogs;
+        dialogs.expect("TEquipRecPrint", [](QDialog &d) { kvtest::child<QPushButton>(d, "btnOK")->click(); });
+        kvtest::child<QPushButton>(*frame, "btnPrint")->click();
+        const std::vector<std::string> texts = installed->printer().allTexts();
+        EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), "C-300"));
+    }
+
+    kvsim::Analyzer analyzer;
+    const std::string address = "127.22." + std::to_string(unsigned(::getpid()) % 250) + ".1";
+    kvsim::TcpServer server(analyzer, address, 60601);
+    ASSERT_TRUE(server.start()) << server.error();
+    const QStringList octets = QString::fromStdString(address).split('.');
+    {
+        kvtest::ModalScript dialogs;
+        dialogs.expect("TcomSelectFrm", [octets](QDialog &d) {
+            kvtest::child<QRadioButton>(d, "radEthernet")->click();
+            for (int i = 0; i < 4; ++i)
+                kvtest::child<QLineEdit>(d, ("IP" + std::to_string(i + 1)).c_str())->setText(octets[i]);
+            kvtest::child<QPushButton>(d, "btnConnect")->click();
+        });
+        dialogs.expect("TfrmProgress");
+        kvtest::child<QPushButton>(*frame, "BtnUpload")->click();
+    }
+    EXPECT_EQ(std::vector<std::string>{"PEQR"}, analyzer.commandLog());
+    EXPECT_EQ(0, std::memcmp(analyzer.image("EQR").data(), "B-200", 5));
+    analyzer.stop();
+    server.stop();
+
+    kvtest::child<QPushButton>(*frame, "BtnExit")->click();
+    EXPECT_EQ(0, ::hostInfo.dataNotSaved);
+    window->close();
     window.reset();
 }

@@ -3,7 +3,7 @@
 #include "Platform/Clipboard.h"
 #include "Platform/MessageBox.h"
 #include "tests/Host/HostFixture.h"
-#include "tests/support/ChildProcess.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/RecordingPrinter.h"
@@ -154,19 +154,19 @@ TEST_F(ErrorFormTest, SaveThatFailsToWriteKeepsThePreviousFileAndReportsASaveErr
     }
     for (int i = 0; i < 20; ++i)
         reportError("Could not load Module x");
-    // The child may write no file longer than 100 bytes: the new log does not fit.
-    const int result = kvtest::runInChild(
-        [&] {
-            kvtest::ModalScript dialogs;
-            dialogs.expect("QFileDialog", chooseFile(target.toStdString()));
-            kvtest::MessageBoxScript boxes;
-            boxes.expect("An error occurred while saving the file.\rPlease attempt to re-save.", "Save Error",
-                         kv::MB_ICONSTOP);
-            form->btnSave->click();
-            return dialogs.shown().size() == 1 && boxes.complete() && boxes.shown().size() == 1 ? 0 : 1;
-        },
-        {100, false});
-    EXPECT_EQ(0, result) << "the save error box came";
+    // No file longer than 100 bytes may be written meanwhile: the new log does not fit.
+    kvtest::ModalScript dialogs;
+    dialogs.expect("QFileDialog", chooseFile(target.toStdString()));
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("An error occurred while saving the file.\rPlease attempt to re-save.", "Save Error",
+                 kv::MB_ICONSTOP);
+    {
+        kvtest::FileSizeLimit limit(100);
+        ASSERT_TRUE(limit.active());
+        form->btnSave->click();
+    }
+    EXPECT_EQ(1u, dialogs.shown().size());
+    EXPECT_TRUE(boxes.complete()) << "the save error box came";
     QFile saved(target);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll() == previous);

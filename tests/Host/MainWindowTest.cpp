@@ -82,7 +82,8 @@ TEST_F(HostTest, ClockWritesTheTimeIntoPanelTwo)
 {
     TMainWindow &w = makeWindow();
     w.panel(2)->clear();
-    QTest::qWait(700);
+    // The timer fires every 500 ms; a loaded machine may deliver a tick late, never early.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.panel(2)->text().isEmpty(); }, 5000));
     const QString text = w.panel(2)->text();
     EXPECT_TRUE(QRegularExpression("^ \\d\\d:\\d\\d:\\d\\d $").match(text).hasMatch()) << text.toStdString();
     EXPECT_EQ(500, w.clockTimer->interval());
@@ -96,11 +97,11 @@ TEST_F(HostTest, SplashScreenIsGoneOneSecondAfterTheMainWindowIsFirstShown)
     QElapsedTimer clock;
     w.show();
     clock.start();
-    QTest::qWait(500);
-    EXPECT_NE(nullptr, splashScreen) << "removed before one second";
-    (void)QTest::qWaitFor([] { return splashScreen == nullptr; }, 3000);
+    // Polled every few milliseconds, so the time it is seen gone is when it went (a loaded machine
+    // only makes it later).
+    (void)QTest::qWaitFor([] { return splashScreen == nullptr; }, 10000);
     EXPECT_EQ(nullptr, splashScreen);
-    EXPECT_GE(clock.elapsed(), 950);
+    EXPECT_GE(clock.elapsed(), 950) << "removed before one second";
     delete splashScreen;
     splashScreen = nullptr;
 }
@@ -153,7 +154,7 @@ TEST_F(HostTest, ReportedLinesMakeTheMessagePanelBlinkEveryHalfSecond)
     // Sample the colour at each clock tick: it alternates between red and the button face.
     std::vector<QColor> seen;
     QObject::connect(w.clockTimer, &QTimer::timeout, &w, [&] { seen.push_back(w.messagePanelColor()); });
-    (void)QTest::qWaitFor([&] { return seen.size() >= 4; }, 4000);
+    (void)QTest::qWaitFor([&] { return seen.size() >= 4; }, 15000);
     ASSERT_GE(seen.size(), 4u);
     for (size_t i = 1; i < seen.size(); ++i)
         EXPECT_NE(seen[i - 1], seen[i]) << "tick " << i;

@@ -47,6 +47,26 @@ TEST_F(SafeFileWriterTest, CommitReplacesTheFileAndKeepsItsPermissions)
     EXPECT_FALSE(writer.commit()) << "a writer commits once";
 }
 
+// Record-by-record writers hand over a few bytes at a time; pieces of every size, small ones across
+// the gathering limit and one larger than it, arrive whole and in order.
+TEST_F(SafeFileWriterTest, ManySmallWritesAndLargeOnesArriveInOrder)
+{
+    std::string expected;
+    kv::SafeFileWriter writer(path("steps.asq"));
+    for (int i = 0; i < 100000; ++i) {
+        const char word[2] = {static_cast<char>(i & 0xFF), static_cast<char>(i >> 8)};
+        ASSERT_TRUE(writer.write(word, sizeof word));
+        expected.append(word, sizeof word);
+        if (i == 50000) {
+            const std::string large(200000, 'L');
+            ASSERT_TRUE(writer.write(large));
+            expected += large;
+        }
+    }
+    ASSERT_TRUE(writer.commit()) << writer.error();
+    EXPECT_EQ(expected, readFile("steps.asq"));
+}
+
 TEST_F(SafeFileWriterTest, NewFileTakesTheUsualModeAndAnEmptyContentIsAFile)
 {
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("Data"))));
@@ -108,7 +128,8 @@ TEST_F(SafeFileWriterTest, AFailedWriteKeepsTheOldFileWhole)
     ASSERT_EQ(0, ::chmod(path("locked").c_str(), 0555));
     const std::string big(20000, 'n');
     const std::vector<Case> cases = {
-        {"file size limit", path("full/mit.dat"), {8192, false}, 1},
+        // Gathered bytes meet the limit when the commit writes them out.
+        {"file size limit", path("full/mit.dat"), {8192, false}, 2},
         {"read-only folder", path("locked/mit.dat"), {0, true}, 0},
         {"a folder", path("folder/Data"), {}, 0},
         {"a full device", "/dev/full", {}, 1},

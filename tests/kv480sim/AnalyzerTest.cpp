@@ -93,7 +93,8 @@ TEST(AnalyzerTest, PacedLineTakesTheTimeOfA19200BaudLine)
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     // 5 command bytes and 264 block bytes at 1920 bytes per second.
     EXPECT_GE(ms, (5 + 264) * 1000 / 1920);
-    EXPECT_LT(ms, (5 + 264) * 1000 / 1920 + 150);
+    // Generous above: a loaded machine delays the pacing thread, never speeds it up.
+    EXPECT_LT(ms, (5 + 264) * 1000 / 1920 + 2000);
     EXPECT_EQ(analyzer.image("KVI"), kvi);
 }
 

@@ -1,5 +1,6 @@
 #include "tests/Assetbook/fuzz/EquipFuzzHarness.h"
 
+#include "Plugins/Assetbook/EquipCsv.h"
 #include "Plugins/Assetbook/EquipFiles.h"
 
 #include <cstdio>
@@ -28,9 +29,10 @@ struct Scratch {
     std::string info = scratchPath("info");
     std::string savedEq = scratchPath("saved-eq");
     std::string savedInfo = scratchPath("saved-info");
+    std::string csv = scratchPath("csv");
     ~Scratch()
     {
-        for (const std::string *p : {&eq, &info, &savedEq, &savedInfo})
+        for (const std::string *p : {&eq, &info, &savedEq, &savedInfo, &csv})
             std::remove(p->c_str());
     }
 };
@@ -124,13 +126,69 @@ void filePair(const std::uint8_t *data, std::size_t size)
             checkRecord(record);
         if (result == ERUNKNOWN)
             continue;
-        // What was loaded is saved and loaded back unchanged.
-        require(TequipRecToFile(records, static_cast<std::uint32_t>(records.size()), files.savedEq.c_str(),
-                                files.savedInfo.c_str())
-                == ERNOERROR);
+        // What was loaded, written in the list files' line forms, loads back unchanged. (The writer's
+        // own file handling, which flushes to disk, is tested apart: here it would only slow the runs.)
+        std::string eqText, infoText;
+        for (const TequipRec &record : records) {
+            eqText += ::eqLine(record);
+            infoText += ::eqInfoLine(record);
+        }
+        write(files.savedEq, reinterpret_cast<const std::uint8_t *>(eqText.data()), eqText.size());
+        write(files.savedInfo, reinterpret_cast<const std::uint8_t *>(infoText.data()), infoText.size());
         std::vector<TequipRec> reloaded;
         require(TequipRecFromFile(reloaded, limit, files.savedEq, files.savedInfo) == ERNOERROR);
         require(reloaded == records);
+    }
+}
+
+void csvSplit(const std::uint8_t *data, std::size_t size)
+{
+    if (size == 0)
+        return;
+    const char delimiters[] = {',', ' ', '\t', '|', ';', '"', '\0', 'x'};
+    const char delimiter = delimiters[data[0] & 7];
+    const bool quotes = (data[0] & 8) != 0;
+    const std::string_view line(reinterpret_cast<const char *>(data + 1), size - 1);
+    std::vector<std::string> fields;
+    const int count = splitLine(line, delimiter, quotes, fields);
+    require(count >= 0 && fields.size() == static_cast<std::size_t>(count) + 1 && fields[0].empty());
+    std::size_t characters = 0;
+    for (const std::string &field : fields) {
+        require(field.find('\0') == std::string::npos);
+        characters += field.size();
+    }
+    require(characters <= line.size());
+}
+
+void csvImport(const std::uint8_t *data, std::size_t size)
+{
+    if (size < 4)
+        return;
+    CsvImportOptions options;
+    options.fileName = scratch().csv;
+    options.delimiter = ",; \t|"[data[0] % 5];
+    options.quotes = (data[0] & 8) != 0;
+    options.startRow = 1 + data[1] % 4;
+    std::array<int, CsvFieldCount> columns{};
+    for (int field = 0; field < CsvFieldCount; ++field)
+        columns[static_cast<std::size_t>(field)] = (data[2] >> (field % 4)) % 4;
+    columns[CsvDeviceId] = 1 + data[3] % 3;
+    write(options.fileName, data + 4, size - 4);
+    // A duplicate is renamed once, then skipped, so every run ends.
+    int renames = 0;
+    CsvImportRun run;
+    run.duplicate = [&renames](std::string &id) {
+        if (renames++ % 2)
+            return false;
+        id += "~";
+        return true;
+    };
+    const CsvImportOutcome outcome = run.run(options, columns, 2);
+    require(outcome.opened && !outcome.cancelled);
+    require(outcome.records.size() <= EquipRecordLimit);
+    for (const TequipRec &record : outcome.records) {
+        checkRecord(record);
+        require(record.field(0)[0] != '\0');
     }
 }
 

@@ -13,5 +13,9 @@ void eqLine(const std::uint8_t *data, std::size_t size);
 void eqInfoLine(const std::uint8_t *data, std::size_t size);
 // The first byte chooses where the rest splits into eq.dat and eqinfo.dat.
 void filePair(const std::uint8_t *data, std::size_t size);
+// The first byte chooses the delimiter and the quotes mode; the rest is one line.
+void csvSplit(const std::uint8_t *data, std::size_t size);
+// The first bytes choose the options and the column map; the rest is the file imported.
+void csvImport(const std::uint8_t *data, std::size_t size);
 
 } // namespace equipfuzz

@@ -101,11 +101,14 @@ TEST_F(InstSyncTest, FetchesTheTableInElevenChunksOverTcpEvenWhenBlocksArriveSpl
     EXPECT_FALSE(host.holder.inUseNow());
 }
 
-TEST_F(InstSyncTest, FetchesTheTableOverAPseudoTerminalPacedAt19200Baud)
+// The line rate itself is the link benchmark's business (kvbench); here the chunks of a serial line
+// arrive in pieces with pauses, so each chunk is only whole after several reads.
+TEST_F(InstSyncTest, FetchesTheTableOverAPseudoTerminalWhoseChunksArriveInPieces)
 {
     auto sim = analyzerOn(Carrier::Pty);
     kvsim::Faults faults;
-    faults.bytesPerSecond = 1920;
+    faults.splitBlocks = true;
+    faults.splitPauseMs = 2;
     sim->analyzer.setFaults(faults);
 
     const Outcome outcome = sync(sim.get());
@@ -113,7 +116,7 @@ TEST_F(InstSyncTest, FetchesTheTableOverAPseudoTerminalPacedAt19200Baud)
     EXPECT_EQ(kv::mrOk, outcome.result);
     EXPECT_EQ(sim->analyzer.image("UIN"), tableBytes(list));
     EXPECT_TRUE(std::is_sorted(outcome.progress.begin(), outcome.progress.end()));
-    EXPECT_GT(outcome.millisecondsShown, 45936 * 1000 / 1920) << "the line really was paced";
+    EXPECT_EQ(100, outcome.progress.back());
 }
 
 TEST_F(InstSyncTest, UsbTakesTheAnalyzerByItsDescriptionAndLeavesOtherDevicesAlone)

@@ -1,0 +1,178 @@
+#include "Plugins/Assetbook/EquipCsv.h"
+
+#include "Platform/AnsiText.h"
+#include "Plugins/Assetbook/EquipSortKeys.h"
+
+#include <cstdlib>
+#include <set>
+
+CsvLineReader::CsvLineReader(const std::string &path) : file_(std::fopen(path.c_str(), "rb"))
+{
+    if (!file_)
+        return;
+    // A byte-order mark only at the very start.
+    unsigned char mark[3] = {0, 0, 0};
+    const std::size_t n = std::fread(mark, 1, 3, file_);
+    if (!(n == 3 && mark[0] == 0xEF && mark[1] == 0xBB && mark[2] == 0xBF))
+        std::rewind(file_);
+}
+
+CsvLineReader::~CsvLineReader()
+{
+    if (file_)
+        std::fclose(file_);
+}
+
+std::string CsvLineReader::next(bool &cut)
+{
+    cut = false;
+    std::string line;
+    if (!file_ || atEnd_) {
+        atEnd_ = true;
+        return line;
+    }
+    for (;;) {
+        const int c = std::getc(file_);
+        if (c == EOF) {
+            atEnd_ = true;
+            return line;
+        }
+        if (c == '\n')
+            break;
+        if (line.size() < CsvLineLength)
+            line.push_back(static_cast<char>(c));
+        else
+            cut = true;
+    }
+    // A read that ends at the last line feed has not yet met the end; the next read does.
+    return line;
+}
+
+int splitLine(std::string_view line, char delimiter, bool quotes, std::vector<std::string> &fields)
+{
+    fields.assign(1, std::string());
+    // A NUL ends the line as the reader's buffer ended it.
+    line = line.substr(0, line.find('\0'));
+    std::size_t at = 0;
+    while (at < line.size()) {
+        if (quotes) {
+            std::size_t first = at;
+            while (first < line.size() && static_cast<unsigned char>(line[first]) <= ' ' && line[first] != delimiter)
+                ++first;
+            if (first < line.size() && line[first] == '"') {
+                std::string text;
+                std::size_t i = first + 1;
+                for (; i < line.size(); ++i) {
+                    if (line[i] == '"') {
+                        if (i + 1 < line.size() && line[i + 1] == '"') {
+                            text.push_back('"');
+                            ++i;
+                            continue;
+                        }
+                        break;
+                    }
+                    text.push_back(line[i]);
+                }
+                fields.emplace_back(trimmedText(text));
+                // Whatever follows the closing mark up to the delimiter belongs to no field.
+                const std::size_t next = i < line.size() ? line.find(delimiter, i + 1) : std::string_view::npos;
+                at = next == std::string_view::npos ? line.size() : next + 1;
+                continue;
+            }
+        }
+        const std::size_t next = line.find(delimiter, at);
+        if (next == std::string_view::npos) {
+            fields.emplace_back(trimmedText(line.substr(at)));
+            at = line.size();
+        } else {
+            fields.emplace_back(trimmedText(line.substr(at, next - at)));
+            at = next + 1;
+        }
+    }
+    return static_cast<int>(fields.size()) - 1;
+}
+
+namespace {
+
+constexpr std::size_t IdLength = 17;
+
+// The text a column gives for a line, or null when the column is none or beyond the line.
+const std::string *column(const std::vector<std::string> &fields, int index)
+{
+    return index >= 1 && index < static_cast<int>(fields.size()) ? &fields[static_cast<std::size_t>(index)] : nullptr;
+}
+
+int procedureNumber(const std::string &text)
+{
+    // The whole text must be an integer; anything else is 0.
+    char *end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < 0 || value > 65535)
+        return 0;
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+CsvImportOutcome CsvImportRun::run(const CsvImportOptions &options, const std::array<int, CsvFieldCount> &columns,
+                                   int startRowColumns) const
+{
+    CsvImportOutcome outcome;
+    CsvLineReader reader(options.fileName);
+    if (!reader.isOpen())
+        return outcome;
+    outcome.opened = true;
+    bool cut = false;
+    for (int row = 1; row < options.startRow && !reader.atEnd(); ++row)
+        reader.next(cut);
+
+    std::set<std::string> taken; // device IDs in upper case: the same without regard to case
+    std::vector<std::string> fields;
+    const int id = columns[CsvDeviceId];
+    const auto deviceIdOf = [&](const std::vector<std::string> &f) { return column(f, id); };
+    while (!reader.atEnd() && outcome.records.size() < EquipRecordLimit) {
+        if (cancelled && cancelled()) {
+            outcome.cancelled = true;
+            return outcome;
+        }
+        const int count = splitLine(reader.next(cut), options.delimiter, options.quotes, fields);
+        const std::string *deviceId = deviceIdOf(fields);
+        if (!deviceId || deviceId->empty())
+            continue;
+        if (count != startRowColumns || cut)
+            outcome.malformed = true;
+        std::string idText = *deviceId;
+        bool skip = false;
+        while (taken.count(kv::AnsiUpperCase(idText.substr(0, IdLength)))) {
+            if (!duplicate || !duplicate(idText)) {
+                skip = true;
+                break;
+            }
+        }
+        if (skip)
+            continue;
+        if (idText.size() > IdLength)
+            outcome.truncated = true;
+        TequipRec record;
+        record.setField(idText.substr(0, IdLength).c_str(), 0);
+        taken.insert(kv::AnsiUpperCase(idText.substr(0, IdLength)));
+        for (int field = CsvDescription; field <= CsvCustom3; ++field)
+            if (const std::string *text = column(fields, columns[static_cast<std::size_t>(field)]))
+                record.setField(text->c_str(), field);
+        if (const std::string *text = column(fields, columns[CsvTestProc]))
+            record.setTestProc(static_cast<std::uint16_t>(procedureNumber(*text)));
+        outcome.records.push_back(record);
+        if (step)
+            step();
+    }
+    // The limit is worth a word only when the file holds more.
+    while (outcome.records.size() >= EquipRecordLimit && !reader.atEnd()) {
+        splitLine(reader.next(cut), options.delimiter, options.quotes, fields);
+        const std::string *deviceId = deviceIdOf(fields);
+        if (deviceId && !deviceId->empty()) {
+            outcome.moreThanLimit = true;
+            break;
+        }
+    }
+    return outcome;
+}

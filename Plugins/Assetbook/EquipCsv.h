@@ -1,0 +1,79 @@
+#pragma once
+// Reading equipment records from a delimited text file (a spreadsheet's CSV export): the line
+// reader, the splitting of a line into fields, and the run that turns the lines into records with
+// repeated device IDs settled one by one. No widget: the import dialogs drive it, and the fuzz
+// target runs it over any file.
+
+#include "Plugins/Assetbook/TequipRec.h"
+
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Reads a text file line by line as the import does: up to a line feed (not kept), at most
+// CsvLineLength characters; the rest of a longer line is skipped and the line marked cut. A UTF-8
+// byte-order mark at the file's start is not part of the first line.
+class CsvLineReader {
+public:
+    static constexpr std::size_t CsvLineLength = 4095;
+
+    explicit CsvLineReader(const std::string &path);
+    ~CsvLineReader();
+    CsvLineReader(const CsvLineReader &) = delete;
+    CsvLineReader &operator=(const CsvLineReader &) = delete;
+
+    bool isOpen() const { return file_ != nullptr; }
+    // Whether a read has met the end of the file; every read counts, also the one that meets it
+    // and gives an empty line.
+    bool atEnd() const { return atEnd_; }
+    // The next line; empty at the end of the file. cut is set when the line was longer.
+    std::string next(bool &cut);
+
+private:
+    std::FILE *file_ = nullptr;
+    bool atEnd_ = false;
+};
+
+// Splits a line into fields: entry 0 is the empty string, then the fields, each trimmed of blanks
+// and control characters; returns the number of fields. Without quotes the delimiter separates
+// fields (a final empty field is not produced). With quotes a field that opens with a quotation mark
+// runs to its closing mark, delimiters inside it included (two marks in a row stand for one mark;
+// a mark that is never closed runs to the line's end); an unquoted field is kept as it stands.
+int splitLine(std::string_view line, char delimiter, bool quotes, std::vector<std::string> &fields);
+
+// The record fields a column can feed, in the order of the mapping dialog and its settings keys.
+enum CsvField { CsvDeviceId, CsvDescription, CsvManufacturer, CsvModel, CsvCustom1, CsvCustom2, CsvCustom3, CsvTestProc };
+inline constexpr int CsvFieldCount = 8;
+
+struct CsvImportOptions {
+    std::string fileName;
+    char delimiter = ',';
+    int startRow = 1;
+    bool quotes = false;
+};
+
+struct CsvImportOutcome {
+    bool opened = false;
+    bool cancelled = false;
+    bool malformed = false;    // a line had another number of fields than the start row (or was cut)
+    bool truncated = false;    // a device ID was longer than 17 characters
+    bool moreThanLimit = false; // a further line with a device ID stood after the 18,432nd record
+    std::vector<TequipRec> records;
+};
+
+// One import run. columns holds, per CsvField, the column that feeds it (0 none); startRowColumns
+// is the field count of the start row. For a device ID already taken (the same first 17 characters
+// without regard to case) duplicate() is asked: it gives false to skip the line, or true after it
+// may have changed the ID, which is then tested again. step() runs after each record taken;
+// cancelled() is asked before each line.
+struct CsvImportRun {
+    std::function<bool(std::string &deviceId)> duplicate;
+    std::function<void()> step;
+    std::function<bool()> cancelled;
+
+    CsvImportOutcome run(const CsvImportOptions &options, const std::array<int, CsvFieldCount> &columns,
+                         int startRowColumns) const;
+};

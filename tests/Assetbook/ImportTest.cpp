@@ -1,0 +1,429 @@
+// The CSV import: splitting lines, the run over spreadsheet files and broken ones, the mapping and
+// options dialogs, and the whole wizard from the frame.
+
+#include "tests/Assetbook/AssetbookFixture.h"
+
+#include "Platform/TIniFile.h"
+#include "Plugins/Assetbook/EquipCsv.h"
+#include "Plugins/Assetbook/TEquipRecImport.h"
+#include "Plugins/Assetbook/TEquipRecImportDup.h"
+#include "Plugins/Assetbook/TEquipRecImportOptions.h"
+#include "Plugins/Assetbook/TImportProgress.h"
+#include "tests/support/ModalScript.h"
+#include "tests/support/Usability.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QTimer>
+#include <QApplication>
+#include <gtest/gtest.h>
+
+using namespace assetbooktest;
+
+namespace {
+
+std::vector<std::string> split(std::string_view line, char delimiter, bool quotes)
+{
+    std::vector<std::string> fields;
+    const int count = splitLine(line, delimiter, quotes, fields);
+    EXPECT_EQ(fields.size(), static_cast<std::size_t>(count) + 1);
+    EXPECT_EQ("", fields[0]);
+    return std::vector<std::string>(fields.begin() + 1, fields.end());
+}
+
+using Fields = std::vector<std::string>;
+
+class Import : public AssetbookTest {
+protected:
+    // Columns: device ID 1, description 2, manufacturer 3, model 4, custom 1 from 5, procedure 6.
+    static std::array<int, CsvFieldCount> standardColumns() { return {1, 2, 3, 4, 5, 0, 0, 6}; }
+
+    CsvImportOutcome run(const std::string &file, const std::array<int, CsvFieldCount> &columns, int startRowColumns,
+                         int startRow = 1, char delimiter = ',', bool quotes = false,
+                         std::function<bool(std::string &)> duplicate = {})
+    {
+        CsvImportRun importRun;
+        importRun.duplicate = std::move(duplicate);
+        CsvImportOptions options{file, delimiter, startRow, quotes};
+        return importRun.run(options, columns, startRowColumns);
+    }
+    std::string csv(const std::string &name, const std::string &bytes)
+    {
+        writeFile(name, bytes);
+        return path(name);
+    }
+    static std::vector<std::string> ids(const CsvImportOutcome &outcome)
+    {
+        std::vector<std::string> list;
+        for (const TequipRec &r : outcome.records)
+            list.push_back(r.field(0));
+        return list;
+    }
+};
+
+} // namespace
+
+TEST(SplitLine, WithoutQuotes)
+{
+    struct Case {
+        const char *line;
+        char delimiter;
+        Fields fields;
+    };
+    const Case cases[] = {
+        {"A1, Pump ,Acme", ',', {"A1", "Pump", "Acme"}},
+        {"A1,,Acme", ',', {"A1", "", "Acme"}},
+        {"A1,Pump,", ',', {"A1", "Pump"}},
+        {",A1", ',', {"", "A1"}},
+        {"", ',', {}},
+        {"\"A1\",\"Pump\"", ',', {"\"A1\"", "\"Pump\""}},
+        {"A1 Pump  Acme", ' ', {"A1", "Pump", "", "Acme"}},
+        {"A1\tPump, large\tAcme", '\t', {"A1", "Pump, large", "Acme"}},
+        {"A1|Pump|Acme", '|', {"A1", "Pump", "Acme"}},
+        {"A1;Pump, large;Acme", ';', {"A1", "Pump, large", "Acme"}},
+        {"A1#Pump#Acme", '#', {"A1", "Pump", "Acme"}},
+        {"A1,Pump\r", ',', {"A1", "Pump"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.fields, split(c.line, c.delimiter, false)) << c.line;
+}
+
+TEST(SplitLine, WithQuotes)
+{
+    struct Case {
+        const char *line;
+        char delimiter;
+        Fields fields;
+    };
+    const Case cases[] = {
+        // All fields quoted: as before.
+        {"\"A1\",\"Pump, large\",\"Acme\"", ',', {"A1", "Pump, large", "Acme"}},
+        {"", ',', {}},
+        // Unquoted values keep their place (they used to vanish and shift later columns).
+        {"\"A1\",5,\"Acme\"", ',', {"A1", "5", "Acme"}},
+        {"A1,Pump", ',', {"A1", "Pump"}},
+        // An unclosed mark runs to the line's end.
+        {"\"A1\",\"Pump", ',', {"A1", "Pump"}},
+        {"\"12\"\" screen\",\"x\"", ',', {"12\" screen", "x"}},
+        {" \"A1\" ; \"B;2\" ;7", ';', {"A1", "B;2", "7"}},
+        {"\"A1\",,\"C\"", ',', {"A1", "", "C"}},
+        {"\"A1\"\t\"Pump\"", '\t', {"A1", "Pump"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.fields, split(c.line, c.delimiter, true)) << c.line;
+}
+
+TEST_F(Import, SpreadsheetFilesLandInTheRightFields)
+{
+    for (const auto &[file, delimiter] : {std::pair{"spreadsheet-comma.csv", ','}, std::pair{"spreadsheet-semicolon.csv", ';'}}) {
+        SCOPED_TRACE(file);
+        const CsvImportOutcome outcome =
+            run(kvtest::fixturePath(std::string("Assetbook/csv/") + file), standardColumns(), 6, 2, delimiter, true);
+        ASSERT_EQ(3u, outcome.records.size());
+        const TequipRec &first = outcome.records[0];
+        EXPECT_STREQ("ICU-0001", first.field(0));
+        EXPECT_STREQ("Infusion pump, large", first.field(1));
+        EXPECT_STREQ("Medline", first.field(2));
+        EXPECT_STREQ("IP-7", first.field(3));
+        EXPECT_STREQ("Ward 3", first.field(4));
+        EXPECT_EQ(12, first.testProcedure());
+        EXPECT_STREQ("Defibrillator 'AED'", outcome.records[1].field(1)) << "a doubled mark is one; stored as '";
+        EXPECT_FALSE(outcome.malformed);
+        EXPECT_FALSE(outcome.truncated);
+    }
+    // The byte-order mark is not part of the first field.
+    std::vector<std::string> fields;
+    CsvLineReader reader(kvtest::fixturePath("Assetbook/csv/spreadsheet-comma.csv"));
+    bool cut = false;
+    splitLine(reader.next(cut), ',', true, fields);
+    EXPECT_EQ("Device ID", fields[1]);
+}
+
+TEST_F(Import, DuplicatesAreRenamedOrSkipped)
+{
+    const std::string file = csv("dup.csv", "ab12,one\nAB12,two\nABCDEFGHIJKLMNOPQ-1,three\nabcdefghijklmnopq-2,four\n"
+                                            "ab12,five\nX,six\n");
+    std::vector<std::string> asked;
+    int call = 0;
+    const auto answer = [&](std::string &id) {
+        asked.push_back(id);
+        switch (call++) {
+        case 0: id = "X"; return true;    // AB12 renamed
+        case 1: id = "ab12"; return true; // the 17-character twin renamed to a taken ID: asked again
+        case 2: id = "Q-2"; return true;
+        default: return false;            // "ab12,five" and "X,six" skipped
+        }
+    };
+    const CsvImportOutcome outcome = run(file, {1, 2, 0, 0, 0, 0, 0, 0}, 2, 1, ',', false, answer);
+    EXPECT_EQ((std::vector<std::string>{"AB12", "abcdefghijklmnopq-2", "ab12", "ab12", "X"}), asked);
+    EXPECT_EQ((std::vector<std::string>{"ab12", "X", "ABCDEFGHIJKLMNOPQ", "Q-2"}), ids(outcome));
+    EXPECT_TRUE(outcome.truncated);
+}
+
+TEST_F(Import, ProceduresMalformedLinesAndBrokenFiles)
+{
+    const std::string procs = csv("p.csv", "A,abc\nB,0\nC,501\nD, 7 \nE,500\nF\n");
+    const CsvImportOutcome outcome = run(procs, {1, 0, 0, 0, 0, 0, 0, 2}, 2);
+    std::vector<int> numbers;
+    for (const TequipRec &r : outcome.records)
+        numbers.push_back(r.testProcedure());
+    EXPECT_EQ((std::vector<int>{1, 1, 1, 7, 500, 1}), numbers);
+    EXPECT_TRUE(outcome.malformed) << "F has one field where the start row had two";
+
+    // Empty lines, a short line, no ID, an unclosed mark, a NUL, a CR-only line end, a 100,000-character
+    // line cut (and marked), and no final line feed.
+    const CsvImportOutcome broken = run(kvtest::fixturePath("Assetbook/csv/broken.csv"), {1, 2, 0, 0, 0, 0, 0, 0}, 2, 2);
+    EXPECT_EQ((std::vector<std::string>{"A1", "A2", "A3", "A", "A6", "A7"}), ids(broken));
+    EXPECT_EQ(std::string(63, 'x'), broken.records[4].field(1));
+    EXPECT_TRUE(broken.malformed);
+
+    struct Case {
+        const char *name;
+        std::string bytes;
+        int startRow;
+    };
+    const Case empty[] = {{"empty", "", 1}, {"header only", "ID,Desc\r\n", 2}, {"start past the end", "A,1\n", 5}};
+    for (const Case &c : empty)
+        EXPECT_TRUE(run(csv("e.csv", c.bytes), {1, 2, 0, 0, 0, 0, 0, 0}, 2, c.startRow).records.empty()) << c.name;
+    EXPECT_FALSE(run(path("missing.csv"), standardColumns(), 6).opened);
+}
+
+TEST_F(Import, TheLimitIsReportedOnlyWhenMoreFollow)
+{
+    std::string exact, more;
+    for (std::uint32_t i = 0; i < EquipRecordLimit; ++i)
+        exact += "N" + std::to_string(i) + "\n";
+    more = exact + "\n,\nEXTRA\n";
+    const CsvImportOutcome atLimit = run(csv("exact.csv", exact + "\n,\n"), {1, 0, 0, 0, 0, 0, 0, 0}, 1);
+    EXPECT_EQ(EquipRecordLimit, atLimit.records.size());
+    EXPECT_FALSE(atLimit.moreThanLimit) << "exactly 18,432 devices";
+    const CsvImportOutcome over = run(csv("more.csv", more), {1, 0, 0, 0, 0, 0, 0, 0}, 1);
+    EXPECT_EQ(EquipRecordLimit, over.records.size());
+    EXPECT_TRUE(over.moreThanLimit);
+}
+
+TEST_F(Import, TheMappingDialog)
+{
+    const std::string two = csv("two.csv", "A1,Pump\nABCDEFGHIJKLMNOPQRST,Monitor,x,y,z\n");
+    int result = -1;
+    std::vector<TequipRec> records;
+    {
+        TEquipRecImport dialog(nullptr, {two, ',', 3, false}, &records, &result);
+        EXPECT_EQ("Found 0 columns", dialog.LabelNumOfColumns->text().toStdString()) << "the third read meets the end";
+        EXPECT_EQ(1, dialog.combos[CsvDeviceId]->count());
+        EXPECT_FALSE(dialog.BtnImport->isEnabled());
+    }
+    kv::TIniFile(path("Assetbook.ini")).WriteString("Import", "DeviceID", "7");
+    kv::TIniFile(path("Assetbook.ini")).WriteString("Import", "Desc", "2");
+    {
+        TEquipRecImport dialog(nullptr, {two, ',', 2, false}, &records, &result);
+        EXPECT_EQ("Found 5 columns", dialog.LabelNumOfColumns->text().toStdString());
+        EXPECT_EQ(0, dialog.combos[CsvDeviceId]->currentIndex()) << "column 7 of 5";
+        EXPECT_FALSE(dialog.BtnImport->isEnabled());
+        EXPECT_EQ("Monitor", dialog.previews[CsvDescription]->text().toStdString());
+        dialog.combos[CsvDeviceId]->setCurrentIndex(1);
+        dialog.cbChange(CsvDeviceId);
+        EXPECT_EQ("ABCDEFGHIJKLMNOPQRST", dialog.previews[CsvDeviceId]->text().toStdString()) << "whole after a change";
+        EXPECT_TRUE(dialog.BtnImport->isEnabled());
+        EXPECT_TRUE(kvtest::usabilityProblems(dialog).empty());
+        dialog.BtnBackClick();
+        EXPECT_EQ(2, result);
+    }
+    {
+        TEquipRecImport dialog(nullptr, {two, ',', 2, false}, &records, &result);
+        EXPECT_EQ(1, dialog.combos[CsvDeviceId]->currentIndex()) << "Back kept the mapping";
+        EXPECT_EQ("ABCDEFGHIJKLMNOPQ", dialog.previews[CsvDeviceId]->text().toStdString()) << "17 on opening";
+    }
+    {
+        TEquipRecImport dialog(nullptr, {csv("one.csv", "A1\n"), ',', 1, false}, &records, &result);
+        EXPECT_EQ("Found 1 column", dialog.LabelNumOfColumns->text().toStdString());
+        dialog.BtnCancelClick();
+        EXPECT_EQ(1, result);
+    }
+}
+
+TEST_F(Import, TheOptionsDialog)
+{
+    const std::string file = csv("list.csv", "A1\n");
+    {
+        TEquipRecImportOptions dialog(nullptr, nullptr);
+        EXPECT_EQ("Import Equipment Records", dialog.windowTitle().toStdString());
+        EXPECT_FALSE(dialog.BtnContinue->isEnabled());
+        dialog.EditFilename->setText(QString::fromStdString(file));
+        EXPECT_TRUE(dialog.BtnContinue->isEnabled());
+        dialog.ComboBoxDelimiter->setCurrentIndex(5);
+        EXPECT_FALSE(dialog.BtnContinue->isEnabled()) << "Other without its character";
+        dialog.EditDelimiter->setText("#");
+        EXPECT_TRUE(dialog.BtnContinue->isEnabled());
+        EXPECT_EQ('#', dialog.delimiterChar(5));
+        EXPECT_EQ(',', dialog.delimiterChar(9));
+        EXPECT_EQ('\t', dialog.delimiterChar(2));
+        dialog.SpinEditStartRow->setValue(3);
+        dialog.CheckBoxQuotes->setChecked(true);
+        EXPECT_TRUE(kvtest::usabilityProblems(dialog).empty());
+        dialog.BtnCancelClick();
+        EXPECT_EQ(2, dialog.result());
+    }
+    const kv::TIniFile ini(path("Assetbook.ini"));
+    EXPECT_EQ(file, ini.ReadString("Import", "Filename", ""));
+    EXPECT_EQ("5", ini.ReadString("Import", "Delimiter", ""));
+    EXPECT_EQ("#", ini.ReadString("Import", "UserDelimiter", ""));
+    EXPECT_EQ("3", ini.ReadString("Import", "StartRow", ""));
+    EXPECT_EQ("1", ini.ReadString("Import", "Quotes", ""));
+    TEquipRecImportOptions again(nullptr, nullptr);
+    EXPECT_EQ(3, again.SpinEditStartRow->value());
+    EXPECT_TRUE(again.CheckBoxQuotes->isChecked());
+    EXPECT_TRUE(again.EditDelimiter->isVisibleTo(&again));
+}
+
+TEST_F(Import, TheWizardFromTheFrameReplacesTheListAndRaisesTheClaim)
+{
+    writeList({record({"OLD"}, 1)});
+    writeTestProcs({});
+    const std::string file = csv("list.csv", "ID;Name\nA-1;Pump\na-1;Pump again\nB-2;Monitor\n");
+    auto frame = makeFrame();
+    const auto options = [&file](QDialog &d) {
+        kvtest::child<QLineEdit>(d, "EditFilename")->setText(QString::fromStdString(file));
+        kvtest::child<QComboBox>(d, "ComboBoxDelimiter")->setCurrentIndex(4);
+        kvtest::child<QSpinBox>(d, "SpinEditStartRow")->setValue(2);
+        kvtest::child<QPushButton>(d, "BtnContinue")->click();
+    };
+    const auto mapping = [](QDialog &d) {
+        auto &m = static_cast<TEquipRecImport &>(d);
+        m.combos[CsvDeviceId]->setCurrentIndex(1);
+        m.combos[CsvDescription]->setCurrentIndex(2);
+        m.cbChange(CsvDeviceId);
+        m.BtnImport->click();
+    };
+    {
+        kvtest::ModalScript dialogs;
+        dialogs.expect("TEquipRecImportOptions", options);
+        dialogs.expect("TEquipRecImport", mapping);
+        dialogs.expect("TEquipRecImportDup", [](QDialog &d) {
+            EXPECT_EQ("a-1", kvtest::child<QLineEdit>(d, "EditDeviceID")->text().toStdString());
+            kvtest::child<QLineEdit>(d, "EditDeviceID")->setText("   ");
+            EXPECT_FALSE(kvtest::child<QPushButton>(d, "BtnRename")->isEnabled());
+            kvtest::child<QLineEdit>(d, "EditDeviceID")->setText(" A-1b ");
+            kvtest::child<QPushButton>(d, "BtnRename")->click();
+        });
+        dialogs.expect("TImportProgress", [](QDialog &d) {
+            EXPECT_EQ("Equipment records imported successfully.",
+                      kvtest::child<QLabel>(d, "LabelDesc")->text().toStdString());
+            kvtest::child<QPushButton>(d, "BtnOK")->click();
+        });
+        frame->BtnImportClick();
+    }
+    ASSERT_EQ(3u, frame->records.size());
+    EXPECT_STREQ("A-1b", frame->records[1].field(0));
+    EXPECT_STREQ("Monitor", frame->records[2].field(1));
+    EXPECT_EQ(3u, frame->rowIndex.size());
+    EXPECT_EQ(1, hostInfo.dataNotSaved);
+
+    // A file without any device ID in the mapped column (here: changed after the mapping opened)
+    // leaves the list.
+    {
+        kvtest::ModalScript dialogs;
+        dialogs.expect("TEquipRecImportOptions", options);
+        dialogs.expect("TEquipRecImport", [this](QDialog &d) {
+            auto &m = static_cast<TEquipRecImport &>(d);
+            m.combos[CsvDeviceId]->setCurrentIndex(1);
+            m.cbChange(CsvDeviceId);
+            writeFile("list.csv", "ID;Name\n;Pump\n");
+            m.BtnImport->click();
+        });
+        dialogs.expect("TImportProgress", [](QDialog &d) {
+            EXPECT_EQ("No equipment records were found in the file.\nThe equipment list was not changed.",
+                      kvtest::child<QLabel>(d, "LabelDesc")->text().toStdString());
+            kvtest::child<QPushButton>(d, "BtnOK")->click();
+        });
+        frame->BtnImportClick();
+    }
+    EXPECT_EQ(3u, frame->records.size());
+
+    // A file removed between Continue and Import.
+    writeFile("list.csv", "ID;Name\nZ;1\n");
+    {
+        kvtest::MessageBoxScript boxes;
+        boxes.expect("The import file could not be opened.\nThe equipment list was not changed.", "Import Canceled",
+                     kv::MB_ICONSTOP);
+        kvtest::ModalScript dialogs;
+        dialogs.expect("TEquipRecImportOptions", options);
+        dialogs.expect("TEquipRecImport", [this](QDialog &d) {
+            auto &m = static_cast<TEquipRecImport &>(d);
+            QFile::remove(QString::fromStdString(path("list.csv")));
+            m.BtnImport->click();
+        });
+        frame->BtnImportClick();
+    }
+    EXPECT_EQ(3u, frame->records.size());
+}
+
+TEST_F(Import, TheDuplicateAndProgressDialogsAreUsable)
+{
+    std::string id = "ABCDEFGHIJKLMNOPQ";
+    int skip = 0;
+    TEquipRecImportDup duplicate(nullptr, id, skip);
+    EXPECT_EQ("Duplicate Device ID Found", duplicate.windowTitle().toStdString());
+    for (const std::string &problem : kvtest::usabilityProblems(duplicate))
+        ADD_FAILURE() << problem;
+    duplicate.BtnSkipClick();
+    EXPECT_EQ(1, skip);
+
+    TImportProgress progress(nullptr, static_cast<int>(EquipRecordLimit));
+    progress.stepIt();
+    EXPECT_EQ(1, progress.pbImport->value());
+    EXPECT_FALSE(progress.BtnOK->isEnabled());
+    for (const std::string &problem : kvtest::usabilityProblems(progress))
+        ADD_FAILURE() << problem;
+    progress.showFinished();
+    EXPECT_EQ(progress.pbImport->maximum(), progress.pbImport->value());
+    EXPECT_TRUE(progress.BtnOK->isEnabled());
+    EXPECT_FALSE(progress.BtnCancel->isEnabled());
+    for (const std::string &problem : kvtest::usabilityProblems(progress))
+        ADD_FAILURE() << problem;
+}
+
+TEST_F(Import, CancelLeavesTheListAndWarningsComeOnce)
+{
+    std::vector<TequipRec> records{record({"KEPT"}, 1)};
+    std::string lines = "ID,Desc\n";
+    for (int i = 0; i < 2000; ++i)
+        lines += "ID" + std::to_string(i) + ",x\n";
+    const std::string file = csv("many.csv", lines);
+    int result = -1;
+    kv::TIniFile(path("Assetbook.ini")).WriteString("Import", "DeviceID", "1");
+    {
+        kvtest::MessageBoxScript boxes;
+        boxes.expect("Import not finished. Operation canceled.", "Import Canceled", kv::MB_ICONSTOP);
+        TEquipRecImport dialog(nullptr, {file, ',', 2, false}, &records, &result);
+        // Cancel as soon as the run lets the progress dialog take input.
+        QTimer::singleShot(0, [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *progress = qobject_cast<TImportProgress *>(w))
+                    progress->BtnCancel->click();
+        });
+        dialog.BtnImportClick();
+    }
+    ASSERT_EQ(1u, records.size());
+    EXPECT_STREQ("KEPT", records[0].field(0));
+    EXPECT_EQ(0, result);
+
+    const std::string odd = csv("odd.csv", "ID,Desc\nABCDEFGHIJKLMNOPQRSTU,x\nB\nC,y,z\nDEFGHIJKLMNOPQRSTUVW,w\n");
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("Some data did not have the correct number of fields\nas specified. Some equipment record data may be "
+                 "malformed.",
+                 "Malformed Equipment Records", kv::MB_ICONWARNING);
+    boxes.expect("One or more Device IDs were truncated\nbecause they exceeded 17 characters in length.",
+                 "Device IDs Truncated", kv::MB_ICONWARNING);
+    kvtest::ModalScript dialogs;
+    dialogs.expect("TImportProgress", [](QDialog &d) { kvtest::child<QPushButton>(d, "BtnOK")->click(); });
+    TEquipRecImport dialog(nullptr, {odd, ',', 2, false}, &records, &result);
+    dialog.BtnImportClick();
+    EXPECT_EQ(4u, records.size());
+}
