@@ -28,8 +28,13 @@
 #include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
 #include "Platform/Paths.h"
+#include "PluginComponents/TPrintSequence.h"
+#include "Plugins/Guardplan/TFrmSafetyTitleEditor.h"
+#include "Plugins/Guardplan/TPageControl.h"
+#include "Plugins/Guardplan/TSafetyAutoPages.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
@@ -143,6 +148,55 @@ QPixmap stepplanDialog(TMainWindow &w, int page, const char *button)
         frame->findChild<QPushButton *>(button)->click();
     kv::setModalHandler([](QDialog &) { return static_cast<int>(kv::mrCancel); });
     return picture;
+}
+
+// A Guardplan standard page on its Setup tab (0) or its Applied Parts tab (1) with three groups
+// of 4, 3 and 3 parts on (both groups on the two-group pages).
+QPixmap guardplanPage(int standard, int tab)
+{
+    TSafetyAutoPages pages(nullptr);
+    pages.showPanel(standard);
+    if (apgGUI *m = pages.model(standard); m && tab == 1) {
+        const int counts[] = {4, 3, 3};
+        for (int g = 0; g < std::min(3, m->groupCount()); ++g) {
+            m->group(g).markEnabled(true);
+            m->group(g).setPartCount(m->groupCount() == 2 ? 5 : counts[g]);
+            m->part(g).setName(g == 0 ? "ECG" : "SPO2");
+        }
+        m->updateMaxParts();
+        m->assignParts();
+        m->updateControls();
+        pages.pageControl(standard)->showPage(1);
+    }
+    return grabbed(pages);
+}
+
+// The Guardplan plug-in's frame as the host shows it, on autosequence 1 with its list dropped down.
+QPixmap guardplanFrameWithList(TMainWindow &w)
+{
+    for (QPushButton *button : w.frmHome->findChildren<QPushButton *>())
+        if (button->text() == "Safety AutoSeq.\nEditor")
+            button->click();
+    auto *frame = w.findChild<QWidget *>("SafetyAutoFrame");
+    if (!frame)
+        return {};
+    QPixmap window = framed(w);
+    auto *list = frame->findChild<QComboBox *>("sequenceSelector");
+    list->showPopup();
+    QWidget *popup = list->view()->window();
+    settle(*popup);
+    const QPixmap dropped = popup->grab();
+    const QPoint at = list->mapTo(&w, QPoint(0, list->height())) + QPoint(0, 24);
+    list->hidePopup();
+    QPainter p(&window);
+    p.drawPixmap(at, dropped);
+    return window;
+}
+
+QPixmap safetyTitleEditor()
+{
+    TFrmSafetyTitleEditor editor(nullptr, "WARD 4", "INFUSION PUMP");
+    return framed(editor);
 }
 
 // The Assetbook plug-in's frame as the host shows it; its dialogs are drawn by opening them from the
@@ -309,6 +363,29 @@ std::vector<View> views()
         {"TAutoSeqEditFrame-Testers", [](TMainWindow &w) { return stepplanFrame(w, 1); }},
         {"TsequenceEditor", [](TMainWindow &w) { return stepplanDialog(w, 0, "BtnIPEdit"); }},
         {"TseqTitleEditForm", [](TMainWindow &w) { return stepplanDialog(w, 1, "BtnUTSEdit"); }},
+        {"Guardplan-IEC60601-Setup", [](TMainWindow &) { return guardplanPage(0, 0); }},
+        {"Guardplan-AAMIES1-Setup", [](TMainWindow &) { return guardplanPage(1, 0); }},
+        {"Guardplan-VDE0751-Setup", [](TMainWindow &) { return guardplanPage(2, 0); }},
+        {"Guardplan-TR62353-Setup", [](TMainWindow &) { return guardplanPage(3, 0); }},
+        {"Guardplan-IEC601BAT-Setup", [](TMainWindow &) { return guardplanPage(4, 0); }},
+        {"Guardplan-AAMIBAT-Setup", [](TMainWindow &) { return guardplanPage(5, 0); }},
+        {"Guardplan-VDEBAT-Setup", [](TMainWindow &) { return guardplanPage(6, 0); }},
+        {"Guardplan-TR353BAT-Setup", [](TMainWindow &) { return guardplanPage(7, 0); }},
+        {"Guardplan-IEC61010-Setup", [](TMainWindow &) { return guardplanPage(8, 0); }},
+        {"Guardplan-IEC60601-AppliedParts", [](TMainWindow &) { return guardplanPage(0, 1); }},
+        {"Guardplan-AAMIES1-AppliedParts", [](TMainWindow &) { return guardplanPage(1, 1); }},
+        {"Guardplan-VDE0751-AppliedParts", [](TMainWindow &) { return guardplanPage(2, 1); }},
+        {"Guardplan-TR62353-AppliedParts", [](TMainWindow &) { return guardplanPage(3, 1); }},
+        {"Guardplan-IEC601BAT-AppliedParts", [](TMainWindow &) { return guardplanPage(4, 1); }},
+        {"Guardplan-AAMIBAT-AppliedParts", [](TMainWindow &) { return guardplanPage(5, 1); }},
+        {"TFrmSafetyTitleEditor", [](TMainWindow &) { return safetyTitleEditor(); }},
+        {"TSafetyAutoFrame-List", [](TMainWindow &w) { return guardplanFrameWithList(w); }},
+        {"TPrintSequence",
+         [](TMainWindow &) {
+             int choice = 0;
+             TPrintSequence form(nullptr, &choice);
+             return framed(form);
+         }},
         {"TAssetbookFrame", [](TMainWindow &w) { return assetbookFrame(w); }},
         {"TfrmOptions-Assetbook", [](TMainWindow &w) { return assetbookDialog(w, [](QWidget &f) { f.findChild<QPushButton *>("btnOptions")->click(); }); }},
         {"TEquipRecImportOptions", [](TMainWindow &w) { return assetbookDialog(w, [](QWidget &f) { f.findChild<QPushButton *>("btnImport")->click(); }); }},

@@ -119,7 +119,7 @@ int printLine(const char *text)
     }
 }
 
-int printPageHeader()
+int printPageHeader(const char *title)
 {
     try {
         kv::Printer &printer = kv::currentPrinter();
@@ -135,7 +135,7 @@ int printPageHeader()
         const int editionWidth = c.TextWidth(EditionWord);
         c.Font.Style = kv::fsBold;
         const int suffixWidth = c.TextWidth(NameSuffix);
-        const int titleWidth = c.TextWidth("Autosequences");
+        const int titleWidth = c.TextWidth(title);
 
         const int pageWidth = printer.PageWidth();
         if (pageWidth - Margin <= Margin) {
@@ -148,7 +148,7 @@ int printPageHeader()
         c.TextOut(x0 + prefixWidth, lineTop(0), EditionWord);
         c.Font.Style = kv::fsBold;
         c.TextOut(x0 + prefixWidth + editionWidth, lineTop(0), NameSuffix);
-        c.TextOut((pageWidth - titleWidth) / 2, lineTop(1), "Autosequences");
+        c.TextOut((pageWidth - titleWidth) / 2, lineTop(1), title);
         c.TextOut((pageWidth - dateWidth) / 2, lineTop(2), date);
         printJob().currentLine = 4;
         return 0;

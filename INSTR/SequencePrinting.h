@@ -33,10 +33,10 @@ int beginPrint();
 int endPrint();
 // Gives the job up; never fails.
 void abortPrint();
-// Lines 0 to 2: the analyzer's name, "Autosequences" and the date by "%B %d %Y - %X", centred and in
-// bold; the current line is 4 afterwards. 0; -3 when the page is too narrow for the margins or the
-// printer fails (the job is aborted).
-int printPageHeader();
+// Lines 0 to 2: the analyzer's name, the title ("Autosequences" unless given) and the date by
+// "%B %d %Y - %X", centred and in bold; the current line is 4 afterwards. 0; -3 when the page is too
+// narrow for the margins or the printer fails (the job is aborted).
+int printPageHeader(const char *title = "Autosequences");
 // Prints text on the current line at the left margin and moves to the next; no page break. 0; -3
 // when the page is too narrow or the printer fails (the job is aborted).
 int printLine(const char *text);

@@ -1,0 +1,434 @@
+#include "Plugins/Guardplan/TSafetyAutoFrame.h"
+
+#include "Platform/AnsiText.h"
+#include "Platform/HostRecords.h"
+#include "Platform/MessageBox.h"
+#include "Platform/Modal.h"
+#include "Platform/Paths.h"
+#include "Platform/Shell.h"
+#include "Platform/WindowUpdate.h"
+#include "PluginComponents/TPrintSequence.h"
+#include "PluginComponents/TSafetycomSelectFrm.h"
+#include "PluginComponents/TSafetyfrmProgress.h"
+#include "Plugins/Guardplan/SafetyAutoFile.h"
+#include "Plugins/Guardplan/TFrmSafetyTitleEditor.h"
+#include "Plugins/Guardplan/TPageControl.h"
+#include "Plugins/Guardplan/TSafetyAuto.h"
+#include "Plugins/Guardplan/TSafetyAutoPages.h"
+#include "Plugins/Guardplan/printing.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+const char *const RestoreFailed = "An error occurred while restoring the data.\nThe file may be corrupt.";
+const char *const SaveFailed = "An error occurred while saving the data.\nThe file could not be written.";
+const char *const ExitQuestion = "Modifications have been made to the data that have not\n"
+                                 "been saved.  Are you sure you want to close the editor?";
+const char *const TransferFailed = "An internal error occurred that prevented the download operation.\n"
+                                   "Please try to download again.\n\nIf this error persists, please contact the "
+                                   "system vendor.";
+
+constexpr int ConstructionCut = 127;
+constexpr int ReloadCut = 63;
+
+// The octets of an Ethernet address must be numbers: anything else is the handler's failure.
+void requireNumericOctets(const TcomSelectFrm &settings)
+{
+    if (!settings.radEthernet->isChecked())
+        return;
+    for (const char *name : {"IP1", "IP2", "IP3", "IP4"}) {
+        const auto *octet = settings.findChild<QLineEdit *>(name);
+        bool ok = false;
+        if (octet)
+            octet->text().trimmed().toInt(&ok);
+        if (!ok)
+            throw std::invalid_argument("an address octet is not a number");
+    }
+}
+
+} // namespace
+
+guardplan::SafetyAutoTable &safetyAutos()
+{
+    static guardplan::SafetyAutoTable table{};
+    return table;
+}
+
+void TSequenceSelector::showPopup()
+{
+    if (dropDown)
+        dropDown();
+    QComboBox::showPopup();
+}
+
+TSafetyAutoFrame::TSafetyAutoFrame(QWidget *owner, _hostInfoStruct *hostInfo, _hostPathStruct *hostPaths)
+    : Tkv480Frame(owner)
+    , hostInfo(hostInfo)
+    , hostPaths(hostPaths)
+    , unsaved_(hostInfo)
+{
+    for (_SAFETY_AUTO &record : safetyAutos())
+        setSafetyAutoDefault(&record);
+    buildForm();
+    fillSequenceSelector(ConstructionCut);
+    for (int p = 0; p < SafetyStandardCount; ++p)
+        pages->selector(p)->setCurrentIndex(0);
+    pages->showPanel(IEC60601);
+    watchUserChanges();
+    btnRestoreClick();
+    sequenceSelector->setCurrentIndex(0);
+    currentStandard = safetyAutos()[0].standard;
+    unsaved_.lower();
+}
+
+TSafetyAutoFrame::~TSafetyAutoFrame() = default;
+
+void TSafetyAutoFrame::buildForm()
+{
+    setObjectName("SafetyAutoFrame");
+    resize(792, 546);
+
+    lblAutoSequence = new QLabel("Autosequence #:", this);
+    QFont big = lblAutoSequence->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    lblAutoSequence->setFont(big);
+    sequenceSelector = new TSequenceSelector(this);
+    sequenceSelector->setObjectName("sequenceSelector");
+    sequenceSelector->setMinimumWidth(sequenceSelector->fontMetrics().horizontalAdvance(
+                                          "24 - WWWWWWWWWWWWWWWWWWWW - WWWWWWWWWWWWWWWWWWWW") / 2 + 40);
+    btnAutoSeqTitle = new QPushButton("Edit Autosequence Title", this);
+    btnAutoSeqTitle->setObjectName("btnAutoSeqTitle");
+    auto *top = new QHBoxLayout;
+    top->addWidget(lblAutoSequence);
+    top->addWidget(sequenceSelector, 1);
+    top->addWidget(btnAutoSeqTitle);
+
+    pages = new TSafetyAutoPages(this);
+
+    const auto button = [this](const char *name, const char *caption) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setMinimumHeight(b->sizeHint().height());
+        return b;
+    };
+    btnRestore = button("btnRestore", "Restore\nValues");
+    btnBackup = button("btnBackup", "Backup\nValues");
+    btnUpload = button("btnUpload", "Upload\nTo KV480");
+    btnDownload = button("btnDownload", "Download\nFrom KV480");
+    btnPrint = button("btnPrint", "Print");
+    btnHelp = button("btnHelp", "Help");
+    btnExit = button("btnExit", "Return To\nMain Window");
+    btnRestore->setVisible(false);
+    btnBackup->setVisible(false);
+    auto *bottom = new QHBoxLayout;
+    for (QPushButton *b : {btnRestore, btnBackup, btnUpload, btnDownload, btnPrint, btnHelp})
+        bottom->addWidget(b);
+    bottom->addStretch();
+    bottom->addWidget(btnExit);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(7, 6, 7, 6);
+    layout->addLayout(top);
+    layout->addWidget(pages, 0, Qt::AlignLeft);
+    layout->addStretch();
+    layout->addLayout(bottom);
+
+    sequenceSelector->dropDown = [this] { sequenceSelectorDropDown(); };
+    connect(sequenceSelector, &QComboBox::activated, this, [this] { sequenceSelectorChange(); });
+    for (int p = 0; p < SafetyStandardCount; ++p) {
+        QComboBox *selector = pages->selector(p);
+        connect(selector, &QComboBox::activated, this, [this, selector] { standardSelectorChange(selector); });
+    }
+    connect(btnAutoSeqTitle, &QPushButton::clicked, this, &TSafetyAutoFrame::btnAutoSeqTitleClick);
+    connect(btnRestore, &QPushButton::clicked, this, &TSafetyAutoFrame::btnRestoreClick);
+    connect(btnBackup, &QPushButton::clicked, this, [this] { btnBackupClick(); });
+    connect(btnUpload, &QPushButton::clicked, this, &TSafetyAutoFrame::btnUploadClick);
+    connect(btnDownload, &QPushButton::clicked, this, &TSafetyAutoFrame::btnDownloadClick);
+    connect(btnPrint, &QPushButton::clicked, this, &TSafetyAutoFrame::btnPrintClick);
+    connect(btnHelp, &QPushButton::clicked, this, &TSafetyAutoFrame::btnHelpClick);
+    connect(btnExit, &QPushButton::clicked, this, &TSafetyAutoFrame::btnExitClick);
+}
+
+// Any change the user makes on a page is a change of the records to come.
+void TSafetyAutoFrame::watchUserChanges()
+{
+    for (QAbstractButton *b : pages->findChildren<QAbstractButton *>())
+        connect(b, &QAbstractButton::clicked, this, [this] { unsaved_.raise(); });
+    for (QComboBox *c : pages->findChildren<QComboBox *>())
+        connect(c, &QComboBox::activated, this, [this] { unsaved_.raise(); });
+    for (QLineEdit *e : pages->findChildren<QLineEdit *>())
+        connect(e, &QLineEdit::textEdited, this, [this] { unsaved_.raise(); });
+}
+
+QString TSafetyAutoFrame::sequenceItem(int index, int cut) const
+{
+    char title[64];
+    getSafetyAutoTitle(&safetyAutos()[static_cast<std::size_t>(index)], title, sizeof title);
+    char item[128];
+    std::snprintf(item, sizeof item, "%0.2d - %s", index + 1, title);
+    return kv::fromAnsi(std::string(item).substr(0, static_cast<std::size_t>(cut)));
+}
+
+void TSafetyAutoFrame::fillSequenceSelector(int cut)
+{
+    sequenceSelector->clear();
+    for (int i = 0; i < SafetyAutoCount; ++i)
+        sequenceSelector->addItem(sequenceItem(i, cut));
+    sequenceSelector->setCurrentIndex(0);
+}
+
+int TSafetyAutoFrame::selectedIndex() const
+{
+    return std::max(sequenceSelector->currentIndex(), 0);
+}
+
+void TSafetyAutoFrame::refreshFrame()
+{
+    for (int p = 0; p < SafetyStandardCount; ++p)
+        pages->selector(p)->setCurrentIndex(0);
+    pages->showPanel(IEC60601);
+    btnRestoreClick();
+    sequenceSelector->setCurrentIndex(0);
+    currentStandard = safetyAutos()[0].standard;
+    unsaved_.lower();
+}
+
+void TSafetyAutoFrame::updateCurrentAutoSequence(int index)
+{
+    const int i = std::clamp(index, 0, SafetyAutoCount - 1);
+    const int standard = currentStandard >= 1 && currentStandard <= 8 ? currentStandard : IEC60601;
+    pages->controller(standard).getSafetyAuto(&safetyAutos()[static_cast<std::size_t>(i)]);
+}
+
+void TSafetyAutoFrame::showCurrentAutoSequence()
+{
+    for (int p = 0; p < SafetyStandardCount; ++p)
+        if (apgGUI *m = pages->model(p))
+            for (int g = 0; g < m->groupCount(); ++g)
+                m->group(g).reset();
+    const int i = selectedIndex();
+    _SAFETY_AUTO &record = safetyAutos()[static_cast<std::size_t>(i)];
+    const int s = record.standard > IEC61010 ? IEC60601 : record.standard;
+    pages->controller(s).setSafetyAuto(&record);
+    pages->showPanel(s);
+    currentStandard = s;
+    pages->selector(s)->setCurrentIndex(s);
+    pages->pageControl(s)->showPage(0);
+    if (apgGUI *m = pages->model(s))
+        m->updateControls();
+    shownIndex_ = i;
+}
+
+void TSafetyAutoFrame::sequenceSelectorDropDown()
+{
+    updateCurrentAutoSequence(selectedIndex());
+}
+
+void TSafetyAutoFrame::sequenceSelectorChange()
+{
+    // The record being left keeps what its page shows, however the selection moved.
+    if (shownIndex_ != selectedIndex())
+        updateCurrentAutoSequence(shownIndex_);
+    showCurrentAutoSequence();
+}
+
+void TSafetyAutoFrame::standardSelectorChange(QComboBox *sender)
+{
+    const kv::WindowUpdateLock lock(hostInfo ? hostInfo->mainWindow : nullptr);
+    int n = sender->currentIndex();
+    if (n < 0 || n >= SafetyStandardCount) {
+        sender->setCurrentIndex(0);
+        n = 0;
+    }
+    pages->setDefaults(n);
+    pages->showPanel(n);
+    pages->pageControl(n)->showPage(0);
+    currentStandard = n;
+    if (apgGUI *m = pages->model(n)) {
+        for (int g = 0; g < m->groupCount(); ++g) {
+            TAppliedPartGroup &group = m->group(g);
+            group.setName("       ");
+            group.markEnabled(g == 0);
+            group.setMaxParts(SafetyAppliedPartCount);
+            group.setPartCount(g == 0 ? 1 : 0);
+        }
+        for (int i = 0; i < m->partCount(); ++i)
+            m->part(i).setName("       ");
+        m->updateMaxParts();
+        m->assignParts();
+        m->updateControls();
+    }
+    for (int p = 0; p < SafetyStandardCount; ++p)
+        pages->selector(p)->setCurrentIndex(n);
+}
+
+void TSafetyAutoFrame::btnAutoSeqTitleClick()
+{
+    const int i = selectedIndex();
+    _SAFETY_AUTO &record = safetyAutos()[static_cast<std::size_t>(i)];
+    if (!editTitle(record.title1, record.title2, SafetyTitleSize, SafetyTitleSize))
+        return;
+    sequenceSelector->setItemText(i, sequenceItem(i, ConstructionCut));
+    sequenceSelector->setCurrentIndex(i);
+    unsaved_.raise();
+}
+
+void TSafetyAutoFrame::btnRestoreClick()
+{
+    int code = 0;
+    try {
+        const std::string path = safetyAutoFilePath();
+        std::uint32_t version = 0;
+        code = readSafetyAutoFile(path.c_str(), safetyAutos().data(), SafetyAutoCount, &version);
+    } catch (...) {
+        kv::messageBox(RestoreFailed, "Error", kv::MB_OK | kv::MB_ICONSTOP);
+        return;
+    }
+    // The records stay as they were; a file that is there but unreadable is not written over
+    // until the user has changed something.
+    fileState_ = code == 0 ? FileState::Read : code == 2 ? FileState::Missing : FileState::Unreadable;
+    if (code != 0)
+        kv::messageBox(RestoreFailed, "Error", kv::MB_OK | kv::MB_ICONSTOP);
+    fillSequenceSelector(ReloadCut);
+    showCurrentAutoSequence();
+    unsaved_.lower();
+}
+
+bool TSafetyAutoFrame::btnBackupClick()
+{
+    updateCurrentAutoSequence(selectedIndex());
+    if (fileState_ == FileState::Unreadable && !unsaved_.raised())
+        return true;
+    int code = 1;
+    try {
+        const std::string path = safetyAutoFilePath();
+        code = writeSafetyAutoFile(path.c_str(), safetyAutos().data(), SafetyAutoCount);
+    } catch (...) {
+        code = -1;
+    }
+    if (code != 0) {
+        unsaved_.raise();
+        kv::messageBox(SaveFailed, "Error", kv::MB_OK | kv::MB_ICONSTOP);
+        return false;
+    }
+    fileState_ = FileState::Read;
+    unsaved_.lower();
+    return true;
+}
+
+void TSafetyAutoFrame::btnExitClick()
+{
+    btnBackupClick();
+    if (unsaved_.raised()) {
+        if (kv::messageBox(ExitQuestion, "Confirm", kv::MB_YESNO | kv::MB_ICONQUESTION) != kv::IDYES)
+            return;
+        unsaved_.lower();
+    }
+    returnHome();
+}
+
+void TSafetyAutoFrame::returnHome()
+{
+    const kv::WindowUpdateLock lock(hostInfo ? hostInfo->mainWindow : nullptr);
+    hide();
+    if (hostInfo && hostInfo->homeFrame)
+        hostInfo->homeFrame->show();
+}
+
+void TSafetyAutoFrame::btnHelpClick()
+{
+    kv::shellOpen(kv::programDir() + "GUARDPLAN.CHM", kv::SW_RESTORE);
+}
+
+void TSafetyAutoFrame::btnPrintClick()
+{
+    updateCurrentAutoSequence(selectedIndex());
+    int choice = 0;
+    TPrintSequence form(this, &choice);
+    kv::showModal(form);
+    if (choice == 1) {
+        const int i = selectedIndex();
+        if (printOneSequence(&safetyAutos()[static_cast<std::size_t>(i)], i + 1) != 0)
+            kv::messageBox("Error Printing Autosequence.  Printing Cancelled", "Error", kv::MB_OK | kv::MB_ICONSTOP);
+    } else if (choice == 2) {
+        if (printAllSequences(safetyAutos().data(), SafetyAutoCount) != 0)
+            kv::messageBox("Error Printing Autosequences.  Printing Cancelled", "Error", kv::MB_OK | kv::MB_ICONSTOP);
+    }
+}
+
+bool TSafetyAutoFrame::chooseLink(TcommStruct &request)
+{
+    TSafetycomSelectFrm settings(nullptr);
+    settings.setWindowTitle("Communication Settings");
+    if (kv::showModal(settings) != kv::mrOk)
+        return false;
+    requireNumericOctets(settings);
+    settings.copyLinkChoice(request, hostInfo ? hostInfo->defaultPort : kvDefaultPort);
+    return true;
+}
+
+void TSafetyAutoFrame::btnUploadClick()
+{
+    try {
+        updateCurrentAutoSequence(selectedIndex());
+        // Declared in the order of creation, so that they are released in the reverse order.
+        auto request = std::make_unique<guardplan::TuploadCommStruct>(&safetyAutos());
+        if (!chooseLink(*request))
+            return;
+        auto progress = std::make_unique<TSafetyfrmProgress>(nullptr, request.get());
+        auto thread = std::make_unique<guardplan::TuploadThread>(progress.get(), hostInfo);
+        request->worker = thread.get();
+        kv::showModal(*progress);
+        progress->applyCompletedTransfer();
+    } catch (...) {
+        kv::messageBox(TransferFailed, "Error", kv::MB_OK | kv::MB_ICONSTOP);
+    }
+}
+
+void TSafetyAutoFrame::btnDownloadClick()
+{
+    bool completed = false;
+    try {
+        auto request = std::make_unique<guardplan::TdownloadCommStruct>(&safetyAutos());
+        if (!chooseLink(*request))
+            return;
+        auto progress = std::make_unique<TSafetyfrmProgress>(nullptr, request.get());
+        auto thread = std::make_unique<guardplan::TdownloadThread>(progress.get(), hostInfo);
+        request->worker = thread.get();
+        const int result = kv::showModal(*progress);
+        // The records take the received blocks here, on the GUI thread, once the worker has ended.
+        completed = result != 2 && progress->applyCompletedTransfer();
+    } catch (...) {
+        kv::messageBox(TransferFailed, "Error", kv::MB_OK | kv::MB_ICONSTOP);
+    }
+    if (!completed)
+        return;
+    fillSequenceSelector(ReloadCut);
+    showCurrentAutoSequence();
+    fileState_ = FileState::Read;
+    btnBackupClick();
+}
+
+void TSafetyAutoFrame::FrameResize()
+{
+    if (apgGUI *m = pages->model(IEC60601))
+        m->updateControls();
+}
+
+void TSafetyAutoFrame::resizeEvent(QResizeEvent *event)
+{
+    Tkv480Frame::resizeEvent(event);
+    FrameResize();
+}

@@ -1,0 +1,467 @@
+// The safety autosequence frame: the data file at construction and on every save, the sequence list,
+// the standard selectors, the title, printing and the two transfers against the simulated analyzer.
+
+#include "Communications/VSIcommClass.h"
+#include "Platform/HostRecords.h"
+#include "Platform/Paths.h"
+#include "Platform/SerialPort.h"
+#include "Platform/Shell.h"
+#include "Plugins/Guardplan/SafetyAutoFile.h"
+#include "Plugins/Guardplan/TFrmSafetyTitleEditor.h"
+#include "Plugins/Guardplan/TRadioGroup.h"
+#include "Plugins/Guardplan/TSafetyAutoFrame.h"
+#include "Plugins/Guardplan/TSafetyAutoPages.h"
+#include "PluginComponents/TPrintSequence.h"
+#include "tests/support/MessageBoxScript.h"
+#include "tests/support/ModalScript.h"
+#include "tests/support/RecordingPrinter.h"
+#include "tests/support/TempDirTest.h"
+#include "tests/support/Usability.h"
+#include "tools/kv480sim/Analyzer.h"
+#include "tools/kv480sim/PtyServer.h"
+#include "tools/kv480sim/TcpServer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <cstring>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <unistd.h>
+
+namespace {
+
+const char *const RestoreFailed = "An error occurred while restoring the data.\nThe file may be corrupt.";
+const char *const SaveFailed = "An error occurred while saving the data.\nThe file could not be written.";
+const char *const ExitQuestion = "Modifications have been made to the data that have not\n"
+                                 "been saved.  Are you sure you want to close the editor?";
+constexpr int ComPort = 78;
+
+class FrameTest : public kvtest::TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("Data"))));
+        mainWindow = std::make_unique<QWidget>();
+        homeFrame = new Tkv480Frame(mainWindow.get());
+        hostInfo.homeFrame = homeFrame;
+        hostInfo.mainWindow = mainWindow.get();
+        hostInfo.commHolder = &holder;
+        hostInfo.defaultPort = kvDefaultPort;
+        mainWindow->show();
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        mainWindow.reset();
+        TempDirTest::TearDown();
+    }
+
+    std::string fixture(const std::string &name) const
+    {
+        std::ifstream in(kvtest::fixturePath("Guardplan/" + name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    void installGoodFile() const { writeFile("Data/safetyas.dat", fixture("safetyas-good.dat")); }
+    // The frame, with the boxes its construction shows expected by the caller.
+    TSafetyAutoFrame &build()
+    {
+        frame = std::make_unique<TSafetyAutoFrame>(mainWindow.get(), &hostInfo, &hostPaths);
+        frame->show();
+        return *frame;
+    }
+    std::string records() const
+    {
+        return std::string(reinterpret_cast<const char *>(safetyAutos().data()), 6336);
+    }
+    std::string item(int i) const { return frame->sequenceSelector->itemText(i).toStdString(); }
+    template <typename T> T *control(const char *name) const
+    {
+        T *w = frame->findChild<T *>(name);
+        if (!w)
+            throw std::runtime_error(std::string("no control ") + name);
+        return w;
+    }
+    void pressKey(QWidget *w, Qt::Key key)
+    {
+        w->setFocus();
+        QTest::keyClick(w, key);
+    }
+
+    VSIcommClass holder;
+    _hostInfoStruct hostInfo{};
+    _hostPathStruct hostPaths{};
+    std::unique_ptr<QWidget> mainWindow;
+    Tkv480Frame *homeFrame = nullptr;
+    std::unique_ptr<TSafetyAutoFrame> frame;
+};
+
+TEST_F(FrameTest, WithoutADataFileTheDefaultsAreListedAndWrittenAtTheFirstExit)
+{
+    kvtest::MessageBoxScript boxes;
+    boxes.expect(RestoreFailed, "Error", kv::MB_ICONSTOP);
+    build();
+    boxes.verify();
+    ASSERT_EQ(frame->sequenceSelector->count(), 24);
+    EXPECT_EQ(item(0), "01 - (unused) - ");
+    EXPECT_EQ(item(23), "24 - (unused) - ");
+    _SAFETY_AUTO expected;
+    setSafetyAutoDefault(&expected);
+    EXPECT_EQ(std::memcmp(&safetyAutos()[5], &expected, sizeof expected), 0);
+    EXPECT_EQ(hostInfo.dataNotSaved, 0);
+
+    // Every showing reads the file again.
+    boxes.expect(RestoreFailed, "Error", kv::MB_ICONSTOP);
+    frame->refreshFrame();
+    boxes.verify();
+
+    frame->btnExit->click();
+    EXPECT_EQ(readFile("Data/safetyas.dat").size(), 6340u);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(homeFrame->isVisible());
+    EXPECT_EQ(hostInfo.dataNotSaved, 0);
+}
+
+TEST_F(FrameTest, AFileThatCannotBeReadIsNotWrittenOverUntilSomethingChanged)
+{
+    const std::string bad = fixture("safetyas-version2.dat");
+    writeFile("Data/safetyas.dat", bad);
+    kvtest::MessageBoxScript boxes;
+    boxes.expect(RestoreFailed, "Error", kv::MB_ICONSTOP);
+    build();
+    EXPECT_EQ(item(0), "01 - (unused) - ") << "the file's records are not shown";
+    frame->btnExit->click();
+    EXPECT_EQ(readFile("Data/safetyas.dat"), bad);
+    EXPECT_TRUE(homeFrame->isVisible());
+
+    frame->show();
+    control<QRadioButton>("rad_0LimUser")->click();
+    EXPECT_EQ(hostInfo.dataNotSaved, 1);
+    frame->btnExit->click();
+    EXPECT_EQ(readFile("Data/safetyas.dat").size(), 6340u);
+    EXPECT_EQ(safetyAutos()[0].userLimits, 1);
+}
+
+TEST_F(FrameTest, AFailedSaveSaysSoKeepsTheClaimAndExitAsks)
+{
+    installGoodFile();
+    build();
+    // The folder gives way to a file of the same name: the data file cannot be written there.
+    QDir(QString::fromStdString(path("Data"))).removeRecursively();
+    writeFile("Data", "not a folder");
+    kvtest::MessageBoxScript boxes;
+    boxes.expect(SaveFailed, "Error", kv::MB_ICONSTOP);
+    boxes.expect(ExitQuestion, "Confirm", kv::MB_ICONQUESTION, kv::IDNO);
+    frame->btnExit->click();
+    boxes.verify();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(hostInfo.dataNotSaved, 1);
+
+    boxes.expect(SaveFailed, "Error", kv::MB_ICONSTOP);
+    boxes.expect(ExitQuestion, "Confirm", kv::MB_ICONQUESTION, kv::IDYES);
+    frame->btnExit->click();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(hostInfo.dataNotSaved, 0);
+}
+
+TEST_F(FrameTest, ChangingTheSequenceWithTheKeyboardKeepsThePage)
+{
+    installGoodFile();
+    build();
+    EXPECT_EQ(item(0), "01 - INFUSION PUMP - WARD 4");
+    EXPECT_EQ(frame->currentStandard, VDE0751);
+    EXPECT_TRUE(frame->pages->panel(VDE0751)->isVisible());
+    control<QRadioButton>("rad_2LimUser")->click();
+    pressKey(frame->sequenceSelector, Qt::Key_Down);
+    EXPECT_EQ(frame->sequenceSelector->currentIndex(), 1);
+    EXPECT_EQ(safetyAutos()[0].userLimits, 1) << "the page was stored into the record it showed";
+    EXPECT_EQ(frame->currentStandard, IEC60601);
+    pressKey(frame->sequenceSelector, Qt::Key_Down);
+    EXPECT_EQ(frame->currentStandard, AAMIBAT);
+    EXPECT_TRUE(control<QRadioButton>("rad_5LimUser")->isChecked());
+}
+
+TEST_F(FrameTest, ChoosingAStandardResetsThePageAndEverySelectorFollows)
+{
+    installGoodFile();
+    build();
+    QComboBox *selector = frame->pages->selector(VDE0751);
+    pressKey(selector, Qt::Key_Down); // IEC62353
+    EXPECT_EQ(frame->currentStandard, IEC62353);
+    EXPECT_TRUE(frame->pages->panel(IEC62353)->isVisible());
+    EXPECT_FALSE(frame->pages->panel(VDE0751)->isVisible());
+    for (int p = 0; p < SafetyStandardCount; ++p)
+        EXPECT_EQ(frame->pages->selector(p)->currentIndex(), IEC62353) << p;
+    EXPECT_EQ(control<QLineEdit>("name_3g1")->text(), "");
+    EXPECT_FALSE(control<QCheckBox>("chk_3Leak")->isChecked());
+    EXPECT_EQ(hostInfo.dataNotSaved, 1);
+
+    // The record takes the new standard at the next store.
+    frame->btnBackupClick();
+    EXPECT_EQ(safetyAutos()[0].standard, IEC62353);
+    EXPECT_EQ(readFile("Data/safetyas.dat").substr(4 + 42, 2), std::string("\x03\0", 2));
+    EXPECT_EQ(hostInfo.dataNotSaved, 0);
+}
+
+TEST_F(FrameTest, ARecordOfAnUnknownStandardShowsOnTheIec60601Page)
+{
+    std::string file = fixture("safetyas-good.dat");
+    file[4 + 264 * 3 + 42] = '\x09';
+    writeFile("Data/safetyas.dat", file);
+    build();
+    frame->sequenceSelector->setCurrentIndex(3);
+    frame->sequenceSelectorChange();
+    EXPECT_EQ(frame->currentStandard, IEC60601);
+    EXPECT_TRUE(frame->pages->panel(IEC60601)->isVisible());
+    frame->btnBackupClick();
+    EXPECT_EQ(safetyAutos()[3].standard, IEC60601);
+}
+
+TEST_F(FrameTest, ANewTitleShowsInTheListAndMarksTheDataUnsaved)
+{
+    installGoodFile();
+    build();
+    frame->sequenceSelector->setCurrentIndex(4);
+    frame->sequenceSelectorChange();
+    kvtest::ModalScript dialogs;
+    dialogs.expect("TFrmSafetyTitleEditor", [](QDialog &d) {
+        auto &editor = dynamic_cast<TFrmSafetyTitleEditor &>(d);
+        editor.line1Title->setText("ventilator");
+        editor.line2Title->setText("icu");
+        editor.btnOK->click();
+    });
+    frame->btnAutoSeqTitle->click();
+    EXPECT_EQ(item(4), "05 - VENTILATOR - ICU");
+    EXPECT_EQ(frame->sequenceSelector->currentIndex(), 4);
+    EXPECT_EQ(hostInfo.dataNotSaved, 1);
+}
+
+TEST_F(FrameTest, PrintingTheCurrentOrAllSequences)
+{
+    installGoodFile();
+    build();
+    {
+        auto installed = kvtest::RecordingPrinter::install();
+        kvtest::ModalScript dialogs;
+        dialogs.expect("TPrintSequence", [](QDialog &d) {
+            auto &form = dynamic_cast<TPrintSequence &>(d);
+            form.btnOK->click();
+        });
+        frame->btnPrint->click();
+        ASSERT_EQ(installed->printer().pages().size(), 1u);
+        EXPECT_EQ(installed->printer().pages()[0].texts.at(7).text, "WARD 4              ");
+    }
+    {
+        auto installed = kvtest::RecordingPrinter::install(400, 6600);
+        kvtest::ModalScript dialogs;
+        dialogs.expect("TPrintSequence", [](QDialog &d) {
+            auto &form = dynamic_cast<TPrintSequence &>(d);
+            form.radAll->click();
+            form.btnOK->click();
+        });
+        kvtest::MessageBoxScript boxes;
+        boxes.expect("Error Printing Autosequences.  Printing Cancelled", "Error", kv::MB_ICONSTOP);
+        frame->btnPrint->click();
+        EXPECT_EQ(installed->printer().jobsAborted(), 1);
+    }
+}
+
+TEST_F(FrameTest, TheFrameAndThePrintChoiceAreUsable)
+{
+    installGoodFile();
+    build();
+    frame->resize(792, 546);
+    std::string problems;
+    for (const std::string &p : kvtest::usabilityProblems(*frame))
+        problems += p + "\n";
+    EXPECT_EQ(problems, "");
+    int choice = 0;
+    TPrintSequence form(nullptr, &choice);
+    for (const std::string &p : kvtest::usabilityProblems(form))
+        problems += p + "\n";
+    EXPECT_EQ(problems, "");
+}
+
+TEST_F(FrameTest, HelpOpensTheHelpFileBesideTheProgram)
+{
+    installGoodFile();
+    build();
+    std::vector<kv::ShellCall> calls;
+    const kv::ShellHook previous = kv::setShellHook([&calls](const kv::ShellCall &call) {
+        calls.push_back(call);
+        return true;
+    });
+    frame->btnHelp->click();
+    kv::setShellHook(previous);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].target, kv::programDir() + "GUARDPLAN.CHM");
+    EXPECT_EQ(calls[0].showCommand, kv::SW_RESTORE);
+}
+
+// The simulated analyzer on a loopback address of its own, or on a pseudo-terminal as COM78.
+class SimulatorFrameTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        address = "127.9." + std::to_string(unsigned(::getpid()) % 250) + ".1";
+        tcp = std::make_unique<kvsim::TcpServer>(analyzer, address, 60601);
+        ASSERT_TRUE(tcp->start()) << tcp->error();
+    }
+    void TearDown() override
+    {
+        analyzer.stop();
+        tcp->stop();
+        if (pty) {
+            pty->stop();
+            kv::setComPortPath(ComPort, "");
+        }
+        FrameTest::TearDown();
+    }
+    // The settings dialog's answer: Ethernet to the simulator's address, or a typed address.
+    kvtest::ModalScript::Action ethernet(std::vector<std::string> octets = {}) const
+    {
+        if (octets.empty()) {
+            const QStringList parts = QString::fromStdString(address).split('.');
+            for (const QString &p : parts)
+                octets.push_back(p.toStdString());
+        }
+        return [octets](QDialog &d) {
+            kvtest::child<QRadioButton>(d, "radEthernet")->click();
+            for (int i = 0; i < 4; ++i)
+                kvtest::child<QLineEdit>(d, ("IP" + std::to_string(i + 1)).c_str())->setText(
+                    QString::fromStdString(octets[static_cast<std::size_t>(i)]));
+            kvtest::child<QPushButton>(d, "btnConnect")->click();
+        };
+    }
+    std::string sim(const std::string &image) const
+    {
+        const std::vector<uint8_t> bytes = analyzer.image(image);
+        return std::string(bytes.begin(), bytes.end());
+    }
+
+    kvsim::Analyzer analyzer;
+    std::string address;
+    std::unique_ptr<kvsim::TcpServer> tcp;
+    std::unique_ptr<kvsim::PtyServer> pty;
+};
+
+TEST_F(SimulatorFrameTest, UploadSendsTheRecordsAndDownloadBringsThemBack)
+{
+    installGoodFile();
+    build();
+    control<QRadioButton>("rad_2LimUser")->click();
+    {
+        kvtest::ModalScript dialogs;
+        dialogs.expect("TSafetycomSelectFrm", ethernet());
+        dialogs.expect("TSafetyfrmProgress");
+        frame->btnUpload->click();
+    }
+    EXPECT_EQ(analyzer.commandLog(), (std::vector<std::string>{"GKVI", "PSAF"}));
+    EXPECT_EQ(sim("SAF"), records()) << "24 blocks, block n record n";
+    EXPECT_EQ(safetyAutos()[0].userLimits, 1) << "the page was stored first";
+
+    // The analyzer's third sequence gets a new title; a download lists it, shows record 1 and saves.
+    std::string changed = sim("SAF");
+    std::memcpy(changed.data() + 2 * 264, "DEFIBRILLATOR       ", 20);
+    analyzer.setImage("SAF", std::vector<uint8_t>(changed.begin(), changed.end()));
+    {
+        kvtest::ModalScript dialogs;
+        dialogs.expect("TSafetycomSelectFrm", ethernet());
+        dialogs.expect("TSafetyfrmProgress");
+        frame->btnDownload->click();
+    }
+    EXPECT_EQ(item(2), "03 - DEFIBRILLATOR - ");
+    EXPECT_EQ(frame->sequenceSelector->currentIndex(), 0);
+    EXPECT_EQ(readFile("Data/safetyas.dat").substr(4), records());
+    EXPECT_EQ(records().substr(2 * 264, 13), "DEFIBRILLATOR");
+    EXPECT_EQ(hostInfo.dataNotSaved, 0);
+}
+
+TEST_F(SimulatorFrameTest, AFreshAnalyzerDownloadsWithoutAnyReadOutOfBounds)
+{
+    installGoodFile();
+    build();
+    kvtest::ModalScript dialogs;
+    dialogs.expect("TSafetycomSelectFrm", ethernet());
+    dialogs.expect("TSafetyfrmProgress");
+    frame->btnDownload->click();
+    // All 0xFF: unknown standards shown on IEC 60601's page, titles without NUL cut to 20.
+    EXPECT_EQ(item(0).substr(0, 5), "01 - ");
+    EXPECT_EQ(frame->currentStandard, IEC60601);
+    EXPECT_EQ(readFile("Data/safetyas.dat").size(), 6340u);
+    auto installed = kvtest::RecordingPrinter::install();
+    dialogs.expect("TPrintSequence", [](QDialog &d) {
+        dynamic_cast<TPrintSequence &>(d).radAll->click();
+        dynamic_cast<TPrintSequence &>(d).btnOK->click();
+    });
+    frame->btnPrint->click();
+    EXPECT_EQ(installed->printer().pages().size(), 24u);
+}
+
+TEST_F(SimulatorFrameTest, AFailedOrRefusedDownloadLeavesEverythingAsItWas)
+{
+    installGoodFile();
+    build();
+    const std::string before = records();
+    const std::string file = readFile("Data/safetyas.dat");
+    kvsim::Faults faults;
+    faults.silentAfterBlocks = 10;
+    analyzer.setFaults(faults);
+    {
+        kvtest::ModalScript dialogs;
+        dialogs.expect("TSafetycomSelectFrm", ethernet());
+        dialogs.expect("TSafetyfrmProgress");
+        kvtest::MessageBoxScript boxes;
+        boxes.expect("Timeout Error.\nOperation Canceled.", "Error", kv::MB_ICONSTOP);
+        frame->btnDownload->click();
+        boxes.verify();
+        EXPECT_NE(boxes.shown().at(0).flags & kv::MB_SYSTEMMODAL, 0u);
+    }
+    EXPECT_EQ(records(), before);
+    EXPECT_EQ(item(0), "01 - INFUSION PUMP - WARD 4");
+    EXPECT_EQ(readFile("Data/safetyas.dat"), file);
+
+    // An address octet that is no number: the settings dialog refuses it, and the user gives up.
+    {
+        kvtest::MessageBoxScript boxes;
+        kvtest::ModalScript dialogs;
+        dialogs.expect("TSafetycomSelectFrm", [this, &boxes](QDialog &d) {
+            boxes.expect("'' is not a valid integer value", "KV480pc", kv::MB_ICONSTOP);
+            ethernet({"127", "", "0", "1"})(d);
+            EXPECT_TRUE(d.isVisible());
+            kvtest::child<QPushButton>(d, "btnCancel")->click();
+        });
+        frame->btnUpload->click();
+    }
+    EXPECT_EQ(analyzer.commandLog().size(), 2u) << "only the failed download reached the analyzer";
+}
+
+TEST_F(SimulatorFrameTest, UploadOverAPseudoTerminal)
+{
+    pty = std::make_unique<kvsim::PtyServer>(analyzer);
+    ASSERT_TRUE(pty->start()) << pty->error();
+    kv::setComPortPath(ComPort, pty->slavePath());
+    installGoodFile();
+    build();
+    kvtest::ModalScript dialogs;
+    dialogs.expect("TSafetycomSelectFrm", [](QDialog &d) {
+        kvtest::child<QRadioButton>(d, "radSerial")->click();
+        auto *ports = kvtest::child<QComboBox>(d, "serialPortSelector");
+        const int at = ports->findText(QString("COM%1").arg(ComPort));
+        ASSERT_GE(at, 0) << "the simulator's port is offered";
+        ports->setCurrentIndex(at);
+        kvtest::child<QPushButton>(d, "btnConnect")->click();
+    });
+    dialogs.expect("TSafetyfrmProgress");
+    frame->btnUpload->click();
+    EXPECT_EQ(sim("SAF"), records());
+}
+
+} // namespace
