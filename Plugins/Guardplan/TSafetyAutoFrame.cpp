@@ -1,5 +1,6 @@
 #include "Plugins/Guardplan/TSafetyAutoFrame.h"
 
+#include "INSTR/FrameParts.h"
 #include "Platform/AnsiText.h"
 #include "Platform/HostRecords.h"
 #include "Platform/MessageBox.h"
@@ -336,16 +337,9 @@ void TSafetyAutoFrame::btnExitClick()
             return;
         unsaved_.lower();
     }
-    returnHome();
+    returnToHomeFrame(*this, hostInfo);
 }
 
-void TSafetyAutoFrame::returnHome()
-{
-    const kv::WindowUpdateLock lock(hostInfo ? hostInfo->mainWindow : nullptr);
-    hide();
-    if (hostInfo && hostInfo->homeFrame)
-        hostInfo->homeFrame->show();
-}
 
 void TSafetyAutoFrame::btnHelpClick()
 {

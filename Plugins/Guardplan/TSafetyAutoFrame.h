@@ -90,7 +90,6 @@ private:
     void fillSequenceSelector(int cut);
     QString sequenceItem(int index, int cut) const;
     int selectedIndex() const;
-    void returnHome();
     // The settings dialog for a transfer: false when the user cancelled; else the link is in request.
     bool chooseLink(TcommStruct &request);
     void watchUserChanges();
