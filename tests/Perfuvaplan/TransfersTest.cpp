@@ -45,14 +45,17 @@ std::string text(const std::vector<std::uint8_t> &bytes)
 }
 
 // The texts the progress dialog showed, in order, and where its bar stood last. (The link moves the bar
-// itself while blocks travel, so only its last position is certain.)
+// itself while blocks travel, so only its last position is certain; the texts before the first
+// command may come before the watch starts.)
 struct Watch {
     std::vector<std::string> states;
     int bar = -1;
     void record(const TfrmProgress &dialog)
     {
         const std::string label = dialog.lblOperation->text().toStdString();
-        if (label != "Starting Transfer" && label != "Initializing" && std::find(states.begin(), states.end(), label) == states.end())
+        const bool beforeCommands =
+            label == "Starting Transfer" || label == "Initializing" || label == "Initiating Handshake";
+        if (!beforeCommands && std::find(states.begin(), states.end(), label) == states.end())
             states.push_back(label);
         bar = dialog.transferProgress->value();
     }
@@ -229,7 +232,7 @@ TEST_F(TransfersTest, UploadSendsTheTableFileAndTheRecordsInMemory)
         EXPECT_EQ(tableImage(), text(analyzer.image("IIN")));
         EXPECT_EQ(recordBytes(), text(analyzer.image("IVP"))) << "the unsaved paste travels too";
         EXPECT_EQ(recordBytes().substr(2 * 88, 88), text(analyzer.image("IVP")).substr(7 * 88, 88));
-        EXPECT_EQ((std::vector<std::string>{"Initiating Handshake", "Uploading Proprietary Instructions",
+        EXPECT_EQ((std::vector<std::string>{"Uploading Proprietary Instructions",
                                             "Uploading Perfuva Autosequences", "Completed!"}),
                   watch.states);
         EXPECT_EQ(100, watch.bar);
@@ -262,7 +265,7 @@ TEST_F(TransfersTest, DownloadWritesTheTableAndReplacesTheList)
         EXPECT_EQ("1. FROM KV 1", listTexts(*frame)[0]);
         EXPECT_EQ(sequencesBefore, readFile("Data/perfuva.asq")) << "the autosequence file waits for Return";
         EXPECT_EQ(1, hostInfo.dataNotSaved);
-        EXPECT_EQ((std::vector<std::string>{"Initiating Handshake", "Dowloading Proprietary Instruction Table",
+        EXPECT_EQ((std::vector<std::string>{"Dowloading Proprietary Instruction Table",
                                             "Dowloading Perfuva Autosequences", "Completed!"}),
                   watch.states);
         EXPECT_EQ(100, watch.bar);
