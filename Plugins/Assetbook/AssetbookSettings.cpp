@@ -3,6 +3,8 @@
 #include "Platform/Paths.h"
 #include "Platform/TIniFile.h"
 
+#include <cstdlib>
+
 namespace assetbook {
 
 namespace {
@@ -29,6 +31,14 @@ std::array<std::string, 3> loadCustomFieldNames()
     for (std::size_t i = 0; i < 3; ++i)
         names[i] = ini.ReadString("CUSTOMFIELDS", NameKeys[i], "Custom " + std::to_string(i + 1));
     return names;
+}
+
+int readImportNumber(const kv::TIniFile &ini, const char *key, int fallback)
+{
+    const std::string text = ini.ReadString("Import", key, std::to_string(fallback));
+    char *end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    return text.empty() || *end != '\0' ? fallback : static_cast<int>(value);
 }
 
 DisplayOptions DisplayOptions::load()

@@ -5,6 +5,10 @@
 #include <array>
 #include <string>
 
+namespace kv {
+class TIniFile;
+}
+
 namespace assetbook {
 
 std::string settingsPath();
@@ -26,6 +30,10 @@ struct DisplayOptions {
 };
 
 std::array<std::string, 3> loadCustomFieldNames();
+
+// A number of the [Import] section, which keeps its values as strings: the fallback for a missing
+// key and for a value that is no number.
+int readImportNumber(const kv::TIniFile &ini, const char *key, int fallback);
 
 // The [DISPLAY] keys in dialog order, with their defaults.
 struct DisplayKey {

@@ -1,11 +1,11 @@
 #include "Plugins/Assetbook/TAssetbookFrame.h"
 
+#include "INSTR/FrameParts.h"
 #include "Platform/AnsiText.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
 #include "Platform/Paths.h"
 #include "Platform/Shell.h"
-#include "Platform/WindowUpdate.h"
 #include "Plugins/Assetbook/TEquipRecImportOptions.h"
 #include "Plugins/Assetbook/TEquipRecPrint.h"
 #include "Plugins/Assetbook/TfrmEqRecEditor.h"
@@ -27,15 +27,6 @@ namespace {
 constexpr char TooManyText[] =
     "Cannot add equipment records. Equipment record limit has been reached.\nDelete equipment records and try again.";
 constexpr char TooManyCaption[] = "Too Many Equipment Records";
-
-QPushButton *makeButton(QWidget *parent, const char *name, const char *caption, int left, int top, int width,
-                        int height)
-{
-    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(left, top, width, height);
-    return button;
-}
 
 QLabel *makeLabel(QWidget *parent, const char *name, const char *caption, int left, int top, int width)
 {
@@ -104,8 +95,8 @@ void TAssetbookFrame::buildForm()
     txtModelSearch = makeEdit(grpSearch, "txtModelSearch", 108, 47, 200);
     lblGeneralSearch = makeLabel(grpSearch, "lblGeneralSearch", "General:", 320, 48, 104);
     txtGeneralSearch = makeEdit(grpSearch, "txtGeneralSearch", 426, 47, 160);
-    btnSearch = makeButton(grpSearch, "btnSearch", "Search", 600, 32, 80, 27);
-    btnClearSearch = makeButton(grpSearch, "btnClearSearch", "Clear", 686, 32, 80, 27);
+    btnSearch = makeFrameButton(grpSearch, "btnSearch", "Search", 600, 32, 80, 27);
+    btnClearSearch = makeFrameButton(grpSearch, "btnClearSearch", "Clear", 686, 32, 80, 27);
     for (QWidget *w : grpSearch->findChildren<QWidget *>()) // only the caption is bold
         w->setFont(font());
 
@@ -129,20 +120,20 @@ void TAssetbookFrame::buildForm()
     tblEqRec->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     tblEqRec->installEventFilter(this);
 
-    btnAdd = makeButton(this, "btnAdd", "New", 8, 424, 80, 27);
-    btnCopy = makeButton(this, "btnCopy", "Copy", 94, 424, 80, 27);
-    btnDelete = makeButton(this, "btnDelete", "Delete", 180, 424, 80, 27);
+    btnAdd = makeFrameButton(this, "btnAdd", "New", 8, 424, 80, 27);
+    btnCopy = makeFrameButton(this, "btnCopy", "Copy", 94, 424, 80, 27);
+    btnDelete = makeFrameButton(this, "btnDelete", "Delete", 180, 424, 80, 27);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName("Panel1");
     Panel1->setGeometry(8, 460, 776, 62);
     static_cast<QFrame *>(Panel1)->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    btnOptions = makeButton(Panel1, "btnOptions", "Options", 14, 10, 105, 41);
-    btnPrint = makeButton(Panel1, "btnPrint", "Print", 138, 10, 105, 41);
-    BtnUpload = makeButton(Panel1, "BtnUpload", "Upload To\nKV480", 262, 10, 105, 41);
-    btnImport = makeButton(Panel1, "btnImport", "Import", 386, 10, 105, 41);
-    BtnHelp = makeButton(Panel1, "BtnHelp", "Help", 510, 10, 105, 41);
-    BtnExit = makeButton(Panel1, "BtnExit", "Return To\nMain Window", 634, 10, 130, 41);
+    btnOptions = makeFrameButton(Panel1, "btnOptions", "Options", 14, 10, 105, 41);
+    btnPrint = makeFrameButton(Panel1, "btnPrint", "Print", 138, 10, 105, 41);
+    BtnUpload = makeFrameButton(Panel1, "BtnUpload", "Upload To\nKV480", 262, 10, 105, 41);
+    btnImport = makeFrameButton(Panel1, "btnImport", "Import", 386, 10, 105, 41);
+    BtnHelp = makeFrameButton(Panel1, "BtnHelp", "Help", 510, 10, 105, 41);
+    BtnExit = makeFrameButton(Panel1, "BtnExit", "Return To\nMain Window", 634, 10, 130, 41);
 
     // The grid starts with all ten columns, as laid out, so that their saved widths are read.
     display = assetbook::DisplayOptions();
@@ -426,8 +417,6 @@ void TAssetbookFrame::BtnHelpClick()
 
 void TAssetbookFrame::BtnExitClick()
 {
-    QWidget *mainWindow = hostInfo ? hostInfo->mainWindow : nullptr;
-    Tkv480Frame *homeFrame = hostInfo ? hostInfo->homeFrame : nullptr;
     try {
         if (recordEditor)
             recordEditor->hide();
@@ -435,15 +424,10 @@ void TAssetbookFrame::BtnExitClick()
             saveRecords();
         saveGridLayout();
         kv::htmlHelpCloseAll();
-        const kv::WindowUpdateLock lock(mainWindow);
-        hide();
-        if (homeFrame)
-            homeFrame->show();
     } catch (...) {
-        if (homeFrame)
-            homeFrame->show();
-        kv::LockWindowUpdate(nullptr);
+        // The user still gets back to the home frame.
     }
+    returnToHomeFrame(*this, hostInfo);
 }
 
 bool TAssetbookFrame::listChanged() const

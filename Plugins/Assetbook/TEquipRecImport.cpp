@@ -29,14 +29,6 @@ constexpr const char *PreviewNames[CsvFieldCount] = {"EditDeviceID", "EditDesc",
 constexpr std::size_t DeviceIdPreviewLength = 17;
 constexpr unsigned WarningBox = kv::MB_OK | kv::MB_ICONWARNING | kv::MB_TASKMODAL;
 
-int readNumber(const kv::TIniFile &ini, const char *key, int fallback)
-{
-    const std::string text = ini.ReadString("Import", key, std::to_string(fallback));
-    char *end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    return text.empty() || *end != '\0' ? fallback : static_cast<int>(value);
-}
-
 } // namespace
 
 TEquipRecImport::TEquipRecImport(QWidget *owner, const CsvImportOptions &options, std::vector<TequipRec> *records,
@@ -136,7 +128,7 @@ void TEquipRecImport::loadColumnMap()
 {
     const kv::TIniFile ini(assetbook::settingsPath());
     for (int field = 0; field < CsvFieldCount; ++field)
-        columnMap[static_cast<std::size_t>(field)] = readNumber(ini, ColumnKeys[field], 0);
+        columnMap[static_cast<std::size_t>(field)] = assetbook::readImportNumber(ini, ColumnKeys[field], 0);
 }
 
 void TEquipRecImport::fillColumnChoices()

@@ -22,14 +22,6 @@ namespace {
 
 constexpr int OtherDelimiter = 5;
 
-int readNumber(const kv::TIniFile &ini, const char *key, int fallback)
-{
-    const std::string text = ini.ReadString("Import", key, std::to_string(fallback));
-    char *end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    return text.empty() || *end != '\0' ? fallback : static_cast<int>(value);
-}
-
 } // namespace
 
 TEquipRecImportOptions::TEquipRecImportOptions(QWidget *owner, std::vector<TequipRec> *records)
@@ -38,11 +30,11 @@ TEquipRecImportOptions::TEquipRecImportOptions(QWidget *owner, std::vector<Tequi
     buildForm();
     const kv::TIniFile ini(assetbook::settingsPath());
     EditFilename->setText(kv::fromAnsi(ini.ReadString("Import", "Filename", "")));
-    const int delimiter = readNumber(ini, "Delimiter", 0);
+    const int delimiter = assetbook::readImportNumber(ini, "Delimiter", 0);
     ComboBoxDelimiter->setCurrentIndex(delimiter >= 0 && delimiter <= OtherDelimiter ? delimiter : -1);
     EditDelimiter->setText(kv::fromAnsi(ini.ReadString("Import", "UserDelimiter", "")));
-    SpinEditStartRow->setValue(readNumber(ini, "StartRow", 1));
-    CheckBoxQuotes->setChecked(readNumber(ini, "Quotes", 0) == 1);
+    SpinEditStartRow->setValue(assetbook::readImportNumber(ini, "StartRow", 1));
+    CheckBoxQuotes->setChecked(assetbook::readImportNumber(ini, "Quotes", 0) == 1);
     connect(EditFilename, &QLineEdit::textChanged, this, &TEquipRecImportOptions::EnableBtnContinue);
     connect(ComboBoxDelimiter, &QComboBox::currentIndexChanged, this, &TEquipRecImportOptions::EnableBtnContinue);
     connect(EditDelimiter, &QLineEdit::textChanged, this, &TEquipRecImportOptions::EnableBtnContinue);
