@@ -150,6 +150,41 @@ QPixmap stepplanDialog(TMainWindow &w, int page, const char *button)
     return picture;
 }
 
+// The safety limits editor on one page, its first box changed (so green) with its hint below it.
+QPixmap limitplanFrame(TMainWindow &w, int page, bool withMenu)
+{
+    auto *frame = w.findChild<QWidget *>("LimitplanFrame");
+    for (QPushButton *button : w.frmHome->findChildren<QPushButton *>())
+        if (frame && button->text() == "Safety Limits Editor")
+            button->click();
+    if (!frame)
+        return {};
+    auto *pages = frame->findChild<QTabWidget *>("PageControlLimits");
+    pages->setCurrentIndex(page);
+    const QList<QLineEdit *> boxes = pages->currentWidget()->findChildren<QLineEdit *>();
+    if (boxes.isEmpty())
+        return {};
+    QLineEdit *box = boxes.first();
+    box->setText("1.5");
+    QPixmap window = framed(w);
+    QPainter p(&window);
+    const QPoint below = box->mapTo(&w, QPoint(0, box->height() + 2)) + QPoint(0, 24);
+    if (withMenu) {
+        emit box->customContextMenuRequested(QPoint(4, 4));
+        auto *menu = frame->findChild<QMenu *>("PopupMenuEdit");
+        settle(*menu);
+        p.drawPixmap(below, menu->grab());
+        menu->hide();
+    } else {
+        QLabel hint(box->toolTip());
+        hint.setWindowFlags(Qt::ToolTip);
+        hint.setStyleSheet("QLabel { background: #ffffe1; border: 1px solid black; padding: 2px; }");
+        settle(hint);
+        p.drawPixmap(below, hint.grab());
+    }
+    return window;
+}
+
 // A Guardplan standard page on its Setup tab (0) or its Applied Parts tab (1) with three groups
 // of 4, 3 and 3 parts on (both groups on the two-group pages).
 QPixmap guardplanPage(int standard, int tab)
@@ -394,6 +429,12 @@ std::vector<View> views()
         {"TfrmEqRecEditor", [](TMainWindow &w) { return assetbookDialog(w, [](QWidget &f) { auto *t = f.findChild<QTableView *>("tblEqRec"); emit t->doubleClicked(t->model()->index(2, 1)); }); }},
         {"TProcplanFrame", [](TMainWindow &w) { return procplanFrameShown(w, 1) ? framed(w) : QPixmap(); }},
         {"TsequenceEditor-Procplan", [](TMainWindow &w) { return procplanEditor(w); }},
+        {"TLimitplanFrame-IEC60601", [](TMainWindow &w) { return limitplanFrame(w, 0, false); }},
+        {"TLimitplanFrame-AAMI-ES1", [](TMainWindow &w) { return limitplanFrame(w, 1, false); }},
+        {"TLimitplanFrame-VDE0751", [](TMainWindow &w) { return limitplanFrame(w, 2, false); }},
+        {"TLimitplanFrame-IEC62353", [](TMainWindow &w) { return limitplanFrame(w, 3, false); }},
+        {"TLimitplanFrame-IEC61010", [](TMainWindow &w) { return limitplanFrame(w, 4, false); }},
+        {"TLimitplanFrame-PopupMenuEdit", [](TMainWindow &w) { return limitplanFrame(w, 0, true); }},
     };
 }
 

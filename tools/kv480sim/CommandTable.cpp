@@ -33,6 +33,7 @@ const std::vector<ImageSpec> &standardImages()
         {"UIN", 174, 0xFF},  // instruction table: 1044 records of 44 bytes
         {"ASQ", 27, 0xFF},   // autosequences and tester names
         {"TSP", 500, 0xFF},  // test procedures
+        {"LIM", 1, 0xFF},    // safety limit tables: 5 x 44 bytes, then 44 bytes the analyzer keeps
         {"SAF", 24, 0xFF},   // safety autosequences: 24 records of 264 bytes
         {"EQR", 1536, 0xFF}, // equipment records: 18432 slots of 22 bytes
         {"IIN", 20, 0xFF},   // Perfuva test table: 120 slots of 44 bytes
@@ -50,6 +51,7 @@ const std::vector<CommandSpec> &standardCommands()
         {"PUIN", Direction::Put, "UIN"}, {"GUIN", Direction::Get, "UIN"},
         {"PASQ", Direction::Put, "ASQ"}, {"GASQ", Direction::Get, "ASQ"},
         {"PTSP", Direction::Put, "TSP"}, {"GTSP", Direction::Get, "TSP"},
+        {"PLIM", Direction::Put, "LIM"}, {"GLIM", Direction::Get, "LIM"},
         {"PSAF", Direction::Put, "SAF"}, {"GSAF", Direction::Get, "SAF"},
         {"PEQR", Direction::Put, "EQR"},
         {"PIIN", Direction::Put, "IIN"}, {"GIIN", Direction::Get, "IIN"},
