@@ -8,6 +8,7 @@
 // linked there, so the main window shows the plug-ins that were built. To add a view, add one line
 // to views() below.
 
+#include "Components/kvcomp/TkvStringGrid.h"
 #include "Host/HostInit.h"
 #include "Host/HostRecords.h"
 #include "Host/TBackupRestoreForm.h"
@@ -28,6 +29,10 @@
 #include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
 #include "Platform/Paths.h"
+#include "Plugins/Reportloom/ReportFiles.h"
+#include "Plugins/Reportloom/TReportloomFrame.h"
+#include "Plugins/Reportloom/TSaveProgressForm.h"
+#include "Plugins/Reportloom/TTestReportDisplayForm.h"
 #include "PluginComponents/TPrintSequence.h"
 #include "Plugins/Guardplan/TFrmSafetyTitleEditor.h"
 #include "Plugins/Guardplan/TPageControl.h"
@@ -56,6 +61,7 @@
 #include <QTreeWidget>
 #include <QTest>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <unistd.h>
@@ -148,6 +154,79 @@ QPixmap stepplanDialog(TMainWindow &w, int page, const char *button)
         frame->findChild<QPushButton *>(button)->click();
     kv::setModalHandler([](QDialog &) { return static_cast<int>(kv::mrCancel); });
     return picture;
+}
+
+// A string grid of sample rows sorted by its second column, three rows selected, the current row
+// framed.
+QPixmap sampleGrid()
+{
+    TkvStringGrid grid;
+    grid.setObjectName("sgSamples");
+    grid.resize(520, 200);
+    grid.setColCount(4);
+    const QStringList headings = {"No.", "Device ID", "Description", "Result"};
+    for (int col = 0; col < 4; ++col)
+        grid.setCells(col, 0, headings[col]);
+    grid.setRowCount(9);
+    for (int row = 1; row <= 8; ++row) {
+        grid.addDispLst(row - 1);
+        grid.setRowCells(row, {QString::number(row), QString("DEV%1").arg(1000 + row * 37),
+                               row % 2 ? "Infusion pump" : "Patient monitor", row % 3 ? "PASS" : "FAIL"});
+    }
+    grid.setSelLstSize();
+    grid.sortCol = 1;
+    for (int row : {2, 3, 6})
+        grid.selectRow(row);
+    grid.setRow(3);
+    return grabbed(grid);
+}
+
+// The fixture test records of the report generator.
+std::vector<TEST_REC> reportloomRecords()
+{
+    QFile file("ReportloomFixtures/rec-3.bin");
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    std::vector<TEST_REC> records(bytes.size() / sizeof(TEST_REC));
+    if (!records.empty())
+        std::memcpy(records.data(), bytes.constData(), records.size() * sizeof(TEST_REC));
+    return records;
+}
+
+// The report generator's frame holding the fixture records, sorted by date under a search.
+QPixmap reportloomFrame()
+{
+    _hostInfoStruct hostInfo{};
+    _hostPathStruct hostPaths{};
+    TReportloomFrame frame(nullptr, &hostInfo, &hostPaths);
+    const std::vector<TEST_REC> records = reportloomRecords();
+    KVI kvi{};
+    kvi.recordCount = static_cast<std::uint16_t>(records.size());
+    frame.replaceRecords(kvi, records, {});
+    frame.sgReportsHeaderClick(3);
+    frame.EditSearch->setText("p100");
+    return grabbed(frame);
+}
+
+// A report viewer of two fixture records (safety, ECG, procedure), or of a report saved from it.
+QPixmap reportViewer(bool saved)
+{
+    KVI kvi{};
+    std::strcpy(kvi.serialNumber, "SN12345");
+    kvi.recordCount = 3;
+    TTestReportDisplayForm viewer(nullptr, {0, 1}, kvi, reportloomRecords(), {}, false);
+    if (!saved)
+        return framed(viewer);
+    writeReportFile("saved-report.txt", viewer.reports()[0]);
+    TTestReportDisplayForm reopened(nullptr, std::string("saved-report.txt"));
+    return framed(reopened);
+}
+
+QPixmap saveProgress(bool saving)
+{
+    TSaveProgressForm progress(nullptr, saving, 4);
+    progress.step();
+    return framed(progress);
 }
 
 // The safety limits editor on one page, its first box changed (so green) with its hint below it.
@@ -398,6 +477,12 @@ std::vector<View> views()
         {"TAutoSeqEditFrame-Testers", [](TMainWindow &w) { return stepplanFrame(w, 1); }},
         {"TsequenceEditor", [](TMainWindow &w) { return stepplanDialog(w, 0, "BtnIPEdit"); }},
         {"TseqTitleEditForm", [](TMainWindow &w) { return stepplanDialog(w, 1, "BtnUTSEdit"); }},
+        {"TkvStringGrid", [](TMainWindow &) { return sampleGrid(); }},
+        {"TReportloomFrame-Records", [](TMainWindow &) { return reportloomFrame(); }},
+        {"TTestReportDisplayForm", [](TMainWindow &) { return reportViewer(false); }},
+        {"TTestReportDisplayForm-Saved", [](TMainWindow &) { return reportViewer(true); }},
+        {"TSaveProgressForm-Saving", [](TMainWindow &) { return saveProgress(true); }},
+        {"TSaveProgressForm-Generating", [](TMainWindow &) { return saveProgress(false); }},
         {"Guardplan-IEC60601-Setup", [](TMainWindow &) { return guardplanPage(0, 0); }},
         {"Guardplan-AAMIES1-Setup", [](TMainWindow &) { return guardplanPage(1, 0); }},
         {"Guardplan-VDE0751-Setup", [](TMainWindow &) { return guardplanPage(2, 0); }},
@@ -474,7 +559,8 @@ int main(int argc, char **argv)
 
     QTemporaryDir work;
     if (!copyTree(fixtures, work.path()) || !copyTree(programDir + "/Data", work.path() + "/Data") ||
-        !copyTree(fixtures + "/../../editor/Data", work.path() + "/Data")) {
+        !copyTree(fixtures + "/../../editor/Data", work.path() + "/Data") ||
+        !copyTree(fixtures + "/../../Reportloom", work.path() + "/ReportloomFixtures")) {
         std::fprintf(stderr, "kvscreenshots: could not copy the fixture data\n");
         return 1;
     }

@@ -7,9 +7,14 @@
 #include "tools/kv480sim/TcpServer.h"
 #include "tools/kv480sim/UnansweringListener.h"
 
+#include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -110,3 +115,71 @@ TEST(UnansweringListenerTest, TakesOnlyALoopbackAddress)
 }
 
 } // namespace
+
+namespace {
+
+// Everything the analyzer sends after one command, until it has been quiet for 300 ms.
+std::string rawAnswer(const std::string &address, const std::string &command)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in peer{};
+    peer.sin_family = AF_INET;
+    peer.sin_port = htons(60601);
+    ::inet_pton(AF_INET, address.c_str(), &peer.sin_addr);
+    std::string received;
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&peer), sizeof peer) == 0 &&
+        ::send(fd, command.data(), command.size(), 0) == ssize_t(command.size())) {
+        pollfd wait{fd, POLLIN, 0};
+        char buffer[4096];
+        while (::poll(&wait, 1, 300) > 0) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            received.append(buffer, size_t(n));
+        }
+    }
+    ::close(fd);
+    return received;
+}
+
+} // namespace
+
+// GREC and GPDI send what the identification block announces: 6 blocks per record, one block per 6
+// items with the last padded with zeros, and never a byte more.
+TEST(AnalyzerTest, RecordAndItemGetsSendTheAnnouncedBlocks)
+{
+    std::vector<uint8_t> records(1020 * 264), items(512 * 264);
+    for (size_t i = 0; i < records.size(); ++i)
+        records[i] = uint8_t(i % 251 + 1);
+    for (size_t i = 0; i < 7 * 44; ++i)
+        items[i] = uint8_t(i % 199 + 1);
+    struct Case {
+        uint16_t records, items;
+        size_t recordBytes, itemBytes;
+    };
+    const Case cases[] = {{3, 7, 18 * 264, 2 * 264}, {1, 6, 6 * 264, 264}, {0, 0, 0, 0}, {170, 3072, 1020 * 264, 512 * 264},
+                          {171, 3073, 1020 * 264, 512 * 264}};
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.records) + " records, " + std::to_string(c.items) + " items");
+        kvsim::Analyzer analyzer;
+        analyzer.setImage("REC", records);
+        analyzer.setImage("PDI", {items.begin(), items.begin() + 7 * 44});
+        kvsim::Identification identification;
+        identification.records = c.records;
+        identification.items = c.items;
+        analyzer.setIdentification(identification);
+        const std::string address = "127.251.3." + std::to_string(++n);
+        kvsim::TcpServer server(analyzer, address, 60601);
+        ASSERT_TRUE(server.start()) << server.error();
+        const std::string rec = rawAnswer(address, "GREC\r");
+        EXPECT_EQ(rec.size(), c.recordBytes);
+        EXPECT_EQ(rec, std::string(records.begin(), records.begin() + rec.size()));
+        const std::string pdi = rawAnswer(address, "GPDI\r");
+        EXPECT_EQ(pdi.size(), c.itemBytes);
+        EXPECT_EQ(pdi, std::string(items.begin(), items.begin() + pdi.size())) << "padded with zeros";
+        EXPECT_EQ(rawAnswer(address, "GPRI\r").size(), 248u * 264);
+        analyzer.stop();
+        server.stop();
+    }
+}

@@ -3,6 +3,7 @@
 #include "Communications/TDataCommClass.h"
 #include "Communications/TcommSettings.h"
 #include "Communications/VSIcommClass.h"
+#include "tests/support/TempDirTest.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -93,6 +94,24 @@ TEST(ProgramTest, ACountThatDoesNotFitItsWordIsRefused)
         EXPECT_EQ(2, program.exitCode());
         EXPECT_TRUE(program.readAllStandardError().contains("takes a count from 0 to 65535"));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProgramTest, LoadedRecordsAndItemsAreAnnouncedUnlessTheCountsAreGiven)
+{
+    const QString records = QString::fromStdString(kvtest::fixturePath("Reportloom/rec-3.bin"));
+    const QString items = QString::fromStdString(kvtest::fixturePath("Reportloom/pdi-7.bin"));
+    const std::vector<uint8_t> loaded =
+        identificationFromProgram("127.251.2.1", {"--load", "REC=" + records, "--load", "PDI=" + items});
+    EXPECT_EQ(loaded[260] | loaded[261] << 8, 3);
+    EXPECT_EQ(loaded[262] | loaded[263] << 8, 7);
+    const std::vector<uint8_t> announced = identificationFromProgram(
+        "127.251.2.2", {"--load", "REC=" + records, "--records", "1", "--load", "PDI=" + items, "--items", "12"});
+    EXPECT_EQ(announced[260] | announced[261] << 8, 1);
+    EXPECT_EQ(announced[262] | announced[263] << 8, 12);
 }
 
 } // namespace

@@ -123,7 +123,7 @@ private:
         if (!spec)
             return true;
         command_ = *spec;
-        blocks_ = analyzer_.image(spec->image).size() / blockSize;
+        blocks_ = blocksToSend(*spec, uint32_t(analyzer_.image(spec->image).size() / blockSize), analyzer_.image("KVI"));
         if (spec->direction == Direction::Put) {
             index_ = 0;
             block_.clear();

@@ -33,6 +33,9 @@ const std::vector<ImageSpec> &standardImages()
         {"UIN", 174, 0xFF},  // instruction table: 1044 records of 44 bytes
         {"ASQ", 27, 0xFF},   // autosequences and tester names
         {"TSP", 500, 0xFF},  // test procedures
+        {"REC", 1020, 0x00}, // test records: 170 of 1584 bytes
+        {"PDI", 512, 0x00},  // procedure items: 3072 of 44 bytes
+        {"PRI", 248, 0xFF},  // proprietary instruction table: 1488 records of 44 bytes
         {"LIM", 1, 0xFF},    // safety limit tables: 5 x 44 bytes, then 44 bytes the analyzer keeps
         {"SAF", 24, 0xFF},   // safety autosequences: 24 records of 264 bytes
         {"EQR", 1536, 0xFF}, // equipment records: 18432 slots of 22 bytes
@@ -51,6 +54,9 @@ const std::vector<CommandSpec> &standardCommands()
         {"PUIN", Direction::Put, "UIN"}, {"GUIN", Direction::Get, "UIN"},
         {"PASQ", Direction::Put, "ASQ"}, {"GASQ", Direction::Get, "ASQ"},
         {"PTSP", Direction::Put, "TSP"}, {"GTSP", Direction::Get, "TSP"},
+        {"GREC", Direction::Get, "REC", BlockCount::Records},
+        {"GPDI", Direction::Get, "PDI", BlockCount::Items},
+        {"GPRI", Direction::Get, "PRI"},
         {"PLIM", Direction::Put, "LIM"}, {"GLIM", Direction::Get, "LIM"},
         {"PSAF", Direction::Put, "SAF"}, {"GSAF", Direction::Get, "SAF"},
         {"PEQR", Direction::Put, "EQR"},
@@ -78,6 +84,19 @@ std::vector<uint8_t> identificationBlock(const Identification &identification)
     word(260, identification.records);
     word(262, identification.items);
     return block;
+}
+
+uint32_t blocksToSend(const CommandSpec &command, uint32_t imageBlocks, const std::vector<uint8_t> &identification)
+{
+    const auto word = [&identification](size_t offset) -> uint32_t {
+        return identification.size() >= offset + 2 ? uint32_t(identification[offset] | identification[offset + 1] << 8) : 0;
+    };
+    uint32_t blocks = imageBlocks;
+    if (command.count == BlockCount::Records)
+        blocks = word(260) * (testRecordSize / blockSize);
+    else if (command.count == BlockCount::Items)
+        blocks = (word(262) * procedureItemSize + blockSize - 1) / blockSize;
+    return std::min(blocks, imageBlocks);
 }
 
 } // namespace kvsim

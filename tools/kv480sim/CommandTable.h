@@ -22,10 +22,18 @@ struct ImageSpec {
     std::vector<uint8_t> seed = {}; // laid over the fill from the start, when a fresh analyzer holds records
 };
 
+// How many blocks a get sends: the whole image, or as many as the identification block announces.
+enum class BlockCount {
+    Image,   // every block of the image
+    Records, // 6 per test record (word 260 of the identification block)
+    Items,   // one per 6 procedure items of 44 bytes (word 262), the last padded with the image's fill
+};
+
 struct CommandSpec {
     std::string command;  // four letters, sent with a carriage return
     Direction direction;
     std::string image;
+    BlockCount count = BlockCount::Image;
 };
 
 const std::vector<ImageSpec> &standardImages();
@@ -50,5 +58,13 @@ struct Identification {
 //      260   u16  number of test records (little-endian)
 //      262   u16  number of procedure items (little-endian)
 std::vector<uint8_t> identificationBlock(const Identification &identification = {});
+
+// The blocks a get of the command sends from an image of imageBlocks blocks, given the analyzer's
+// identification block; never more than the image holds.
+uint32_t blocksToSend(const CommandSpec &command, uint32_t imageBlocks, const std::vector<uint8_t> &identification);
+
+// Test record and procedure item sizes, for counting what a loaded image holds.
+constexpr uint32_t testRecordSize = 1584;
+constexpr uint32_t procedureItemSize = 44;
 
 } // namespace kvsim

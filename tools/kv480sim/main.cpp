@@ -5,10 +5,13 @@
 //            [--id TEXT] [--serial TEXT] [--firmware TEXT] [--records N] [--items N]
 //
 // Without --listen or --pty it listens on 127.0.0.1:60601. --pty prints the slave device to open
-// as the serial port. Images: KVI, UIN, ASQ, TSP, IIN, IVP, OIN, POX. With --dump-dir, every completed put writes its
+// as the serial port. Images: KVI, UIN, ASQ, TSP, REC, PDI, PRI, IIN, IVP, OIN,
+// POX. With --dump-dir, every completed put writes its
 // image to DIR/<IMAGE>.bin so that a person can see what was uploaded. --id, --serial and --firmware
 // set the texts of the identification block (cut to 17, 11 and 229 characters), --records and
-// --items the record and procedure item counts it announces (0 to 65535, 0 by default).
+// --items the record and procedure item counts it announces (0 to 65535, 0 by default). Loading REC
+// or PDI announces the records or items the file holds, unless --records or --items say otherwise;
+// GREC and GPDI send as many blocks as are announced.
 
 #include "tools/kv480sim/Analyzer.h"
 #include "tools/kv480sim/PtyServer.h"
@@ -19,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -68,6 +72,8 @@ int main(int argc, char **argv)
     kvsim::Faults faults;
     kvsim::Identification identification;
     bool identified = false; // an identification option given: it replaces a loaded KVI image
+    bool recordsGiven = false, itemsGiven = false;
+    int loadedRecords = -1, loadedItems = -1;
     std::string listen;
     bool pty = false;
 
@@ -88,6 +94,12 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "kv480sim: cannot load %s\n", argv[i]);
                 return 1;
             }
+            std::error_code error;
+            const auto size = std::filesystem::file_size(file, error);
+            if (name == "REC" && !error)
+                loadedRecords = int(std::min<uintmax_t>(size / kvsim::testRecordSize, 0xFFFF));
+            if (name == "PDI" && !error)
+                loadedItems = int(std::min<uintmax_t>(size / kvsim::procedureItemSize, 0xFFFF));
         } else if (arg == "--dump-dir") {
             analyzer.setDumpDirectory(value());
         } else if (arg == "--paced") {
@@ -111,6 +123,7 @@ int main(int argc, char **argv)
             identified = true;
         } else if (arg == "--records" || arg == "--items") {
             uint16_t &count = arg == "--records" ? identification.records : identification.items;
+            (arg == "--records" ? recordsGiven : itemsGiven) = true;
             if (!parseCount(value(), count)) {
                 std::fprintf(stderr, "kv480sim: %s takes a count from 0 to 65535\n", arg.c_str());
                 return 2;
@@ -121,6 +134,14 @@ int main(int argc, char **argv)
         }
     }
     analyzer.setFaults(faults);
+    if (loadedRecords >= 0 && !recordsGiven) {
+        identification.records = uint16_t(loadedRecords);
+        identified = true;
+    }
+    if (loadedItems >= 0 && !itemsGiven) {
+        identification.items = uint16_t(loadedItems);
+        identified = true;
+    }
     if (identified)
         analyzer.setIdentification(identification);
     if (listen.empty() && !pty)

@@ -5,11 +5,15 @@
 
 #include "INSTR/InstrTable.h"
 #include "INSTR/TautosequenceFile.h"
+#include "Plugins/Reportloom/ReportFiles.h"
+#include "Plugins/Reportloom/ReportText.h"
 #include "Plugins/Assetbook/EquipFiles.h"
 #include "Plugins/Assetbook/EquipGridModel.h"
 #include "Plugins/Assetbook/EquipRowOrder.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace databench {
 namespace {
@@ -47,6 +51,76 @@ Work autosequenceFile(std::size_t size, const std::string &dir)
         TautosequenceFile back;
         if (file.write(path) != 0 || back.read(path) != 0 || back.records.size() != file.records.size())
             failCase("autosequence file round trip");
+    };
+}
+
+// Copies a text into a record's field, NUL-ended when it is shorter.
+template <std::size_t N>
+void setText(char (&field)[N], const std::string &text)
+{
+    std::memset(field, 0, N);
+    std::memcpy(field, text.data(), std::min(text.size(), N));
+}
+
+// `size` test records (170 at full size) with the safety sections of all nine standards, ECG steps
+// and procedure sections whose items add up to 3,072, turned into text reports and saved one file
+// per record.
+Work reportGeneration(std::size_t size, const std::string &dir)
+{
+    constexpr std::size_t itemsPerRecord = MAX_PROCEDURE_ITEMS / MAX_TEST_RECORDS + 1; // 19
+    KVI kvi{};
+    std::strcpy(kvi.serialNumber, "SN12345");
+    kvi.recordCount = static_cast<std::uint16_t>(size);
+    kvi.itemCount = MAX_PROCEDURE_ITEMS;
+    std::vector<TEST_REC> records(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        TEST_REC &r = records[i];
+        setText(r.deviceId, "DEV" + std::to_string(i));
+        setText(r.parentId, "P" + std::to_string(i / 3));
+        setText(r.date, "Jan 05 2004");
+        setText(r.time, "14:" + std::to_string(10 + i / 60 % 50) + ":" + std::to_string(10 + i % 50));
+        r.safetyPresent = r.leakagePresent = r.appliedPartPresent = r.auxPresent = r.pointToPointPresent = 1;
+        r.standard = static_cast<std::uint16_t>(i % 9);
+        r.directMethod = i % 2;
+        r.peCount = 10;
+        for (int g = 0; g < 5; ++g) {
+            setText(r.groups[g].name, "GRP" + std::to_string(g));
+            r.groups[g].inUse = 1;
+            r.groups[g].partCount = 2;
+            r.groups[g].firstPart = r.groups[g].lastPart = static_cast<std::uint16_t>(2 * g);
+            r.groups[g].lastPart += 1;
+            r.groups[g].type = static_cast<std::uint16_t>(g % 3);
+        }
+        r.ecgPresent = 1;
+        for (int k = 0; k < 24; ++k)
+            r.ecgSteps[k] = {static_cast<std::uint8_t>(k * 5 + 1), 'P'};
+        r.procPresent = 1;
+        r.firstItem = static_cast<std::uint16_t>(std::min(i * itemsPerRecord, std::size_t(MAX_PROCEDURE_ITEMS - 1)));
+        r.lastItem = static_cast<std::uint16_t>(std::min((i + 1) * itemsPerRecord - 1, std::size_t(MAX_PROCEDURE_ITEMS - 1)));
+    }
+    std::vector<PR_DATA> items(MAX_PROCEDURE_ITEMS);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        items[i].step = static_cast<std::uint16_t>(i % 1044 + 1);
+        items[i].result = 'P';
+        setText(items[i].text, "Reading " + std::to_string(i));
+    }
+    InstructionTables tables;
+    tables.masterPresent = true;
+    tables.master.resize(1044);
+    for (std::size_t i = 0; i < tables.master.size(); ++i) {
+        tables.master[i][0] = 'A';
+        tables.master[i][1] = 'K';
+        std::snprintf(tables.master[i].data() + 2, 42, "Inspection step %zu", i + 1);
+    }
+    return [=] {
+        std::vector<ReportLines> reports;
+        for (std::size_t i = 0; i < records.size(); ++i)
+            reports.push_back(generateRecordReport(kvi, records[i], static_cast<int>(i), items, tables));
+        SaveNames names;
+        for (const ReportFile &file : textFilePlan(records, false)) {
+            if (!writeReportFile(dir + names.unique(file.name), reports[file.records.front()]))
+                failCase("report file not written");
+        }
     };
 }
 
@@ -162,6 +236,7 @@ const std::vector<DataBenchCase> &dataBenchCases()
     static const std::vector<DataBenchCase> cases = {
         {"instruction file", "record", 200000, 2000, instructionFile},
         {"autosequence file", "record", 40000, 3000, autosequenceFile},
+        {"report generation", "record", MAX_TEST_RECORDS, 1000, reportGeneration},
         {"equipment list load", "record", EquipRecordLimit, 1000, equipmentLoad},
         {"equipment list save", "record", EquipRecordLimit, 1000, equipmentSave},
         {"equipment sort by text", "record", EquipRecordLimit, 1000, equipmentSort(1)},

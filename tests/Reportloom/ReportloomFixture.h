@@ -1,0 +1,66 @@
+#pragma once
+// What the Reportloom tests share: a fresh program directory (also the current directory), the host
+// records a plug-in receives with a home frame and a main window to return to, the fixture records
+// of tests/fixtures/Reportloom, and a simulated analyzer on loopback TCP or a pseudo-terminal.
+
+#include "Communications/VSIcommClass.h"
+#include "Platform/HostRecords.h"
+#include "Platform/Tkv480Frame.h"
+#include "Plugins/Reportloom/TReportloomFrame.h"
+#include "Plugins/Reportloom/TestRecords.h"
+#include "tests/support/ModalScript.h"
+#include "tests/support/TempDirTest.h"
+#include "tools/kv480sim/Analyzer.h"
+#include "tools/kv480sim/PtyServer.h"
+#include "tools/kv480sim/TcpServer.h"
+
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace reportloomtest {
+
+std::string fixtureBytes(const std::string &name);
+std::vector<TEST_REC> fixtureRecords();
+std::vector<PR_DATA> fixtureItems();
+// An identification block announcing the given counts.
+KVI identificationWith(int records, int items);
+
+enum class Carrier { Tcp, Pty };
+
+// The simulated analyzer, reachable the way the settings dialog is told.
+class Simulator {
+public:
+    explicit Simulator(Carrier carrier);
+    ~Simulator();
+
+    // Loads the fixture images: records, items and both instruction tables, with their counts.
+    void loadFixtures(int records = 3, int items = 7);
+    // The settings dialog aimed at this analyzer; cancel presses Cancel instead.
+    void expectSettings(kvtest::ModalScript &dialogs, bool cancel = false) const;
+
+    kvsim::Analyzer analyzer;
+    Carrier carrier;
+
+private:
+    std::string address_;
+    std::unique_ptr<kvsim::TcpServer> tcp_;
+    std::unique_ptr<kvsim::PtyServer> pty_;
+};
+
+class ReportloomTest : public kvtest::TempDirTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<TReportloomFrame> makeFrame();
+
+    VSIcommClass holder;
+    _hostInfoStruct hostInfo{};
+    _hostPathStruct hostPaths{};
+    std::unique_ptr<QWidget> mainWindow;
+    Tkv480Frame *homeFrame = nullptr; // owned by mainWindow
+};
+
+} // namespace reportloomtest

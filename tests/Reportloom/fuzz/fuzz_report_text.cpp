@@ -1,0 +1,7 @@
+#include "tests/Reportloom/fuzz/ReportloomFuzzHarness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    reportloomfuzz::reportText(data, size);
+    return 0;
+}
