@@ -96,7 +96,7 @@ bool TtransferThread::run(TcommStruct &request)
 
     try {
         if (sendsHandshake()) {
-            dialog->postProgress(25);
+            dialog->postProgress(handshakeProgress());
             dialog->postOperation("Initiating Handshake");
             if (handshake(*dataComm) != 0)
                 return false;

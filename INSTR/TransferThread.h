@@ -32,6 +32,7 @@
 //                       is shown.
 //   stepBoxModality()   kv::MB_SYSTEMMODAL by default; kv::MB_TASKMODAL for a transfer whose step
 //                       boxes are task-modal.
+//   handshakeProgress() the bar during "Initiating Handshake": 25 by default.
 //   sendsHandshake()    false for a transfer whose own command is the first on the link: no
 //                       "Initiating Handshake" step; a failed opening shows "Could not initialize
 //                       connection.\nOperation Canceled.", an exception while opening "An
@@ -141,6 +142,8 @@ protected:
     virtual bool sendsHandshake() const { return true; }
     // The modality of the step boxes of the handshake and of the commands.
     virtual unsigned stepBoxModality() const { return kv::MB_SYSTEMMODAL; }
+    // Where the bar stands while the handshake runs.
+    virtual int handshakeProgress() const { return 25; }
 
     // A put of blocks from image; commandWords name it in the message of an unknown failure
     // ("Put Data Command").

@@ -220,7 +220,9 @@ void Analyzer::setIdentification(const Identification &identification)
 void Analyzer::addImage(const ImageSpec &spec)
 {
     std::lock_guard lock(mutex_);
-    images_[spec.name] = Image{spec, std::vector<uint8_t>(size_t(spec.blocks) * blockSize, spec.fill)};
+    std::vector<uint8_t> bytes(size_t(spec.blocks) * blockSize, spec.fill);
+    std::copy_n(spec.seed.begin(), std::min(spec.seed.size(), bytes.size()), bytes.begin());
+    images_[spec.name] = Image{spec, std::move(bytes)};
 }
 
 void Analyzer::addCommand(const CommandSpec &command)

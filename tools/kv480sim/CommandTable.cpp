@@ -5,6 +5,27 @@
 
 namespace kvsim {
 
+namespace {
+
+// count tester autosequence records of 88 bytes: zeros, two step words from byte 38, the port word
+// 17 (tester port 1) at byte 86.
+std::vector<uint8_t> testerRecords(int count, uint16_t firstStep, uint16_t secondStep)
+{
+    std::vector<uint8_t> records(size_t(count) * 88, 0);
+    for (int i = 0; i < count; ++i) {
+        uint8_t *record = records.data() + size_t(i) * 88;
+        const uint16_t words[] = {firstStep, secondStep};
+        for (int w = 0; w < 2; ++w) {
+            record[38 + 2 * w] = uint8_t(words[w] & 0xFF);
+            record[39 + 2 * w] = uint8_t(words[w] >> 8);
+        }
+        record[86] = 17;
+    }
+    return records;
+}
+
+} // namespace
+
 const std::vector<ImageSpec> &standardImages()
 {
     static const std::vector<ImageSpec> images = {
@@ -18,6 +39,10 @@ const std::vector<ImageSpec> &standardImages()
         {"LIM", 1, 0xFF},    // safety limit tables: 5 x 44 bytes, then 44 bytes the analyzer keeps
         {"SAF", 24, 0xFF},   // safety autosequences: 24 records of 264 bytes
         {"EQR", 1536, 0xFF}, // equipment records: 18432 slots of 22 bytes
+        {"IIN", 20, 0xFF},   // Perfuva test table: 120 slots of 44 bytes
+        {"IVP", 4, 0x00, testerRecords(12, 0x8079, 0x807D)}, // 12 Perfuva autosequences
+        {"OIN", 20, 0xFF},   // Saturix test table: 120 entries of 44 bytes
+        {"POX", 4, 0x00, testerRecords(12, 0x8001, 0)}, // 12 Saturix autosequences (Manual)
     };
     return images;
 }
@@ -35,6 +60,10 @@ const std::vector<CommandSpec> &standardCommands()
         {"PLIM", Direction::Put, "LIM"}, {"GLIM", Direction::Get, "LIM"},
         {"PSAF", Direction::Put, "SAF"}, {"GSAF", Direction::Get, "SAF"},
         {"PEQR", Direction::Put, "EQR"},
+        {"PIIN", Direction::Put, "IIN"}, {"GIIN", Direction::Get, "IIN"},
+        {"PIVP", Direction::Put, "IVP"}, {"GIVP", Direction::Get, "IVP"},
+        {"POIN", Direction::Put, "OIN"}, {"GOIN", Direction::Get, "OIN"},
+        {"PPOX", Direction::Put, "POX"}, {"GPOX", Direction::Get, "POX"},
     };
     return commands;
 }

@@ -19,6 +19,7 @@ struct ImageSpec {
     std::string name;   // also the file name of its dump, with ".bin"
     uint32_t blocks;
     uint8_t fill;       // content of a fresh analyzer
+    std::vector<uint8_t> seed = {}; // laid over the fill from the start, when a fresh analyzer holds records
 };
 
 // How many blocks a get sends: the whole image, or as many as the identification block announces.

@@ -1,0 +1,14 @@
+#pragma once
+// Updating a tester table file in place: the file must already exist and be writable; the bytes go
+// over it from offset on, and what lies outside them (the file's length included, unless the bytes
+// reach past its end) stays as it was. The new content replaces the file through the one atomic
+// writer, so a failure leaves the old file whole.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// False, with the file untouched, when it does not exist, cannot be opened for update, or cannot be
+// replaced.
+bool updateExistingFile(const std::string &path, std::size_t offset, const std::uint8_t *bytes, std::size_t size);

@@ -1,0 +1,46 @@
+#include "Plugins/Perfuvaplan/TPerfuvaplanFrame.h"
+
+#include "Plugins/Perfuvaplan/TPerAutoSeq.h"
+
+#include <algorithm>
+
+TesterInstrument perfuvaInstrument()
+{
+    TesterInstrument perfuva;
+    perfuva.recordSize = TPerAutoSeq::Size;
+    perfuva.wireRecordSize = TPerAutoSeq::Size;
+    perfuva.recordCount = 12;
+    perfuva.defaultRecord = [] {
+        const TPerAutoSeq record;
+        return TesterRecord(record.bytes.begin(), record.bytes.end());
+    };
+    perfuva.listText = [](const TesterRecord &bytes) {
+        TPerAutoSeq record;
+        std::copy_n(bytes.begin(), std::min(bytes.size(), record.bytes.size()), record.bytes.begin());
+        return record.getListText();
+    };
+    perfuva.autoSeqFile = "Data\\perfuva.asq";
+    perfuva.tableFile = "Data\\pfv.dat";
+    perfuva.tableSize = 5280;
+    perfuva.settingsFile = "perfuvaeditor.ini";
+    perfuva.title = "Perfuva Autosequences";
+    perfuva.editTableHint = "Edit Instruction Table";
+    perfuva.downloadQuestion =
+        "Downloading data will replace existing Perfuva Tests and Autosequences.\nAre you sure you want to download?";
+    perfuva.downloadCaption = "Download Perfuva Data?";
+    perfuva.helpFile = "PerfuvaEditorHelp.chm";
+    perfuva.helpTopic = "PerfuvaEditorHelp.html";
+    perfuva.getTable = {"GIIN", 20, "Dowloading Proprietary Instruction Table"};
+    perfuva.getAutoSeqs = {"GIVP", 4, "Dowloading Perfuva Autosequences"};
+    perfuva.putTable = {"PIIN", 20, "Uploading Proprietary Instructions"};
+    perfuva.putAutoSeqs = {"PIVP", 4, "Uploading Perfuva Autosequences"};
+    perfuva.tableRetrieveFailure = "Could not retrieve Proprietary Instruction Table.";
+    perfuva.autoSeqRetrieveFailure = "Could not retrieve Perfuva Autosequences.";
+    return perfuva;
+}
+
+TPerfuvaplanFrame::TPerfuvaplanFrame(QWidget *owner, _hostInfoStruct *hostInfo, _hostPathStruct *hostPaths)
+    : TTesterAutoseqFrame(owner, hostInfo, hostPaths, perfuvaInstrument())
+{
+    setObjectName("PerfuvaplanFrame");
+}

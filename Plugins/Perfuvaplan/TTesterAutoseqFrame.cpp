@@ -1,0 +1,497 @@
+#include "Plugins/Perfuvaplan/TTesterAutoseqFrame.h"
+
+#include "INSTR/Communicationsselector.h"
+#include "INSTR/LinkKinds.h"
+#include "Platform/MessageBox.h"
+#include "Platform/Modal.h"
+#include "Platform/Paths.h"
+#include "Platform/SafeFileWriter.h"
+#include "Platform/Shell.h"
+#include "Platform/WindowUpdate.h"
+#include "PluginComponents/TpluginfrmProgress.h"
+#include "Plugins/Perfuvaplan/ExistingFileUpdate.h"
+#include "Plugins/Perfuvaplan/TesterAutoseqList.h"
+#include "Plugins/Perfuvaplan/TesterRecordImages.h"
+#include "Plugins/Perfuvaplan/TesterTransfers.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+constexpr char OpenErrorCaption[] = "Error Opening File";
+constexpr char AutoSeqReadError[] = "Could not open autosequence data file for reading.";
+constexpr char AutoSeqWriteError[] = "Could not open autosequence data file for writing.";
+constexpr char TableReadError[] = "Could not open proprietary instruction data file for reading.";
+constexpr char TableWriteError[] = "Could not open proprietary instruction data file for writing.";
+constexpr char InternalError[] = "An internal error occurred that prevented the download operation.\nPlease try to "
+                                 "download again.\n\nIf this error persists, please contact the system vendor.";
+constexpr char NoLinkError[] = "Could not initialize connection.\nOperation Canceled.";
+constexpr char CopyCaption[] = "Copy Autosequence?";
+constexpr int AnalyzerPort = 60601;
+
+void errorBox(const char *text, const char *caption)
+{
+    kv::messageBox(text, caption, kv::MB_OK | kv::MB_ICONSTOP);
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name, const char *caption)
+{
+    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setMinimumSize(105, 41);
+    return button;
+}
+
+QToolButton *makeToolButton(QToolBar *bar, const char *name, const std::string &hint, QStyle::StandardPixmap icon)
+{
+    auto *button = new QToolButton(bar);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(QString::fromStdString(hint));
+    button->setIcon(bar->style()->standardIcon(icon));
+    button->setAutoRaise(true);
+    bar->addWidget(button);
+    return button;
+}
+
+// The n of a "COMn" entry; false for anything else ("<No Free Ports>", nothing selected).
+bool comPortNumber(const QString &entry, int &number)
+{
+    if (!entry.startsWith("COM"))
+        return false;
+    bool ok = false;
+    number = entry.mid(3).toInt(&ok);
+    return ok && number > 0;
+}
+
+bool allZero(const TesterRecord &record)
+{
+    return std::all_of(record.begin(), record.end(), [](std::uint8_t b) { return b == 0; });
+}
+
+} // namespace
+
+TTesterAutoseqFrame::TTesterAutoseqFrame(QWidget *owner, _hostInfoStruct *host, _hostPathStruct *paths,
+                                         TesterInstrument instrument)
+    : Tkv480Frame(owner)
+    , hostInfo(host)
+    , hostPaths(paths)
+    , instrument_(std::move(instrument))
+    , unsaved_(host)
+{
+    records.assign(std::size_t(instrument_.recordCount), instrument_.defaultRecord());
+    buildForm();
+    connectHandlers();
+    refreshFrame();
+}
+
+TTesterAutoseqFrame::~TTesterAutoseqFrame()
+{
+    kv::htmlHelpCloseAll();
+}
+
+void TTesterAutoseqFrame::buildForm()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setMinimumHeight(41);
+    auto *titleLayout = new QHBoxLayout(Panel1);
+    lblTitle = new QLabel(QString::fromStdString(instrument_.title), Panel1);
+    lblTitle->setObjectName(QString::fromStdString(instrument_.titleName));
+    QFont titleFont = lblTitle->font();
+    if (!instrument_.titleFont.empty())
+        titleFont.setFamily(QString::fromStdString(instrument_.titleFont));
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
+    lblTitle->setFont(titleFont);
+    lblTitle->setAlignment(Qt::AlignCenter);
+    titleLayout->addWidget(lblTitle);
+    layout->addWidget(Panel1);
+
+    tbAutoSeq = new QToolBar(this);
+    tbAutoSeq->setObjectName("tbAutoSeq");
+    tbEditAutoSeq = makeToolButton(tbAutoSeq, "tbEditAutoSeq", "Edit Autosequence", QStyle::SP_FileDialogDetailedView);
+    tbCopy = makeToolButton(tbAutoSeq, "tbCopy", "Copy Autosequence", QStyle::SP_FileDialogNewFolder);
+    tbPaste = makeToolButton(tbAutoSeq, "tbPaste", "Paste Autosequence", QStyle::SP_DialogSaveButton);
+    tbAutoSeq->addSeparator();
+    tbEditTable = makeToolButton(tbAutoSeq, instrument_.editTableButton.c_str(), instrument_.editTableHint,
+                                 QStyle::SP_FileDialogListView);
+    if (!instrument_.editTableCaption.empty()) {
+        tbEditTable->setText(QString::fromStdString(instrument_.editTableCaption));
+        tbEditTable->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
+    // The two editors are not part of this frame yet.
+    tbEditAutoSeq->setEnabled(false);
+    tbEditTable->setEnabled(false);
+    tbPaste->setEnabled(false);
+    layout->addWidget(tbAutoSeq);
+
+    lstAutoSeq = new TesterAutoseqList(this, this);
+    lstAutoSeq->installEventFilter(this);
+    layout->addWidget(lstAutoSeq, 1);
+
+    pnlButtons = new QFrame(this);
+    pnlButtons->setObjectName("pnlButtons");
+    pnlButtons->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto *buttons = new QHBoxLayout(pnlButtons);
+    btnUpload = makeButton(pnlButtons, "btnUpload", "Upload\nTo KV480");
+    btnDownload = makeButton(pnlButtons, "btnDownload", "Download\nFrom KV480");
+    btnHelp = makeButton(pnlButtons, "btnHelp", "Help");
+    btnExit = makeButton(pnlButtons, "btnExit", "Return To\nMain Window");
+    for (QPushButton *button : {btnUpload, btnDownload, btnHelp, btnExit}) {
+        buttons->addStretch(1);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    layout->addWidget(pnlButtons);
+}
+
+void TTesterAutoseqFrame::connectHandlers()
+{
+    connect(tbCopy, &QToolButton::clicked, this, &TTesterAutoseqFrame::tbCopyClick);
+    connect(tbPaste, &QToolButton::clicked, this, &TTesterAutoseqFrame::tbPasteClick);
+    connect(btnUpload, &QPushButton::clicked, this, &TTesterAutoseqFrame::btnUploadClick);
+    connect(btnDownload, &QPushButton::clicked, this, &TTesterAutoseqFrame::btnDownloadClick);
+    connect(btnHelp, &QPushButton::clicked, this, &TTesterAutoseqFrame::btnHelpClick);
+    connect(btnExit, &QPushButton::clicked, this, &TTesterAutoseqFrame::btnExitClick);
+}
+
+bool TTesterAutoseqFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lstAutoSeq && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() & Qt::ControlModifier) {
+            if (key->key() == Qt::Key_C) {
+                tbCopyClick();
+                return true;
+            }
+            if (key->key() == Qt::Key_V) {
+                tbPasteClick();
+                return true;
+            }
+        }
+    }
+    return Tkv480Frame::eventFilter(watched, event);
+}
+
+void TTesterAutoseqFrame::buildPaths()
+{
+    tablePath_ = kv::programPath(instrument_.tableFile);
+    autoSeqPath_ = kv::programPath(instrument_.autoSeqFile);
+    settingsPath_ = kv::programPath(instrument_.settingsFile);
+}
+
+void TTesterAutoseqFrame::refreshFrame()
+{
+    buildPaths();
+    copyBuffer_.clear();
+    tbPaste->setEnabled(false);
+    dragMark_ = -1;
+    lstAutoSeq->setMark(-1);
+    loadAutoSeqFile();
+    refreshList();
+    lstAutoSeq->setCurrentRow(0);
+}
+
+void TTesterAutoseqFrame::loadAutoSeqFile()
+{
+    // A reload drops what was not saved, whatever it finds.
+    changed_ = false;
+    unsaved_.lower();
+    if (!kv::fileExists(autoSeqPath_)) {
+        fileState_ = FileState::Missing;
+        errorBox(AutoSeqReadError, OpenErrorCaption);
+        return;
+    }
+    std::ifstream in(autoSeqPath_, std::ios::binary);
+    if (!in || kv::directoryExists(autoSeqPath_)) {
+        fileState_ = FileState::Unreadable;
+        errorBox(AutoSeqReadError, OpenErrorCaption);
+        return;
+    }
+    // Nothing past the records is read.
+    std::string content(instrument_.recordSize * std::size_t(instrument_.recordCount), '\0');
+    in.read(content.data(), std::streamsize(content.size()));
+    content.resize(std::size_t(std::max<std::streamsize>(in.gcount(), 0)));
+    fileState_ = FileState::Read;
+    records = recordsFromFile(content, instrument_);
+}
+
+bool TTesterAutoseqFrame::saveAutoSeqFile()
+{
+    // Defaults never replace a file that exists but could not be read.
+    if (fileState_ == FileState::Unreadable && !changed_)
+        return false;
+    std::string bytes;
+    for (const TesterRecord &record : records)
+        bytes.append(record.begin(), record.end());
+    if (!kv::writeFileAtomically(autoSeqPath_, bytes)) {
+        errorBox(AutoSeqWriteError, OpenErrorCaption);
+        return false;
+    }
+    fileState_ = FileState::Read;
+    changed_ = false;
+    unsaved_.lower();
+    return true;
+}
+
+void TTesterAutoseqFrame::refreshList()
+{
+    const int selected = lstAutoSeq->currentRow();
+    lstAutoSeq->clear();
+    for (std::size_t i = 0; i < records.size(); ++i)
+        lstAutoSeq->addItem(QString::fromStdString(std::to_string(i + 1) + ". " + instrument_.listText(records[i])));
+    if (selected >= 0 && selected < lstAutoSeq->count())
+        lstAutoSeq->setCurrentRow(selected);
+}
+
+void TTesterAutoseqFrame::recordsChanged()
+{
+    changed_ = true;
+    unsaved_.raise();
+    refreshList();
+}
+
+int TTesterAutoseqFrame::selectedRow() const
+{
+    const int row = lstAutoSeq->currentRow();
+    if (row < 0 || row >= int(records.size()) || !lstAutoSeq->item(row)->isSelected())
+        return -1;
+    return row;
+}
+
+bool TTesterAutoseqFrame::hasCopy() const
+{
+    // A record whose analyzer part is all zero stands for nothing copied.
+    const std::size_t wire = std::min(instrument_.wireRecordSize, copyBuffer_.size());
+    return !copyBuffer_.empty() && !allZero(TesterRecord(copyBuffer_.begin(), copyBuffer_.begin() + std::ptrdiff_t(wire)));
+}
+
+void TTesterAutoseqFrame::tbCopyClick()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    copyBuffer_ = records[std::size_t(row)];
+    tbPaste->setEnabled(true);
+}
+
+void TTesterAutoseqFrame::tbPasteClick()
+{
+    const int row = selectedRow();
+    if (!hasCopy() || row < 0)
+        return;
+    const std::string question = "Are you sure you want to overwrite autosequence #" + std::to_string(row + 1)
+                                 + "\nwith the contents from the clipboard?";
+    if (kv::messageBox(question, CopyCaption, kv::MB_YESNO | kv::MB_ICONQUESTION) != kv::IDYES)
+        return;
+    records[std::size_t(row)] = copyBuffer_;
+    recordsChanged();
+}
+
+bool TTesterAutoseqFrame::lstAutoSeqDragOver(QObject *source, const QPoint &point)
+{
+    QListWidgetItem *item = lstAutoSeq->itemAt(point);
+    const int row = item ? lstAutoSeq->row(item) : -1;
+    const bool accepted = source && source->objectName() == "lstAutoSeq" && row >= 0
+                          && row != lstAutoSeq->currentRow();
+    if (accepted) {
+        dragMark_ = row;
+        lstAutoSeq->setMark(row);
+    } else if (dragMark_ >= 0) {
+        dragMark_ = -1;
+        lstAutoSeq->setMark(-1);
+    }
+    return accepted;
+}
+
+void TTesterAutoseqFrame::lstAutoSeqDragDrop(const QPoint &point)
+{
+    QListWidgetItem *item = lstAutoSeq->itemAt(point);
+    const int target = item ? lstAutoSeq->row(item) : -1;
+    const int source = lstAutoSeq->currentRow();
+    if (target < 0 || source < 0 || target == source || source >= int(records.size()))
+        return;
+    const std::string question = "Are you sure you want to overwrite autosequence #" + std::to_string(target + 1)
+                                 + "\nwith autosequence #" + std::to_string(source + 1) + "?";
+    if (kv::messageBox(question, CopyCaption, kv::MB_YESNO | kv::MB_ICONQUESTION) != kv::IDYES)
+        return;
+    records[std::size_t(target)] = records[std::size_t(source)];
+    recordsChanged();
+}
+
+void TTesterAutoseqFrame::lstAutoSeqEndDrag()
+{
+    dragMark_ = -1;
+    lstAutoSeq->setMark(-1);
+}
+
+void TTesterAutoseqFrame::btnHelpClick()
+{
+    kv::htmlHelp(kv::programPath(instrument_.helpFile), instrument_.helpTopic);
+}
+
+void TTesterAutoseqFrame::btnExitClick()
+{
+    // A failed save has shown its box and keeps the claim up; the way home stays open.
+    saveAutoSeqFile();
+    QWidget *mainWindow = hostInfo ? hostInfo->mainWindow : nullptr;
+    Tkv480Frame *homeFrame = hostInfo ? hostInfo->homeFrame : nullptr;
+    try {
+        const kv::WindowUpdateLock lock(mainWindow);
+        hide();
+        if (homeFrame)
+            homeFrame->show();
+    } catch (...) {
+        if (homeFrame)
+            homeFrame->show();
+        kv::LockWindowUpdate(nullptr);
+    }
+}
+
+void TTesterAutoseqFrame::showInternalError() const
+{
+    errorBox(InternalError, "Error");
+}
+
+bool TTesterAutoseqFrame::getCommSettings()
+{
+    try {
+        TcomSelectFrm settings(nullptr);
+        settings.setWindowTitle("Communication Settings");
+        if (kv::showModal(settings) != kv::mrOk)
+            return false;
+        if (settings.radUSB->isChecked()) {
+            linkChoice = LinkUSB;
+        } else if (settings.radEthernet->isChecked()) {
+            const QLineEdit *octets[4] = {settings.IP1, settings.IP2, settings.IP3, settings.IP4};
+            for (int i = 0; i < 4; ++i) {
+                bool ok = false;
+                ipOctets[i] = octets[i]->text().toInt(&ok);
+                if (!ok)
+                    throw std::invalid_argument("address octet is no number");
+            }
+            linkChoice = LinkEthernet;
+            tcpPort = AnalyzerPort;
+        } else {
+            // Without a port there is nothing to open: the transfer stops here.
+            int port = 0;
+            if (!comPortNumber(settings.serialPortSelector->currentText(), port)) {
+                errorBox(NoLinkError, "Error");
+                return false;
+            }
+            linkChoice = LinkSerial;
+            serialPort = port;
+        }
+        return true;
+    } catch (...) {
+        showInternalError();
+        return false;
+    }
+}
+
+bool TTesterAutoseqFrame::readInstrFile(std::vector<std::uint8_t> &table, std::vector<std::uint8_t> &autoSeqs)
+{
+    const std::vector<std::uint8_t> image = wireImage(records, instrument_);
+    autoSeqs.resize(std::max(autoSeqs.size(), image.size()));
+    std::copy(image.begin(), image.end(), autoSeqs.begin());
+
+    std::ifstream in(tablePath_, std::ios::binary);
+    std::vector<std::uint8_t> bytes(instrument_.tableSize);
+    if (in && !kv::directoryExists(tablePath_))
+        in.read(reinterpret_cast<char *>(bytes.data()), std::streamsize(bytes.size()));
+    // A table that cannot be read whole is never sent: the analyzer would take the gap as tests.
+    if (!in || std::size_t(in.gcount()) < bytes.size()) {
+        errorBox(TableReadError, OpenErrorCaption);
+        return false;
+    }
+    table.resize(std::max(table.size(), bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), table.begin());
+    return true;
+}
+
+void TTesterAutoseqFrame::writeInstrFile(const std::vector<std::uint8_t> &table,
+                                         const std::vector<std::uint8_t> &autoSeqs)
+{
+    // The table file is updated in place, never created.
+    const bool writable =
+        updateExistingFile(tablePath_, 0, table.data(), std::min(instrument_.tableSize, table.size()));
+    if (!writable)
+        errorBox(TableWriteError, OpenErrorCaption);
+
+    takeWireImage(records, autoSeqs, instrument_);
+    recordsChanged();
+}
+
+void TTesterAutoseqFrame::btnUploadClick()
+{
+    if (!getCommSettings())
+        return;
+    try {
+        TtesterCommStruct request(instrument_.putTable, instrument_.putAutoSeqs);
+        if (!readInstrFile(request.table, request.autoSeqs))
+            return;
+        request.direction = 0;
+        request.linkType = std::uint8_t(linkChoice);
+        request.comPort = std::uint32_t(serialPort);
+        for (int i = 0; i < 4; ++i)
+            request.ipAddress[i] = std::uint32_t(ipOctets[i]);
+        request.tcpPort = std::uint32_t(tcpPort);
+        TpluginfrmProgress progress(nullptr, &request);
+        TtesterUploadThread thread(&progress, hostInfo, instrument_);
+        request.worker = &thread;
+        kv::showModal(progress);
+        progress.applyCompletedTransfer();
+    } catch (...) {
+        showInternalError();
+    }
+}
+
+void TTesterAutoseqFrame::btnDownloadClick()
+{
+    if (kv::messageBox(instrument_.downloadQuestion, instrument_.downloadCaption, kv::MB_YESNO | kv::MB_ICONWARNING)
+        != kv::IDYES)
+        return;
+    if (!getCommSettings())
+        return;
+    try {
+        TtesterCommStruct request(instrument_.getTable, instrument_.getAutoSeqs);
+        request.direction = 1;
+        request.linkType = std::uint8_t(linkChoice);
+        request.comPort = std::uint32_t(serialPort);
+        for (int i = 0; i < 4; ++i)
+            request.ipAddress[i] = std::uint32_t(ipOctets[i]);
+        request.tcpPort = std::uint32_t(tcpPort);
+        bool completed = false;
+        {
+            TpluginfrmProgress progress(nullptr, &request);
+            TtesterDownloadThread thread(&progress, hostInfo, instrument_);
+            request.worker = &thread;
+            const int result = kv::showModal(progress);
+            completed = progress.applyCompletedTransfer() && result == kv::mrOk;
+        }
+        // The images are read only after the worker has ended with a completed transfer.
+        if (completed)
+            writeInstrFile(request.table, request.autoSeqs);
+    } catch (...) {
+        showInternalError();
+    }
+}

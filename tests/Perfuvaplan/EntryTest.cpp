@@ -1,0 +1,110 @@
+// The built module Plugins/Perfuvaplan.so: its seven exports, loaded with dlopen as the host does,
+// and the plug-in inside the real host program: button, frame, unsaved-data question, return home.
+
+#include "tests/Perfuvaplan/PerfuvaFixture.h"
+
+#include "Host/HostRecords.h"
+#include "Host/TMainWindow.h"
+#include "Host/TfrHome.h"
+#include "Platform/PluginExports.h"
+#include "tests/support/ModalScript.h"
+#include "tests/support/PluginHostFixture.h"
+
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <dlfcn.h>
+
+using namespace perfuvatest;
+
+namespace {
+
+constexpr char ButtonCaption[] = "Perfuva\nAutosequence\nEditor";
+
+class Module {
+public:
+    Module() : handle_(dlopen(kvtest::programDirPath("Plugins/Perfuvaplan.so").c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+    ~Module()
+    {
+        if (handle_)
+            dlclose(handle_);
+    }
+    void *handle() const { return handle_; }
+    template <typename F> F find(const char *name) const { return reinterpret_cast<F>(dlsym(handle_, name)); }
+
+private:
+    void *handle_;
+};
+
+} // namespace
+
+TEST_F(PerfuvaTest, TheModuleExportsTheSevenEntriesAndBuildsItsFrame)
+{
+    Module module;
+    ASSERT_NE(nullptr, module.handle()) << dlerror();
+    auto initializeFunc = module.find<kvInitializeFunc>("initialize");
+    auto setupFunc = module.find<kvSetupFunc>("setup");
+    auto shutdownFunc = module.find<kvShutdownFunc>("pshutdown");
+    auto mainFormFunc = module.find<kvMainFormFunc>("getMainForm");
+    auto mainButtonFunc = module.find<kvMainButtonFunc>("getMainButton");
+    auto configFormFunc = module.find<kvMainFormFunc>("getConfigForm");
+    auto configButtonFunc = module.find<kvMainButtonFunc>("getConfigButton");
+    ASSERT_TRUE(initializeFunc && setupFunc && shutdownFunc && mainFormFunc && mainButtonFunc && configFormFunc
+                && configButtonFunc);
+    EXPECT_EQ(nullptr, dlsym(module.handle(), "perfuvaInstrument")) << "nothing but the seven leaves the module";
+
+    EXPECT_STREQ("Perfuvaplan", initializeFunc("kv480pc"));
+    EXPECT_EQ(-1, setupFunc(nullptr, &hostPaths));
+    EXPECT_EQ(-1, setupFunc(&hostInfo, nullptr));
+    EXPECT_EQ(0, setupFunc(&hostInfo, &hostPaths));
+    EXPECT_STREQ(ButtonCaption, mainButtonFunc());
+    EXPECT_EQ(nullptr, configFormFunc());
+    EXPECT_EQ(nullptr, configButtonFunc());
+    writeRecords(numberedRecords());
+    {
+        std::unique_ptr<Tkv480Frame> frame(mainFormFunc());
+        ASSERT_NE(nullptr, frame);
+        EXPECT_EQ(12, kvtest::child<QListWidget>(*frame, "lstAutoSeq")->count());
+    }
+    EXPECT_EQ(0, shutdownFunc());
+}
+
+class HostedTest : public kvtest::PluginHostTest {};
+
+TEST_F(HostedTest, TheHostShowsTwelveRowsAndAsksBeforeDroppingEdits)
+{
+    installPlugin("Perfuvaplan");
+    writeFile("Data/perfuva.asq", bytesOf(numberedRecords()));
+    startHost();
+    QPointer<Tkv480Frame> frame = showPlugin(ButtonCaption);
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ("PerfuvaplanFrame", frame->objectName());
+    auto *list = kvtest::child<QListWidget>(*frame, "lstAutoSeq");
+    ASSERT_EQ(12, list->count());
+    EXPECT_EQ("3. SEQ 3 - PART 3", list->item(2)->text().toStdString());
+
+    auto &perfuva = static_cast<TTesterAutoseqFrame &>(*frame);
+    list->setCurrentRow(2);
+    perfuva.tbCopyClick();
+    list->setCurrentRow(9);
+    {
+        kvtest::MessageBoxScript boxes;
+        boxes.expect("Are you sure you want to overwrite autosequence #10\nwith the contents from the clipboard?",
+                     "Copy Autosequence?", kv::MB_ICONQUESTION, kv::IDYES);
+        boxes.expect("There is data that has not been saved.\nAre you sure you want to close the program?",
+                     "Confirm", kv::MB_ICONQUESTION, kv::IDNO);
+        perfuva.tbPasteClick();
+        EXPECT_EQ(1, hostInfo.dataNotSaved);
+        window->close();
+    }
+    ASSERT_TRUE(window->isVisible());
+
+    kvtest::child<QPushButton>(*frame, "btnExit")->click();
+    EXPECT_EQ(0, hostInfo.dataNotSaved);
+    EXPECT_TRUE(window->frmHome->isVisible());
+    std::vector<TPerAutoSeq> expected = numberedRecords();
+    expected[9] = expected[2];
+    EXPECT_EQ(bytesOf(expected), readFile("Data/perfuva.asq"));
+    window->close();
+    EXPECT_FALSE(window->isVisible()) << "nothing unsaved: no question";
+}

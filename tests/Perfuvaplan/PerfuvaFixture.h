@@ -1,0 +1,53 @@
+#pragma once
+// What the Perfuvaplan tests share: a fresh program directory (also the current directory) with a
+// "Data" folder, the host records a plug-in receives, a home frame and a main window to return to,
+// and helpers for the two Perfuva files.
+
+#include "Communications/VSIcommClass.h"
+#include "Platform/HostRecords.h"
+#include "Platform/Tkv480Frame.h"
+#include "Plugins/Perfuvaplan/TPerAutoSeq.h"
+#include "Plugins/Perfuvaplan/TPerfuvaplanFrame.h"
+#include "Plugins/Perfuvaplan/TesterAutoseqList.h"
+#include "tests/support/MessageBoxScript.h"
+#include "tests/support/TempDirTest.h"
+
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace perfuvatest {
+
+inline constexpr char OpenErrorCaption[] = "Error Opening File";
+inline constexpr char AutoSeqReadError[] = "Could not open autosequence data file for reading.";
+
+// A record with these titles and tests on channel count 1 and the given port.
+TPerAutoSeq record(const std::string &title1, const std::string &title2, std::vector<int> tests = {}, int port = 1);
+std::string bytesOf(const std::vector<TPerAutoSeq> &records);
+std::string bytesOf(const TesterRecord &record);
+// Twelve records titled "SEQ n" / "PART n".
+std::vector<TPerAutoSeq> numberedRecords();
+// A test table image whose slot k carries designator 'A' + k % 26 and op code k.
+std::string tableImage();
+
+class PerfuvaTest : public kvtest::TempDirTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void writeRecords(const std::vector<TPerAutoSeq> &records) const;
+    // A frame on the folder as it is; its load boxes must be scripted by the caller.
+    std::unique_ptr<TPerfuvaplanFrame> makeFrame();
+    // A frame on a folder holding numberedRecords() and tableImage().
+    std::unique_ptr<TPerfuvaplanFrame> makeLoadedFrame();
+    std::vector<std::string> listTexts(const TTesterAutoseqFrame &frame) const;
+
+    VSIcommClass holder;
+    _hostInfoStruct hostInfo{};
+    _hostPathStruct hostPaths{};
+    std::unique_ptr<QWidget> mainWindow;
+    Tkv480Frame *homeFrame = nullptr; // owned by mainWindow
+};
+
+} // namespace perfuvatest

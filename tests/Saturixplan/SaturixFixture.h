@@ -1,0 +1,49 @@
+#pragma once
+// What the Saturixplan tests share: a fresh program directory with a "Data" folder, the host records,
+// a home frame to return to, and helpers for "Data\saturix.asq" and "Data\sin.dat".
+
+#include "Communications/VSIcommClass.h"
+#include "Platform/HostRecords.h"
+#include "Platform/Tkv480Frame.h"
+#include "Plugins/Perfuvaplan/TesterAutoseqList.h"
+#include "Plugins/Saturixplan/TSaturixFrame.h"
+#include "Plugins/Saturixplan/Tsatautoseq.h"
+#include "tests/support/MessageBoxScript.h"
+#include "tests/support/TempDirTest.h"
+
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace saturixtest {
+
+// Twelve records titled "SAT n" / "BED n", Automatic for sequence n, test n - 1, port n % 6 + 1, firmware
+// index 100 + n.
+std::vector<Tsatautoseq> numberedRecords();
+std::string bytesOf(const std::vector<Tsatautoseq> &records);
+std::string bytesOf(const TesterRecord &record);
+// The analyzer's 88-byte parts of the records, back to back.
+std::string wireBytesOf(const std::vector<Tsatautoseq> &records);
+// A table whose byte i is i * 13 % 251.
+std::string tableImage();
+
+class SaturixTest : public kvtest::TempDirTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void writeRecords(const std::vector<Tsatautoseq> &records) const;
+    std::unique_ptr<TSaturixFrame> makeFrame();
+    // A frame on a folder holding numberedRecords() and tableImage().
+    std::unique_ptr<TSaturixFrame> makeLoadedFrame();
+    std::string recordBytes(const TTesterAutoseqFrame &frame) const;
+
+    VSIcommClass holder;
+    _hostInfoStruct hostInfo{};
+    _hostPathStruct hostPaths{};
+    std::unique_ptr<QWidget> mainWindow;
+    Tkv480Frame *homeFrame = nullptr; // owned by mainWindow
+};
+
+} // namespace saturixtest
