@@ -162,7 +162,7 @@ bool TProcplanFrame::editSelectedProcedure()
         return true;
     } catch (const std::exception &error) {
         // The editor could not be opened; the class library's error report ends the handler.
-        kv::showMessage(error.what());
+        kv::showException(error.what());
         return false;
     }
 }
@@ -204,7 +204,7 @@ void TProcplanFrame::BtnInstEdClick()
         saveTestProcedures();
         editor.reset();
     } catch (const std::exception &error) {
-        kv::showMessage(error.what());
+        kv::showException(error.what());
     }
     updateUnsavedFlag();
 }

@@ -250,7 +250,7 @@ TEST_F(FrameTest, ACorruptDefinitionFileKeepsTheEditorClosed)
     boxes.expect("An unexpected error occured while processing " + path("Data/Z.in")
                      + ".\nThe file is corrupt.  Please contact your product's distributor immediately.",
                  "ERROR", kv::MB_ICONSTOP);
-    boxes.expect("Unreadable instruction definition file " + path("Data/Z.in"), "KV480pc", 0);
+    boxes.expect("Unreadable instruction definition file " + path("Data/Z.in"), "KV480pc", kv::MB_ICONSTOP);
     kvtest::ModalScript dialogs; // no dialog may open
     frame->BtnTPEdit->click();
     boxes.verify();
