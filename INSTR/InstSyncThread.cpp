@@ -130,10 +130,14 @@ public:
         const int waiting = connection.ReceiveLength();
         if (waiting > 0)
             return waiting;
-        // Readable with nothing to read: the analyzer has closed the connection.
-        if (kv::TWinSocketStream(connection, 0).WaitForData(0) || connection.handle() < 0)
+        if (connection.handle() < 0)
             return -1;
-        return 0;
+        if (!kv::TWinSocketStream(connection, 0).WaitForData(0))
+            return 0;
+        // Readable: either bytes came in since the count above, or the analyzer has closed the
+        // connection and there is nothing to read.
+        const int arrived = connection.ReceiveLength();
+        return arrived > 0 ? arrived : -1;
     }
     int read(void *buffer, std::uint32_t length) override
     {
