@@ -11,7 +11,7 @@
 #include "Plugins/Perfuvaplan/ExistingFileUpdate.h"
 #include "Plugins/Perfuvaplan/RecordFields.h"
 #include "Plugins/Saturixplan/SaturixPrintouts.h"
-#include "Plugins/Saturixplan/SaturixWindowPlacement.h"
+#include "Plugins/Saturixplan/SaturixFormLayout.h"
 #include "Plugins/Saturixplan/TSaturixTableEditor.h"
 
 #include <QApplication>
@@ -367,13 +367,34 @@ bool TSaturixAutoseqEditor::eventFilter(QObject *watched, QEvent *event)
 void TSaturixAutoseqEditor::loadSettings()
 {
     kv::TIniFile ini(iniFileName);
+    for (TkvStringGrid *grid : {sgInstr, sgAutoSeq}) {
+        grid->loadGridSettings(&ini);
+        fitGridToContents(*grid);
+    }
+    // The grids' widths make the form's least size, which a stored size cannot go below; the
+    // splitter then shares out the width the form has, so the panel width comes last.
+    growToFit();
     loadWindowPlacement(*this, ini, FormName);
-    // The splitter shares out the width the form has now, so the panel width comes after the size.
     layout()->activate();
     const int panelWidth = ini.ReadInteger(FormName, "PANELLEFT_WIDTH", width() / 2);
-    splitter->setSizes({panelWidth, std::max(splitter->width() - splitter->handleWidth() - panelWidth, 1)});
-    sgInstr->loadGridSettings(&ini);
-    sgAutoSeq->loadGridSettings(&ini);
+    // setSizes shares the splitter's width in proportion to the sizes given, so they must add up to
+    // the width it will have, which a form not yet shown has not given it.
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right() - splitter->handleWidth();
+    splitter->setSizes({panelWidth, std::max(room - panelWidth, 1)});
+}
+
+void TSaturixAutoseqEditor::growToFit()
+{
+    if (!layout())
+        return;
+    for (QFrame *panel : {PanelLeft, PanelRight})
+        panel->layout()->invalidate();
+    splitter->updateGeometry();
+    layout()->invalidate();
+    layout()->activate();
+    setMinimumSize(layout()->minimumSize().expandedTo(QSize(600, 0)));
+    resize(size().expandedTo(minimumSize()));
 }
 
 void TSaturixAutoseqEditor::saveSettings()
@@ -637,7 +658,8 @@ void TSaturixAutoseqEditor::fillInstrGrid()
         grid.setRowCells(i + 1, {QString::number(grid.getDispLst(i) + 1), text(test.getTestTypeName()),
                                  text(test.getTask())});
     }
-    grid.growColumnsToContents();
+    fitGridToContents(grid);
+    growToFit();
     grid.resizeLastCol();
     grid.setUpdatesEnabled(true);
     grid.viewport()->update();
@@ -660,7 +682,8 @@ void TSaturixAutoseqEditor::fillAutoSeqGrid()
                                  known ? text(tests[std::size_t(test)].getTestTypeName()) : QString(),
                                  known ? text(tests[std::size_t(test)].getTask()) : QString()});
     }
-    grid.growColumnsToContents();
+    fitGridToContents(grid);
+    growToFit();
     grid.resizeLastCol();
     grid.setUpdatesEnabled(true);
     grid.viewport()->update();

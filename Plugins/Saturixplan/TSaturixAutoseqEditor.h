@@ -155,6 +155,8 @@ private:
     std::vector<bool> selectedSteps() const;
     void gridMouseMove(TkvStringGrid &grid, const QPoint &pos, Qt::MouseButtons buttons);
     void setDropRow(int row);
+    // The form at least as large as its controls now need.
+    void growToFit();
     void openTableEditor(int row);
     void runDrag(TkvStringGrid &source);
 

@@ -10,7 +10,7 @@
 #include "Plugins/Saturixplan/SaturixPrintouts.h"
 #include "Plugins/Saturixplan/SaturixTaskText.h"
 #include "Plugins/Saturixplan/SaturixTestTable.h"
-#include "Plugins/Saturixplan/SaturixWindowPlacement.h"
+#include "Plugins/Saturixplan/SaturixFormLayout.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -372,7 +372,9 @@ void TSaturixTableEditor::loadSettings()
 {
     kv::TIniFile ini(iniPath);
     loadWindowPlacement(*this, ini, FormName);
+    // Stored widths never clip a heading or a cell: a column grows to what it shows.
     sgTestTable->loadGridSettings(&ini);
+    fitGridToContents(*sgTestTable);
 }
 
 void TSaturixTableEditor::saveSettings()
@@ -405,7 +407,7 @@ void TSaturixTableEditor::fillGrid()
         grid.setRowCells(i + 1, {QString::number(unsigned(d) + 1), kv::fromAnsi(test.getTestTypeName()),
                                  kv::fromAnsi(test.getTask())});
     }
-    grid.growColumnsToContents();
+    fitGridToContents(grid);
     grid.resizeLastCol();
     grid.setUpdatesEnabled(true);
     grid.viewport()->update();

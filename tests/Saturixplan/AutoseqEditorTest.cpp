@@ -449,22 +449,22 @@ TEST_F(AutoseqEditorTest, SettingsAreKeptWhicheverWayTheFormCloses)
         ini.WriteInteger("SaturixAutoseqEditor", "TOP", 40);
         ini.WriteInteger("SaturixAutoseqEditor", "LEFT", -1);
         ini.WriteInteger("SaturixAutoseqEditor", "HEIGHT", 500);
-        ini.WriteInteger("SaturixAutoseqEditor", "WIDTH", 700);
-        ini.WriteInteger("SaturixAutoseqEditor", "PANELLEFT_WIDTH", 260);
+        ini.WriteInteger("SaturixAutoseqEditor", "WIDTH", 1500);
+        ini.WriteInteger("SaturixAutoseqEditor", "PANELLEFT_WIDTH", 700);
         ini.WriteInteger("sgInstr", "COL_SORTBY", 2);
     }
     {
         auto editor = open();
-        EXPECT_EQ(QSize(700, 500), editor->size());
+        EXPECT_EQ(QSize(1500, 500), editor->size());
         EXPECT_EQ(-1, editor->sgInstr->sortCol) << "this form never sorts";
         editor->show();
-        EXPECT_EQ(260, editor->PanelLeft->width());
+        EXPECT_EQ(700, editor->PanelLeft->width());
         editor->btnCancelClick();
     }
     kv::TIniFile ini(path("saturixplan.ini"));
     EXPECT_EQ(0, ini.ReadInteger("SaturixAutoseqEditor", "WINDOWSTATE", -1));
-    EXPECT_EQ(700, ini.ReadInteger("SaturixAutoseqEditor", "WIDTH", -1));
-    EXPECT_EQ(260, ini.ReadInteger("SaturixAutoseqEditor", "PANELLEFT_WIDTH", -1));
+    EXPECT_EQ(1500, ini.ReadInteger("SaturixAutoseqEditor", "WIDTH", -1));
+    EXPECT_EQ(700, ini.ReadInteger("SaturixAutoseqEditor", "PANELLEFT_WIDTH", -1));
     EXPECT_TRUE(ini.SectionExists("sgAutoSeq"));
 }
 

@@ -1,9 +1,12 @@
-#include "Plugins/Saturixplan/SaturixWindowPlacement.h"
+#include "Plugins/Saturixplan/SaturixFormLayout.h"
 
+#include "Components/kvcomp/TkvStringGrid.h"
 #include "Platform/TIniFile.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollBar>
+#include <algorithm>
 #include <QWidget>
 
 void loadWindowPlacement(QWidget &form, const kv::TIniFile &ini, const std::string &section)
@@ -36,4 +39,22 @@ void saveWindowPlacement(const QWidget &form, kv::TIniFile &ini, const std::stri
     ini.WriteInteger(section, "LEFT", form.x());
     ini.WriteInteger(section, "HEIGHT", form.height());
     ini.WriteInteger(section, "WIDTH", form.width());
+}
+
+void fitGridToContents(TkvStringGrid &grid)
+{
+    grid.growColumnsToContents();
+    const int last = grid.ColCount() - 1;
+    if (last < 0)
+        return;
+    const QFontMetrics metrics(grid.font());
+    // The cell's margins as growColumnsToContents counts them.
+    int lastWidth = metrics.horizontalAdvance(grid.Cells(last, 0)) + 7;
+    for (int row = 1; row < grid.RowCount(); ++row)
+        lastWidth = std::max(lastWidth, metrics.horizontalAdvance(grid.Cells(last, row)) + 7);
+    int needed = lastWidth;
+    for (int col = 0; col < last; ++col)
+        needed += grid.ColWidths(col);
+    needed += grid.verticalScrollBar()->sizeHint().width() + 2 * grid.frameWidth();
+    grid.setMinimumWidth(std::max(grid.minimumWidth(), needed));
 }
