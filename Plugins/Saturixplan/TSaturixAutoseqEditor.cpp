@@ -11,6 +11,8 @@
 #include "Plugins/Perfuvaplan/ExistingFileUpdate.h"
 #include "Plugins/Perfuvaplan/RecordFields.h"
 #include "Plugins/Saturixplan/SaturixPrintouts.h"
+#include "Plugins/Perfuvaplan/TesterDropBar.h"
+#include "Plugins/Perfuvaplan/TesterFormPlacement.h"
 #include "Plugins/Saturixplan/SaturixFormLayout.h"
 #include "Plugins/Saturixplan/TSaturixTableEditor.h"
 
@@ -243,11 +245,7 @@ void TSaturixAutoseqEditor::buildForm()
     sgAutoSeq->setCells(3, 0, "Task");
     sgAutoSeq->setAcceptDrops(true);
     sgAutoSeq->viewport()->setAcceptDrops(true);
-    // The drop bar: two pixels along the top of the drop row, across every column.
-    sgAutoSeq->OnDrawCell = [this](QPainter &painter, int, int row, const QRect &rect, unsigned) {
-        if (row >= 1 && row == dropRow)
-            painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 2), palette().color(QPalette::Text));
-    };
+    dropBar_ = new TesterDropBar(sgAutoSeq);
 
     splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(PanelLeft);
@@ -374,7 +372,7 @@ void TSaturixAutoseqEditor::loadSettings()
     // The grids' widths make the form's least size, which a stored size cannot go below; the
     // splitter then shares out the width the form has, so the panel width comes last.
     growToFit();
-    loadWindowPlacement(*this, ini, FormName);
+    loadFormPlacement(*this, ini, FormName, QSize(795, 590));
     layout()->activate();
     const int panelWidth = ini.ReadInteger(FormName, "PANELLEFT_WIDTH", width() / 2);
     // setSizes shares the splitter's width in proportion to the sizes given, so they must add up to
@@ -400,7 +398,7 @@ void TSaturixAutoseqEditor::growToFit()
 void TSaturixAutoseqEditor::saveSettings()
 {
     kv::TIniFile ini(iniFileName);
-    saveWindowPlacement(*this, ini, FormName);
+    saveFormPlacement(*this, ini, FormName);
     ini.WriteInteger(FormName, "PANELLEFT_WIDTH", splitter->sizes().value(0, PanelLeft->width()));
     sgInstr->saveGridSettings(&ini);
     sgAutoSeq->saveGridSettings(&ini);
@@ -478,7 +476,7 @@ void TSaturixAutoseqEditor::storeSteps()
 {
     for (int i = 1; i < 24; ++i)
         workRecord.setWord(i, 0);
-    for (std::size_t j = 0; j < steps.size() && j < std::size_t(MaxSaturixSteps); ++j)
+    for (std::size_t j = 0; j < steps.size() && j < std::size_t(MaxSteps); ++j)
         workRecord.setStep(int(j) + 1, std::uint16_t(steps[j]));
 }
 
@@ -675,9 +673,9 @@ void TSaturixAutoseqEditor::fillAutoSeqGrid()
         grid.setRowCells(1, {"", "", "", ""});
     for (int i = 0; i < count; ++i) {
         const int step = grid.getDispLst(i);
-        const int test = steps[std::size_t(step)];
+        const unsigned test = steps[std::size_t(step)];
         // A step word that names no test shows its number alone.
-        const bool known = test >= 0 && std::size_t(test) < tests.size();
+        const bool known = test < tests.size();
         grid.setRowCells(i + 1, {QString::number(step + 1), QString::number(test + 1),
                                  known ? text(tests[std::size_t(test)].getTestTypeName()) : QString(),
                                  known ? text(tests[std::size_t(test)].getTask()) : QString()});
@@ -701,30 +699,34 @@ void TSaturixAutoseqEditor::selectRows(TkvStringGrid &grid, int firstRow, int co
         grid.selectRow(row);
 }
 
-void TSaturixAutoseqEditor::applyStepEdit(const StepEdit &edit)
+void TSaturixAutoseqEditor::showSteps(const std::vector<int> &selectedRows)
 {
-    steps = edit.steps;
     sgAutoSeq->clearSelLst();
     resetAutoSeqDispLst();
     fillAutoSeqGrid();
-    selectRows(*sgAutoSeq, edit.firstRow, edit.selected);
+    sgAutoSeq->deselectAll();
+    if (selectedRows.empty())
+        return;
+    sgAutoSeq->setRow(selectedRows.front());
+    for (const int row : selectedRows)
+        sgAutoSeq->selectRow(row);
 }
 
-std::vector<int> TSaturixAutoseqEditor::selectedTests() const
+std::vector<unsigned> TSaturixAutoseqEditor::selectedTests() const
 {
-    std::vector<int> chosen;
+    std::vector<unsigned> chosen;
     for (int row = 1; row <= sgInstr->getDispLstSize(); ++row)
         if (sgInstr->isRowSelected(row))
-            chosen.push_back(sgInstr->getDispLst(row - 1));
+            chosen.push_back(unsigned(sgInstr->getDispLst(row - 1)));
     return chosen;
 }
 
-std::vector<bool> TSaturixAutoseqEditor::selectedSteps() const
+std::vector<int> TSaturixAutoseqEditor::selectedSteps() const
 {
-    std::vector<bool> chosen(steps.size(), false);
+    std::vector<int> chosen;
     for (int row = 1; row <= sgAutoSeq->getDispLstSize(); ++row)
         if (sgAutoSeq->isRowSelected(row))
-            chosen[std::size_t(sgAutoSeq->getDispLst(row - 1))] = true;
+            chosen.push_back(sgAutoSeq->getDispLst(row - 1));
     return chosen;
 }
 
@@ -732,27 +734,28 @@ void TSaturixAutoseqEditor::insertSteps(TkvStringGrid &source, int row)
 {
     if (&source != sgInstr)
         return;
-    applyStepEdit(::insertSteps(steps, selectedTests(), row));
+    showSteps(testersteps::insertSteps(steps, row, selectedTests()));
 }
 
 void TSaturixAutoseqEditor::moveSteps(TkvStringGrid &grid, int row)
 {
     if (&grid != sgAutoSeq)
         return;
-    applyStepEdit(::moveSteps(steps, selectedSteps(), row));
+    showSteps(testersteps::moveSteps(steps, selectedSteps(), row, sgAutoSeq->RowCount()).movedRows);
 }
 
 void TSaturixAutoseqEditor::removeSteps(TkvStringGrid &grid)
 {
     if (&grid != sgAutoSeq)
         return;
-    applyStepEdit(::removeSteps(steps, selectedSteps()));
+    const int row = testersteps::removeSteps(steps, selectedSteps());
+    showSteps(row > 0 ? std::vector<int>{row} : std::vector<int>{});
 }
 
 void TSaturixAutoseqEditor::tbAddClick()
 {
-    const int chosen = int(selectedTests().size());
-    if (chosen == 0 || !stepsFit(steps.size(), chosen))
+    const std::size_t chosen = selectedTests().size();
+    if (chosen == 0 || steps.size() + chosen > std::size_t(MaxSteps))
         return;
     insertSteps(*sgInstr, int(steps.size()) + 1);
 }
@@ -778,10 +781,8 @@ void TSaturixAutoseqEditor::gridMouseMove(TkvStringGrid &grid, const QPoint &pos
     const bool hasData = grid.getDispLstSize() > 0;
     if (hasData && grid.MouseToCell(pos, col, row) && row >= 1 && row <= grid.getDispLstSize()) {
         const int data = grid.getDispLst(row - 1);
-        int test = data;
-        if (&grid == sgAutoSeq)
-            test = steps[std::size_t(data)];
-        const bool known = test >= 0 && std::size_t(test) < tests.size();
+        const std::size_t test = &grid == sgAutoSeq ? steps[std::size_t(data)] : std::size_t(data);
+        const bool known = test < tests.size();
         grid.viewport()->setToolTip(known ? text(tests[std::size_t(test)].getTask()) : QString());
     } else {
         grid.viewport()->setToolTip(QString());
@@ -824,10 +825,8 @@ void TSaturixAutoseqEditor::runDrag(TkvStringGrid &source)
 
 void TSaturixAutoseqEditor::setDropRow(int row)
 {
-    if (row == dropRow)
-        return;
     dropRow = row;
-    sgAutoSeq->viewport()->update();
+    dropBar_->setRow(row);
 }
 
 bool TSaturixAutoseqEditor::sgAutoSeqDragOver(QObject *source, const QPoint &pos)
@@ -839,7 +838,7 @@ bool TSaturixAutoseqEditor::sgAutoSeqDragOver(QObject *source, const QPoint &pos
     bool accepted = false;
     const QString name = source ? source->objectName() : QString();
     if (name == "sgInstr" && source == sgInstr)
-        accepted = int(steps.size()) + int(selectedTests().size()) < MaxSaturixSteps + 1 && row != 0;
+        accepted = steps.size() + selectedTests().size() < std::size_t(MaxSteps) + 1 && row != 0;
     else if (name == "sgAutoSeq" && source == sgAutoSeq)
         accepted = row != 0 && !sgAutoSeq->isRowSelected(row);
     // No bar on the current row, nor below the last row.

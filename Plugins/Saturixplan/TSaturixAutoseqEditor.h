@@ -12,7 +12,7 @@
 // "saturixplan.ini" whichever way the form closes.
 
 #include "Plugins/Saturixplan/SaturixPulseOxFiles.h"
-#include "Plugins/Saturixplan/SaturixSteps.h"
+#include "Plugins/Perfuvaplan/TesterStepList.h"
 #include "Plugins/Saturixplan/Tsatautoseq.h"
 #include "Plugins/Saturixplan/Tsatinstr.h"
 
@@ -33,11 +33,13 @@ class QTabWidget;
 class QToolButton;
 class QWidget;
 class TkvStringGrid;
+class TesterDropBar;
 
 class TSaturixAutoseqEditor : public QDialog {
     Q_OBJECT
 public:
     enum PulseOxMode { Automatic = 0, Manual = 1 };
+    static constexpr int MaxSteps = 23;
 
     // Members only, for the form framework.
     explicit TSaturixAutoseqEditor(QWidget *owner);
@@ -102,7 +104,7 @@ public:
     int seqNumber = 0;
     std::vector<Tsatinstr> tests;
     Tsatinstr setupInstr;
-    std::vector<int> steps;
+    testersteps::StepList steps;
     std::string instrFileName;
     std::string iniFileName;
     std::vector<std::string> firmwareFiles;
@@ -150,9 +152,10 @@ private:
     bool pulseOxChosen() const;
     void refuseWithoutPulseOx() const;
     void selectRows(TkvStringGrid &grid, int firstRow, int count);
-    void applyStepEdit(const StepEdit &edit);
-    std::vector<int> selectedTests() const;
-    std::vector<bool> selectedSteps() const;
+    // The step grid rebuilt from steps, with these rows selected and the first of them current.
+    void showSteps(const std::vector<int> &selectedRows);
+    std::vector<unsigned> selectedTests() const;
+    std::vector<int> selectedSteps() const;
     void gridMouseMove(TkvStringGrid &grid, const QPoint &pos, Qt::MouseButtons buttons);
     void setDropRow(int row);
     // The form at least as large as its controls now need.
@@ -160,5 +163,6 @@ private:
     void openTableEditor(int row);
     void runDrag(TkvStringGrid &source);
 
+    TesterDropBar *dropBar_ = nullptr;
     bool built_ = false;
 };

@@ -1,5 +1,8 @@
 #include "Plugins/Saturixplan/TSaturixFrame.h"
 
+#include "Platform/Modal.h"
+#include "Plugins/Saturixplan/TSaturixAutoseqEditor.h"
+#include "Plugins/Saturixplan/TSaturixTableEditor.h"
 #include "Plugins/Saturixplan/Tsatautoseq.h"
 
 #include <algorithm>
@@ -39,6 +42,22 @@ TesterInstrument saturixInstrument()
     saturix.putAutoSeqs = {"PPOX", 4, "Uploading Saturix Autosequences"};
     saturix.tableRetrieveFailure = "Could not retrieve Proprietary Instruction Table.";
     saturix.autoSeqRetrieveFailure = "Could not retrieve Saturix Autosequences.";
+    saturix.editAutoSeq = [](QWidget *owner, TesterRecord &bytes, int sequenceNumber) {
+        Tsatautoseq record;
+        std::copy_n(bytes.begin(), std::min(bytes.size(), record.bytes.size()), record.bytes.begin());
+        bool accepted = false;
+        {
+            TSaturixAutoseqEditor editor(owner, &record, &sequenceNumber);
+            accepted = kv::showModal(editor) == kv::mrOk;
+        }
+        if (accepted)
+            bytes.assign(record.bytes.begin(), record.bytes.end());
+        return accepted;
+    };
+    saturix.editTable = [](QWidget *owner) {
+        TSaturixTableEditor editor(owner);
+        kv::showModal(editor);
+    };
     return saturix;
 }
 

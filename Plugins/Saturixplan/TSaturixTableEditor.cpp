@@ -10,6 +10,7 @@
 #include "Plugins/Saturixplan/SaturixPrintouts.h"
 #include "Plugins/Saturixplan/SaturixTaskText.h"
 #include "Plugins/Saturixplan/SaturixTestTable.h"
+#include "Plugins/Perfuvaplan/TesterFormPlacement.h"
 #include "Plugins/Saturixplan/SaturixFormLayout.h"
 
 #include <QButtonGroup>
@@ -371,7 +372,7 @@ void TSaturixTableEditor::writeTestTable()
 void TSaturixTableEditor::loadSettings()
 {
     kv::TIniFile ini(iniPath);
-    loadWindowPlacement(*this, ini, FormName);
+    loadFormPlacement(*this, ini, FormName, QSize(795, 590));
     // Stored widths never clip a heading or a cell: a column grows to what it shows.
     sgTestTable->loadGridSettings(&ini);
     fitGridToContents(*sgTestTable);
@@ -380,7 +381,7 @@ void TSaturixTableEditor::loadSettings()
 void TSaturixTableEditor::saveSettings()
 {
     kv::TIniFile ini(iniPath);
-    saveWindowPlacement(*this, ini, FormName);
+    saveFormPlacement(*this, ini, FormName);
     sgTestTable->saveGridSettings(&ini);
 }
 

@@ -308,7 +308,7 @@ TEST_F(AutoseqEditorTest, DroppingTestsAndStepsOnTheStepGrid)
     const QPoint row5 = cellPoint(*editor->sgAutoSeq, 5);
     ASSERT_TRUE(editor->sgAutoSeqDragOver(editor->sgAutoSeq, row5));
     editor->sgAutoSeqDragDrop(editor->sgAutoSeq, row5);
-    EXPECT_EQ((std::vector<int>{1, 3, 0, 2, 4, 5}), editor->steps);
+    EXPECT_EQ((testersteps::StepList{1, 3, 0, 2, 4, 5}), editor->steps);
     EXPECT_EQ((std::vector<int>{3, 4}), selectedRows(*editor->sgAutoSeq));
 
     // Below the last row: appended.
@@ -317,7 +317,68 @@ TEST_F(AutoseqEditorTest, DroppingTestsAndStepsOnTheStepGrid)
     ASSERT_TRUE(editor->sgAutoSeqDragOver(editor->sgInstr, below));
     EXPECT_EQ(-1, editor->dropRow) << "no bar below the last row";
     editor->sgAutoSeqDragDrop(editor->sgInstr, below);
-    EXPECT_EQ(62, editor->steps.back());
+    EXPECT_EQ(62u, editor->steps.back());
+}
+
+TEST_F(AutoseqEditorTest, MovingAndDeletingSteps)
+{
+    auto editor = open();
+    auto load = [&](unsigned count) {
+        editor->steps.clear();
+        for (unsigned i = 0; i < count; ++i)
+            editor->steps.push_back(i);
+        editor->resetAutoSeqDispLst();
+        editor->fillAutoSeqGrid();
+    };
+    auto numbers = [&] {
+        std::vector<unsigned> order;
+        for (const unsigned step : editor->steps)
+            order.push_back(step + 1);
+        return order;
+    };
+    struct Move {
+        const char *what;
+        unsigned count;
+        std::initializer_list<int> selected;
+        int row;
+        std::vector<unsigned> order;
+        std::vector<int> rows;
+    };
+    const Move moves[] = {
+        {"1 and 3 of 6 onto row 5", 6, {1, 3}, 5, {2, 4, 1, 3, 5, 6}, {3, 4}},
+        {"4 and 5 of 5 onto row 1", 5, {4, 5}, 1, {4, 5, 1, 2, 3}, {1, 2}},
+        {"1 and 2 of 5 below the end", 5, {1, 2}, 6, {3, 4, 5, 1, 2}, {4, 5}},
+    };
+    for (const Move &m : moves) {
+        load(m.count);
+        selectOnly(*editor->sgAutoSeq, m.selected);
+        editor->moveSteps(*editor->sgAutoSeq, m.row);
+        EXPECT_EQ(m.order, numbers()) << m.what;
+        EXPECT_EQ(m.rows, selectedRows(*editor->sgAutoSeq)) << m.what;
+        EXPECT_EQ(m.rows.front(), editor->sgAutoSeq->Row()) << m.what;
+    }
+    struct Removal {
+        const char *what;
+        unsigned count;
+        std::initializer_list<int> selected;
+        std::vector<unsigned> order;
+        int current;
+    };
+    const Removal removals[] = {
+        {"3 and 4 of 6", 6, {3, 4}, {1, 2, 5, 6}, 2},
+        {"step 1", 3, {1}, {2, 3}, 1},
+        {"all", 3, {1, 2, 3}, {}, 1},
+    };
+    for (const Removal &r : removals) {
+        load(r.count);
+        selectOnly(*editor->sgAutoSeq, r.selected);
+        editor->tbDeleteClick();
+        EXPECT_EQ(r.order, numbers()) << r.what;
+        EXPECT_EQ(r.current, editor->sgAutoSeq->Row()) << r.what;
+        EXPECT_EQ(r.order.empty() ? std::vector<int>{} : std::vector<int>{r.current}, selectedRows(*editor->sgAutoSeq))
+            << r.what;
+    }
+    EXPECT_EQ(2, editor->sgAutoSeq->RowCount()) << "an empty sequence shows one blank row";
 }
 
 TEST_F(AutoseqEditorTest, DropsOntoTheHeaderOrTheMovedBlockAreRefused)
@@ -393,7 +454,7 @@ TEST_F(AutoseqEditorTest, TheDeleteKeyRemovesTheSelectedSteps)
     selectOnly(*editor->sgAutoSeq, {3, 4});
     editor->sgAutoSeq->setFocus();
     QTest::keyClick(editor->sgAutoSeq, Qt::Key_Delete);
-    EXPECT_EQ((std::vector<int>{0, 1, 4, 5}), editor->steps);
+    EXPECT_EQ((testersteps::StepList{0, 1, 4, 5}), editor->steps);
     EXPECT_EQ(2, editor->sgAutoSeq->Row());
     EXPECT_EQ((std::vector<int>{2}), selectedRows(*editor->sgAutoSeq));
     selectOnly(*editor->sgAutoSeq, {1, 2, 3, 4});

@@ -61,7 +61,8 @@ TEST_F(FrameTest, TheFrameShowsTheSaturixTexts)
     EXPECT_EQ("tbEditTestTable", frame->tbEditTable->objectName().toStdString());
     EXPECT_EQ("Edit Test Table", frame->tbEditTable->text().toStdString());
     EXPECT_EQ("Open Test Table Editor", frame->tbEditTable->toolTip().toStdString());
-    EXPECT_FALSE(frame->tbEditTable->isEnabled()) << "the table editor is not there yet";
+    EXPECT_TRUE(frame->tbEditTable->isEnabled());
+    EXPECT_TRUE(frame->tbEditAutoSeq->isEnabled());
     EXPECT_EQ("1. SAT 1 - BED 1", frame->lstAutoSeq->item(0)->text().toStdString());
     frame->resize(792, 546);
     frame->show();
