@@ -37,6 +37,9 @@
 #include "Plugins/Guardplan/TFrmSafetyTitleEditor.h"
 #include "Plugins/Guardplan/TPageControl.h"
 #include "Plugins/Guardplan/TSafetyAutoPages.h"
+#include "Plugins/Saturixplan/SaturixTestTable.h"
+#include "Plugins/Saturixplan/TSaturixAutoseqEditor.h"
+#include "Plugins/Saturixplan/TSaturixTableEditor.h"
 
 #include <QApplication>
 #include <QAbstractItemView>
@@ -405,6 +408,56 @@ QPixmap procplanEditor(TMainWindow &w)
     return picture;
 }
 
+// The Saturix test table of the screenshots: one test of every kind, then Simulation tests.
+void writeSaturixTable()
+{
+    struct Sample {
+        char kind;
+        const char *codes;
+        const char *task;
+    };
+    const Sample samples[] = {{'o', "S1eA0\t", "CHECK SPO2=95-99%,RATE=59-61 BPM"},
+                              {'o', "AS13\t", "TEST SPO2 ALARM: ADULT 97%->90%"},
+                              {'o', "AR2x\t", "TEST RATE ALARM: NEONATE 145->250BPM"},
+                              {'o', "AL2F\t", "TEST LOW SIGNAL ALM: NEONATE 40->10%"},
+                              {'o', "AM2A1\t", "TEST ARTIFACT ALM: NEONATE MOVEMENT"},
+                              {'E', "", "CHECK SENSOR LEADS"}};
+    std::vector<Tsatinstr> tests(63);
+    for (std::size_t t = 0; t < tests.size(); ++t) {
+        const Sample sample = t < std::size(samples) ? samples[t] : Sample{'o', "S1eA0\t", "CHECK SPO2=97%,RATE=60 BPM"};
+        tests[t].bytes[1] = std::uint8_t(sample.kind);
+        std::memcpy(&tests[t].bytes[2], sample.codes, std::strlen(sample.codes));
+        tests[t].setTask(sample.task);
+    }
+    writeTestTable(tests);
+}
+
+// The Saturix autosequence editor on six steps, Automatic with a fixture model or Manual.
+QPixmap saturixAutoseqEditor(bool manual)
+{
+    writeSaturixTable();
+    Tsatautoseq record;
+    record.setWord(0, manual ? 0x8001 : 0x8002);
+    record.setTitles("WARD 4", "BED 12");
+    for (int t = 0; t < 6; ++t)
+        record.setStep(t + 1, std::uint16_t(t));
+    const int n = 1;
+    TSaturixAutoseqEditor editor(nullptr, &record, &n);
+    editor.cbPulseOx->setCurrentIndex(1);
+    return framed(editor);
+}
+
+// The Saturix test table editor on a test of each kind (its page), editing the third.
+QPixmap saturixTableEditor(int row)
+{
+    writeSaturixTable();
+    TSaturixTableEditor editor(nullptr);
+    editor.sgTestTable->setRow(row);
+    if (row == 3)
+        editor.setEditMode();
+    return framed(editor);
+}
+
 std::vector<View> views()
 {
     return {
@@ -527,6 +580,14 @@ std::vector<View> views()
         {"TLimitplanFrame-IEC62353", [](TMainWindow &w) { return limitplanFrame(w, 3, false); }},
         {"TLimitplanFrame-IEC61010", [](TMainWindow &w) { return limitplanFrame(w, 4, false); }},
         {"TLimitplanFrame-PopupMenuEdit", [](TMainWindow &w) { return limitplanFrame(w, 0, true); }},
+        {"TSaturixAutoseqEditor-Automatic", [](TMainWindow &) { return saturixAutoseqEditor(false); }},
+        {"TSaturixAutoseqEditor-Manual", [](TMainWindow &) { return saturixAutoseqEditor(true); }},
+        {"TSaturixTableEditor-Simulation", [](TMainWindow &) { return saturixTableEditor(1); }},
+        {"TSaturixTableEditor-SpO2Alarm", [](TMainWindow &) { return saturixTableEditor(2); }},
+        {"TSaturixTableEditor-HeartRateAlarm-Editing", [](TMainWindow &) { return saturixTableEditor(3); }},
+        {"TSaturixTableEditor-LowSignalAlarm", [](TMainWindow &) { return saturixTableEditor(4); }},
+        {"TSaturixTableEditor-MotionArtifactAlarm", [](TMainWindow &) { return saturixTableEditor(5); }},
+        {"TSaturixTableEditor-SensorElectrical", [](TMainWindow &) { return saturixTableEditor(6); }},
     };
 }
 
@@ -567,7 +628,8 @@ int main(int argc, char **argv)
     QTemporaryDir work;
     if (!copyTree(fixtures, work.path()) || !copyTree(programDir + "/Data", work.path() + "/Data") ||
         !copyTree(fixtures + "/../../editor/Data", work.path() + "/Data") ||
-        !copyTree(fixtures + "/../../Reportloom", work.path() + "/ReportloomFixtures")) {
+        !copyTree(fixtures + "/../../Reportloom", work.path() + "/ReportloomFixtures") ||
+        !copyTree(fixtures + "/../../Saturixplan/Data", work.path() + "/Data")) {
         std::fprintf(stderr, "kvscreenshots: could not copy the fixture data\n");
         return 1;
     }
