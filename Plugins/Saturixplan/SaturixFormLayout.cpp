@@ -1,6 +1,8 @@
 #include "Plugins/Saturixplan/SaturixFormLayout.h"
 
 #include "Components/kvcomp/TkvStringGrid.h"
+#include "INSTR/RedrawSuspension.h"
+#include "Platform/AnsiText.h"
 
 #include <QScrollBar>
 #include <algorithm>
@@ -21,4 +23,20 @@ void fitGridToContents(TkvStringGrid &grid)
         needed += grid.ColWidths(col);
     needed += grid.verticalScrollBar()->sizeHint().width() + 2 * grid.frameWidth();
     grid.setMinimumWidth(std::max(grid.minimumWidth(), needed));
+}
+
+void fillTestGrid(TkvStringGrid &grid, const std::vector<Tsatinstr> &tests)
+{
+    const RedrawSuspension quiet(&grid);
+    const int count = grid.getDispLstSize();
+    grid.setRowCount(count + 1);
+    if (count == 0)
+        grid.setRowCells(1, {"", "", ""});
+    for (int i = 0; i < count; ++i) {
+        const int d = grid.getDispLst(i);
+        const Tsatinstr &test = tests[std::size_t(d)];
+        grid.setRowCells(i + 1, {QString::number(unsigned(d) + 1), kv::fromAnsi(test.getTestTypeName()),
+                                 kv::fromAnsi(test.getTask())});
+    }
+    fitGridToContents(grid);
 }

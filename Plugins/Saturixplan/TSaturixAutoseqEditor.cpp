@@ -645,22 +645,9 @@ void TSaturixAutoseqEditor::resetAutoSeqDispLst()
 
 void TSaturixAutoseqEditor::fillInstrGrid()
 {
-    TkvStringGrid &grid = *sgInstr;
-    grid.setUpdatesEnabled(false);
-    const int count = grid.getDispLstSize();
-    grid.setRowCount(count + 1);
-    if (count == 0)
-        grid.setRowCells(1, {"", "", ""});
-    for (int i = 0; i < count; ++i) {
-        const Tsatinstr &test = tests[std::size_t(grid.getDispLst(i))];
-        grid.setRowCells(i + 1, {QString::number(grid.getDispLst(i) + 1), text(test.getTestTypeName()),
-                                 text(test.getTask())});
-    }
-    fitGridToContents(grid);
+    fillTestGrid(*sgInstr, tests);
     growToFit();
-    grid.resizeLastCol();
-    grid.setUpdatesEnabled(true);
-    grid.viewport()->update();
+    sgInstr->resizeLastCol();
 }
 
 void TSaturixAutoseqEditor::fillAutoSeqGrid()
@@ -687,16 +674,6 @@ void TSaturixAutoseqEditor::fillAutoSeqGrid()
     grid.viewport()->update();
     grid.setSelLstSize();
     grid.selectRow(grid.Row());
-}
-
-void TSaturixAutoseqEditor::selectRows(TkvStringGrid &grid, int firstRow, int count)
-{
-    grid.deselectAll();
-    if (count <= 0)
-        return;
-    grid.setRow(firstRow);
-    for (int row = firstRow; row < firstRow + count; ++row)
-        grid.selectRow(row);
 }
 
 void TSaturixAutoseqEditor::showSteps(const std::vector<int> &selectedRows)

@@ -151,7 +151,6 @@ private:
     void setMode(int mode);
     bool pulseOxChosen() const;
     void refuseWithoutPulseOx() const;
-    void selectRows(TkvStringGrid &grid, int firstRow, int count);
     // The step grid rebuilt from steps, with these rows selected and the first of them current.
     void showSteps(const std::vector<int> &selectedRows);
     std::vector<unsigned> selectedTests() const;

@@ -396,22 +396,8 @@ void TSaturixTableEditor::fillDisplayList()
 
 void TSaturixTableEditor::fillGrid()
 {
-    TkvStringGrid &grid = *sgTestTable;
-    grid.setUpdatesEnabled(false);
-    const int count = grid.getDispLstSize();
-    grid.setRowCount(count + 1);
-    if (count == 0)
-        grid.setRowCells(1, {"", "", ""});
-    for (int i = 0; i < count; ++i) {
-        const int d = grid.getDispLst(i);
-        const Tsatinstr &test = tests[std::size_t(d)];
-        grid.setRowCells(i + 1, {QString::number(unsigned(d) + 1), kv::fromAnsi(test.getTestTypeName()),
-                                 kv::fromAnsi(test.getTask())});
-    }
-    fitGridToContents(grid);
-    grid.resizeLastCol();
-    grid.setUpdatesEnabled(true);
-    grid.viewport()->update();
+    fillTestGrid(*sgTestTable, tests);
+    sgTestTable->resizeLastCol();
 }
 
 Tsatinstr *TSaturixTableEditor::testAt(int row)
