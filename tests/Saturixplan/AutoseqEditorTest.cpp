@@ -2,7 +2,10 @@
 // files: modes, titles, firmware and model lists, OK and Cancel, the step grids, settings, printing.
 
 #include "Components/kvcomp/TkvStringGrid.h"
+#include "Platform/Paths.h"
+#include "Platform/Shell.h"
 #include "Platform/TIniFile.h"
+#include "Plugins/Perfuvaplan/TesterDropBar.h"
 #include "Plugins/Saturixplan/TSaturixAutoseqEditor.h"
 #include "tests/Saturixplan/EditorFixture.h"
 #include "tests/support/MessageBoxScript.h"
@@ -18,6 +21,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 using namespace saturixtest;
@@ -391,6 +395,9 @@ TEST_F(AutoseqEditorTest, DropsOntoTheHeaderOrTheMovedBlockAreRefused)
     EXPECT_EQ(-1, editor->dropRow);
     EXPECT_TRUE(editor->sgAutoSeqDragOver(editor->sgAutoSeq, cellPoint(*editor->sgAutoSeq, 4)));
     EXPECT_EQ(4, editor->dropRow) << "exactly one bar, at the row under the pointer";
+    const auto bars = editor->sgAutoSeq->findChildren<TesterDropBar *>();
+    ASSERT_EQ(1, bars.size());
+    EXPECT_EQ(4, bars[0]->row());
     EXPECT_TRUE(editor->sgAutoSeqDragOver(editor->sgAutoSeq, cellPoint(*editor->sgAutoSeq, 1)));
     EXPECT_EQ(1, editor->dropRow);
     QLabel other;
@@ -401,6 +408,26 @@ TEST_F(AutoseqEditorTest, DropsOntoTheHeaderOrTheMovedBlockAreRefused)
     editor->sgAutoSeqDragOver(editor->sgAutoSeq, cellPoint(*editor->sgAutoSeq, 4));
     editor->sgAutoSeqEndDrag();
     EXPECT_EQ(-1, editor->dropRow);
+    EXPECT_EQ(-1, bars[0]->row()) << "none after the drag";
+}
+
+TEST_F(AutoseqEditorTest, BothHelpButtonsOpenTheEditorTopic)
+{
+    std::vector<kv::ShellCall> calls;
+    const kv::ShellHook previous = kv::setShellHook([&](const kv::ShellCall &call) {
+        calls.push_back(call);
+        return true;
+    });
+    auto editor = open();
+    editor->tbInstrHelp->click();
+    editor->tbAutoSeqHelp->click();
+    kv::setShellHook(previous);
+    ASSERT_EQ(2u, calls.size());
+    for (const kv::ShellCall &call : calls) {
+        EXPECT_EQ(kv::ShellCall::HtmlHelp, call.kind);
+        EXPECT_EQ(kv::programPath("SaturixEditorHelp.chm"), call.target);
+        EXPECT_EQ("Stepplan.html", call.topic);
+    }
 }
 
 TEST_F(AutoseqEditorTest, ADragStartsBeyond3Pixels)

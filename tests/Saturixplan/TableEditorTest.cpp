@@ -2,6 +2,8 @@
 // tolerances read back, edit and view modes, Apply and Cancel, what is written at the end, printing.
 
 #include "Components/kvcomp/TkvStringGrid.h"
+#include "Platform/Paths.h"
+#include "Platform/Shell.h"
 #include "Plugins/Saturixplan/TSaturixTableEditor.h"
 #include "tests/Saturixplan/EditorFixture.h"
 #include "tests/support/MessageBoxScript.h"
@@ -349,4 +351,20 @@ TEST_F(TableEditorTest, TheListingPrintsTitleAndHeaderOnEveryPage)
 
     editor.setEditMode();
     editor.btnPrintClick(); // usable in view mode only: no dialog expected
+}
+
+TEST_F(TableEditorTest, HelpOpensTheTableEditorTopic)
+{
+    std::vector<kv::ShellCall> calls;
+    const kv::ShellHook previous = kv::setShellHook([&](const kv::ShellCall &call) {
+        calls.push_back(call);
+        return true;
+    });
+    TSaturixTableEditor editor(nullptr);
+    editor.setEditMode();
+    editor.tbHelp->click(); // usable in both modes
+    kv::setShellHook(previous);
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ(kv::programPath("SaturixEditorHelp.chm"), calls[0].target);
+    EXPECT_EQ("TestTableEditor.html", calls[0].topic);
 }
