@@ -174,6 +174,7 @@ void TDefiraTableEditor::buildForm()
     sgTestTable = new TkvStringGrid(this);
     sgTestTable->setObjectName("sgTestTable");
     sgTestTable->multiSelect = false;
+    sgTestTable->sortCol = -1; // the table keeps its slot order
     sgTestTable->setColCount(5);
     const char *headings[] = {"Test No.", "Test Type", "Task", "Wave", "Wave Scale"};
     for (int col = 0; col < 5; ++col)
