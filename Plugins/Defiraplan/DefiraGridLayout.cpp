@@ -2,6 +2,7 @@
 
 #include "Components/kvcomp/TkvStringGrid.h"
 #include "Platform/TIniFile.h"
+#include "Plugins/Defiraplan/TDefInstr.h"
 
 #include <QFontMetrics>
 #include <algorithm>
@@ -17,11 +18,26 @@ void loadGridLayout(TkvStringGrid &grid, kv::TIniFile &ini)
     if (last < 0)
         return;
     const QFontMetrics metrics(grid.font());
-    // A task holds up to 41 characters: its column has room for them before any is shown, so the
-    // columns fill the grid and the last one keeps its own width.
-    for (int col = 0; col < last; ++col)
-        if (grid.Cells(col, 0) == "Task")
-            grid.setColWidths(col, std::max(grid.ColWidths(col), metrics.averageCharWidth() * 41));
+    // Type names, wave names and tasks of 41 characters have room before any test or step shows
+    // them, so steps added later are not cut and the columns fill the grid, the last one keeping its
+    // own width.
+    const auto longest = [&metrics](const std::vector<std::string> &names) {
+        int width = 0;
+        for (const std::string &name : names)
+            width = std::max(width, metrics.horizontalAdvance(QString::fromLatin1(name.c_str())));
+        return width + 12;
+    };
+    for (int col = 0; col < last; ++col) {
+        const QString heading = grid.Cells(col, 0);
+        int wanted = 0;
+        if (heading == "Test Type")
+            wanted = longest(TDefInstr::testTypeNames());
+        else if (heading == "Wave")
+            wanted = longest(TDefInstr::waveNames());
+        else if (heading == "Task")
+            wanted = metrics.averageCharWidth() * 41;
+        grid.setColWidths(col, std::max(grid.ColWidths(col), wanted));
+    }
     // The last column too: it keeps this width whenever the others fill the grid.
     int needed = metrics.horizontalAdvance(grid.Cells(last, 0)) + 8 + grid.sortUpBitmap().width() + 6;
     for (int row = 1; row < grid.RowCount(); ++row)
