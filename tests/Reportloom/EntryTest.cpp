@@ -7,70 +7,37 @@
 #include "Host/TMainWindow.h"
 #include "Host/TfrHome.h"
 #include "Platform/PluginExports.h"
+#include "Platform/Printer.h"
+#include "tests/support/MessageBoxScript.h"
 #include "tests/support/PluginHostFixture.h"
+#include "tests/support/PluginModule.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFileInfo>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 using namespace reportloomtest;
 
 namespace {
 
-std::string builtModule()
-{
-    return kvtest::programDirPath("Plugins/Reportloom.so");
-}
-
-class Module {
-public:
-    Module() : handle_(dlopen(builtModule().c_str(), RTLD_NOW | RTLD_LOCAL)) {}
-    ~Module()
-    {
-        if (handle_)
-            dlclose(handle_);
-    }
-    void *handle() const { return handle_; }
-    template <typename F> F find(const char *name) const { return reinterpret_cast<F>(dlsym(handle_, name)); }
-
-private:
-    void *handle_;
-};
-
 TEST_F(ReportloomTest, TheModuleExportsTheSevenEntriesAndBuildsItsFrame)
 {
-    Module module;
-    ASSERT_NE(nullptr, module.handle()) << dlerror();
-    auto initializeFunc = module.find<kvInitializeFunc>("initialize");
-    auto setupFunc = module.find<kvSetupFunc>("setup");
-    auto shutdownFunc = module.find<kvShutdownFunc>("pshutdown");
-    auto mainFormFunc = module.find<kvMainFormFunc>("getMainForm");
-    auto mainButtonFunc = module.find<kvMainButtonFunc>("getMainButton");
-    auto configFormFunc = module.find<kvMainFormFunc>("getConfigForm");
-    auto configButtonFunc = module.find<kvMainButtonFunc>("getConfigButton");
-    ASSERT_TRUE(initializeFunc && setupFunc && shutdownFunc && mainFormFunc && mainButtonFunc && configFormFunc
-                && configButtonFunc);
-    EXPECT_EQ(nullptr, dlsym(module.handle(), "dateTimeKey")) << "nothing but the seven leaves the module";
-
-    EXPECT_STREQ("Reportloom", initializeFunc("kv480pc"));
-    EXPECT_EQ(-1, setupFunc(nullptr, &hostPaths));
-    EXPECT_EQ(-1, setupFunc(&hostInfo, nullptr));
-    EXPECT_EQ(0, setupFunc(&hostInfo, &hostPaths));
-    EXPECT_STREQ("Test Report\nGenerator", mainButtonFunc());
-    EXPECT_EQ(nullptr, configFormFunc());
-    EXPECT_EQ(nullptr, configButtonFunc());
+    kvtest::PluginModule module("Reportloom");
+    ASSERT_EQ("", module.error());
+    kvtest::expectPluginEntries(module, "Reportloom", "Test Report\nGenerator", hostInfo, hostPaths);
     {
-        std::unique_ptr<Tkv480Frame> frame(mainFormFunc());
+        std::unique_ptr<Tkv480Frame> frame(module.getMainForm());
         ASSERT_NE(nullptr, frame);
         EXPECT_EQ(frame->objectName(), "ReportloomFrame");
     }
-    EXPECT_EQ(0, shutdownFunc());
+    EXPECT_EQ(0, module.pshutdown());
 }
 
 class HostedTest : public kvtest::PluginHostTest {};
@@ -93,6 +60,56 @@ TEST_F(HostedTest, TheHostLoadsThePlugInAndShowsItsEmptyList)
     kvtest::child<QPushButton>(*frame, "BtnExit")->click();
     EXPECT_FALSE(frame->isVisible());
     EXPECT_TRUE(window.frmHome->isVisible());
+}
+
+// What a technician does in the running program: download the analyzer's records, view them all and
+// print the reports, here to a PDF file. The plug-in's own module draws every window.
+TEST_F(HostedTest, RecordsDownloadedInTheHostAreViewedAndPrintedToPdf)
+{
+    installPlugin("Reportloom");
+    startHost();
+    QPointer<Tkv480Frame> frame = showPlugin("Test Report\nGenerator");
+    ASSERT_NE(nullptr, frame);
+    Simulator simulator(Carrier::Tcp);
+    simulator.loadFixtures(3, 7);
+    {
+        kvtest::ModalScript dialogs;
+        simulator.expectSettings(dialogs);
+        dialogs.expect("TfrmProgress", [](QDialog &) {});
+        kvtest::child<QPushButton>(*frame, "BtnDownload")->click();
+        dialogs.verify();
+    }
+    auto *grid = kvtest::child<TkvStringGrid>(*frame, "sgReports");
+    ASSERT_EQ(grid->RowCount(), 4);
+    EXPECT_EQ(kvtest::child<QLabel>(*frame, "LabelTestRecCount")->text(), "3 Test Reports");
+
+    kvtest::child<QAction>(*frame, "pmSelectAll")->trigger();
+    kvtest::child<QToolButton>(*frame, "tbView")->click();
+    QWidget *viewer = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "TestReportDisplayForm" && w->isVisible())
+            viewer = w;
+    ASSERT_NE(nullptr, viewer) << "View opens a report window";
+    const QString shown = kvtest::child<QWidget>(*viewer, "MemoDisplay")->property("plainText").toString();
+    EXPECT_TRUE(shown.contains("Device ID: AB12")) << shown.left(400).toStdString();
+    EXPECT_TRUE(shown.contains("Device ID: CD34"));
+
+    const std::string pdf = path("reports.pdf");
+    std::unique_ptr<kv::Printer> previous = kv::setCurrentPrinter(kv::makeQtPrinter(pdf));
+    {
+        kvtest::ModalScript dialogs;
+        dialogs.expectResult("QPrintDialog", kv::mrOk);
+        kvtest::child<QAction>(*viewer, "tbPrint")->trigger();
+        dialogs.verify();
+    }
+    kv::setCurrentPrinter(std::move(previous));
+    const std::string bytes = readFile("reports.pdf");
+    EXPECT_EQ(0u, bytes.rfind("%PDF", 0));
+    std::size_t pages = 0;
+    for (std::size_t at = bytes.find("/Type /Page\n"); at != std::string::npos; at = bytes.find("/Type /Page\n", at + 1))
+        ++pages;
+    EXPECT_GE(pages, 3u) << "each record starts on a page of its own";
+    viewer->close();
 }
 
 } // namespace
