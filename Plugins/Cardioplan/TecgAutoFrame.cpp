@@ -10,6 +10,7 @@
 #include "Platform/Paths.h"
 #include "Platform/Shell.h"
 #include "Platform/TIniFile.h"
+#include "PluginComponents/SequenceFrameParts.h"
 #include "PluginComponents/TPrintSequence.h"
 #include "PluginComponents/TpluginfrmProgress.h"
 #include "Plugins/Cardioplan/EcgAutoFile.h"
@@ -70,14 +71,6 @@ QIcon moveIcon(bool up, bool toEnd)
     if (toEnd)
         painter.drawRect(2, up ? 1 : 13, 12, 2);
     return QIcon(picture);
-}
-
-QPushButton *button(QWidget *parent, const char *name, const char *caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setMinimumHeight(b->sizeHint().height());
-    return b;
 }
 
 QPushButton *moveButton(QWidget *parent, const char *name, const char *hint, bool up, bool toEnd)
@@ -146,20 +139,12 @@ void TecgAutoFrame::buildForm()
     setObjectName("ecgAutoFrame");
     resize(792, 546);
 
-    lblSequence = new QLabel("ECG Sequence:", this);
-    QFont big = lblSequence->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    lblSequence->setFont(big);
     sequenceSelector = new QComboBox(this);
-    sequenceSelector->setObjectName("sequenceSelector");
-    sequenceSelector->setMinimumWidth(
-        sequenceSelector->fontMetrics().horizontalAdvance("06 - WWWWWWWWWWWWWWWWWW - WWWWWWWWWWWWWWWWWW") * 2 / 3 + 40);
-    btnAutoSeqTitle = button(this, "btnAutoSeqTitle", "Edit Autosequence Title");
-    auto *top = new QHBoxLayout;
-    top->addWidget(lblSequence);
-    top->addWidget(sequenceSelector, 1);
-    top->addWidget(btnAutoSeqTitle);
+    const SequenceHeading heading = buildSequenceHeading(this, "ECG Sequence:", sequenceSelector,
+                                                         "06 - WWWWWWWWWWWWWWWWWW - WWWWWWWWWWWWWWWWWW");
+    lblSequence = heading.label;
+    btnAutoSeqTitle = heading.titleButton;
+    QHBoxLayout *top = heading.row;
 
     lblWaveforms = new QLabel("Simulator Waveforms", this);
     waveformList = new QListWidget(this);
@@ -178,20 +163,15 @@ void TecgAutoFrame::buildForm()
     middle->addWidget(buildMiddle());
     middle->addWidget(buildSequenceColumn(), 1);
 
-    btnRestore = button(this, "btnRestore", "Restore\nValues");
-    btnBackup = button(this, "btnBackup", "Backup\nValues");
-    btnUpload = button(this, "btnUpload", "Upload\nTo KV480");
-    btnDownload = button(this, "btnDownload", "Download\nFrom KV480");
-    btnPrint = button(this, "btnPrint", "Print");
-    btnHelp = button(this, "btnHelp", "Help");
-    btnExit = button(this, "btnExit", "Return To\nMain Window");
-    btnRestore->setVisible(false);
-    btnBackup->setVisible(false);
-    auto *bottom = new QHBoxLayout;
-    for (QPushButton *b : {btnRestore, btnBackup, btnUpload, btnDownload, btnPrint, btnHelp})
-        bottom->addWidget(b);
-    bottom->addStretch();
-    bottom->addWidget(btnExit);
+    const SequenceFrameButtons buttons = buildSequenceFrameButtons(this);
+    btnRestore = buttons.restore;
+    btnBackup = buttons.backup;
+    btnUpload = buttons.upload;
+    btnDownload = buttons.download;
+    btnPrint = buttons.print;
+    btnHelp = buttons.help;
+    btnExit = buttons.exit;
+    QHBoxLayout *bottom = buttons.row;
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(7, 6, 7, 6);
@@ -220,9 +200,9 @@ QWidget *TecgAutoFrame::buildMiddle()
     scaleButtons->button(0)->setChecked(true);
     layout->addWidget(radRelScale);
 
-    btnAdd = button(column, "btnAdd", "Add ");
-    btnRemove = button(column, "btnRemove", "Remove");
-    btnDelete = button(column, "btnDelete", "Delete Sequence");
+    btnAdd = makeSequenceFrameButton(column, "btnAdd", "Add ");
+    btnRemove = makeSequenceFrameButton(column, "btnRemove", "Remove");
+    btnDelete = makeSequenceFrameButton(column, "btnDelete", "Delete Sequence");
     for (QPushButton *b : {btnAdd, btnRemove, btnDelete})
         layout->addWidget(b);
     lblHint = new QLabel(Hint, column);
