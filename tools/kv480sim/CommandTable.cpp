@@ -26,6 +26,15 @@ std::vector<uint8_t> testerRecords(int count, uint16_t firstStep, uint16_t secon
     return records;
 }
 
+// The 24 default Defira autosequences: 88 bytes each, zeros but the port word 19 (tester port 3).
+std::vector<uint8_t> defiraRecords()
+{
+    std::vector<uint8_t> records(24 * 88, 0);
+    for (size_t i = 0; i < 24; ++i)
+        records[i * 88 + 86] = 19;
+    return records;
+}
+
 } // namespace
 
 const std::vector<ImageSpec> &standardImages()
@@ -46,6 +55,8 @@ const std::vector<ImageSpec> &standardImages()
         {"OIN", 20, 0xFF},   // Saturix test table: 120 entries of 44 bytes
         {"POX", 4, 0x00, testerRecords(12, 0x8001, 0)}, // 12 Saturix autosequences (Manual)
         {"ECG", 2, 0xFF, ecgDefaultSequences()}, // 6 ECG simulator sequences of 88 bytes
+        {"DIN", 25, 0xFF},   // Defira test table: 150 records of 44 bytes
+        {"DFB", 8, 0x00, defiraRecords()}, // 24 default Defira autosequences
     };
     return images;
 }
@@ -68,6 +79,8 @@ const std::vector<CommandSpec> &standardCommands()
         {"POIN", Direction::Put, "OIN"}, {"GOIN", Direction::Get, "OIN"},
         {"PPOX", Direction::Put, "POX"}, {"GPOX", Direction::Get, "POX"},
         {"PECG", Direction::Put, "ECG"}, {"GECG", Direction::Get, "ECG"},
+        {"PDIN", Direction::Put, "DIN"}, {"GDIN", Direction::Get, "DIN"},
+        {"PDFB", Direction::Put, "DFB"}, {"GDFB", Direction::Get, "DFB"},
     };
     return commands;
 }
