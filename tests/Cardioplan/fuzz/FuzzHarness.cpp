@@ -27,7 +27,8 @@ void require(bool condition)
         std::abort();
 }
 
-// A scratch folder that is the current and the program directory, removed at exit.
+// A scratch folder that is the program directory, removed at exit. The current directory stays as
+// it is: the fuzzer writes its corpus relative to it.
 const std::string &scratchDir()
 {
     // Kept until the exit handlers have run: the last of them removes the folder.
@@ -62,8 +63,6 @@ TecgAutoFrame &frame()
 {
     static TecgAutoFrame *built = [] {
         ensureApplication();
-        if (::chdir(scratchDir().c_str()) != 0)
-            std::abort();
         kv::setProgramDir(scratchDir() + "/");
         kv::setMessageBoxHandler([](const kv::MessageBoxCall &) { return int(kv::IDOK); });
         auto *f = new TecgAutoFrame(nullptr, nullptr, nullptr);
