@@ -34,6 +34,8 @@
 #include "Plugins/Reportloom/TSaveProgressForm.h"
 #include "Plugins/Reportloom/TTestReportDisplayForm.h"
 #include "PluginComponents/TPrintSequence.h"
+#include "Plugins/Cardioplan/TfrmDuplicateWave.h"
+#include "Plugins/Cardioplan/TfrmTitleEdit.h"
 #include "Plugins/Guardplan/TFrmSafetyTitleEditor.h"
 #include "Plugins/Guardplan/TPageControl.h"
 #include "Plugins/Guardplan/TSafetyAutoPages.h"
@@ -328,6 +330,24 @@ QPixmap safetyTitleEditor()
     return framed(editor);
 }
 
+// The Cardioplan plug-in's frame as the host shows it, with a few waveforms added to sequence 1.
+QPixmap cardioplanFrame(TMainWindow &w)
+{
+    for (QPushButton *button : w.frmHome->findChildren<QPushButton *>())
+        if (button->text() == "ECG AutoSeq.\nEditor")
+            button->click();
+    auto *frame = w.findChild<QWidget *>("ecgAutoFrame");
+    if (!frame)
+        return {};
+    auto *waveforms = frame->findChild<QListWidget *>("waveformList");
+    auto *add = frame->findChild<QPushButton *>("btnAdd");
+    for (int wave : {17, 27, 31, 37}) {
+        waveforms->setCurrentRow(wave);
+        add->click();
+    }
+    return framed(w);
+}
+
 // The Assetbook plug-in's frame as the host shows it; its dialogs are drawn by opening them from the
 // frame (open() presses what opens one) with a modal handler that takes their picture.
 QPixmap assetbookFrame(TMainWindow &w)
@@ -564,6 +584,9 @@ std::vector<View> views()
              TPrintSequence form(nullptr, &choice);
              return framed(form);
          }},
+        {"TecgAutoFrame", [](TMainWindow &w) { return cardioplanFrame(w); }},
+        {"TfrmTitleEdit", [](TMainWindow &) { TfrmTitleEdit editor(nullptr, "WARD 4", "DEFIB CHECK"); return framed(editor); }},
+        {"TfrmDuplicateWave", [](TMainWindow &) { TfrmDuplicateWave question(nullptr); return framed(question); }},
         {"TAssetbookFrame", [](TMainWindow &w) { return assetbookFrame(w); }},
         {"TfrmOptions-Assetbook", [](TMainWindow &w) { return assetbookDialog(w, [](QWidget &f) { f.findChild<QPushButton *>("btnOptions")->click(); }); }},
         {"TEquipRecImportOptions", [](TMainWindow &w) { return assetbookDialog(w, [](QWidget &f) { f.findChild<QPushButton *>("btnImport")->click(); }); }},
