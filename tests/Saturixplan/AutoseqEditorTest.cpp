@@ -7,6 +7,7 @@
 #include "Platform/TIniFile.h"
 #include "Plugins/Perfuvaplan/TesterDropBar.h"
 #include "Plugins/Saturixplan/TSaturixAutoseqEditor.h"
+#include "Plugins/Saturixplan/TSaturixTableEditor.h"
 #include "tests/Saturixplan/EditorFixture.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalScript.h"
@@ -609,4 +610,32 @@ TEST_F(AutoseqEditorTest, AnEmptyManualSequencePrintsTheEditsAndOneEmptyLine)
     EXPECT_EQ("Title 2: ", pages[0].texts[2].text);
     EXPECT_EQ("              ", pages[0].texts[4].text.substr(0, 14));
     EXPECT_TRUE(record.getTitle1().empty());
+}
+
+TEST_F(AutoseqEditorTest, BothPrintoutsWriteAPdf)
+{
+    auto editor = open();
+    addTests(*editor, {1, 2, 3});
+    const std::string sequencePdf = path("sequence.pdf");
+    auto previous = kv::setCurrentPrinter(kv::makeQtPrinter(sequencePdf));
+    {
+        kvtest::ModalScript dialogs;
+        dialogs.expectResult("QPrintDialog", kv::mrOk);
+        editor->tbPrintClick();
+    }
+    const std::string listingPdf = path("listing.pdf");
+    kv::setCurrentPrinter(kv::makeQtPrinter(listingPdf));
+    {
+        const int row = 0;
+        TSaturixTableEditor tableEditor(nullptr, &editor->tests, row);
+        kvtest::ModalScript dialogs;
+        dialogs.expectResult("QPrintDialog", kv::mrOk);
+        tableEditor.btnPrintClick();
+    }
+    kv::setCurrentPrinter(std::move(previous));
+    for (const std::string &pdf : {sequencePdf, listingPdf}) {
+        const std::string bytes = readFile(pdf.substr(dir().size()));
+        EXPECT_EQ(0u, bytes.find("%PDF")) << pdf;
+        EXPECT_NE(std::string::npos, bytes.find("/Type /Page")) << pdf;
+    }
 }
