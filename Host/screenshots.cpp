@@ -693,6 +693,16 @@ bool copyTree(const QString &from, const QString &to)
     return true;
 }
 
+// Copies the files of a folder that the target does not hold yet: the pulse oximeter data files
+// may already have been copied into the program's Data folder by hand.
+bool copyNewFiles(const QString &from, const QString &to)
+{
+    for (const QFileInfo &file : QDir(from).entryInfoList(QDir::Files))
+        if (!QFile::exists(to + "/" + file.fileName()) && !QFile::copy(file.filePath(), to + "/" + file.fileName()))
+            return false;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -717,7 +727,7 @@ int main(int argc, char **argv)
     if (!copyTree(fixtures, work.path()) || !copyTree(programDir + "/Data", work.path() + "/Data") ||
         !copyTree(fixtures + "/../../editor/Data", work.path() + "/Data") ||
         !copyTree(fixtures + "/../../Reportloom", work.path() + "/ReportloomFixtures") ||
-        !copyTree(fixtures + "/../../Saturixplan/Data", work.path() + "/Data")) {
+        !copyNewFiles(fixtures + "/../../Saturixplan/Data", work.path() + "/Data")) {
         std::fprintf(stderr, "kvscreenshots: could not copy the fixture data\n");
         return 1;
     }
