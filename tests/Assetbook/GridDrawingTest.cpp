@@ -204,3 +204,26 @@ TEST_F(GridDrawing, TheEditorsProcedureListIsDrawnLikeTheGridAndItsTitleColumnFi
         EXPECT_EQ(list.viewport()->width(), list.columnWidth(0) + list.columnWidth(1)) << width;
     }
 }
+
+TEST_F(GridDrawing, ColumnsTakeTheirSavedWidthsOrAShareOfTheGridThatFitsTheirTexts)
+{
+    writeList({record({"ICU-0001", "Infusion pump with a long description"}, 2)});
+    {
+        auto frame = shownFrame();
+        QHeaderView &header = *frame->tblEqRec->horizontalHeader();
+        const int share = frame->tblEqRec->width() / (header.count() + 1);
+        const QFontMetrics metrics(header.font());
+        for (int column = 0; column < header.count(); ++column) {
+            SCOPED_TRACE(column);
+            const QString title = header.model()->headerData(column, Qt::Horizontal).toString();
+            EXPECT_GE(header.sectionSize(column), share);
+            EXPECT_GE(header.sectionSize(column), metrics.horizontalAdvance(title) + 8 + 10) << "title and arrow";
+            const QString cell = frame->tblEqRec->model()->index(0, column).data().toString();
+            EXPECT_GE(header.sectionSize(column), frame->tblEqRec->fontMetrics().horizontalAdvance(cell) + 6);
+        }
+        header.resizeSection(2, 40); // the user narrows the description
+        frame->BtnExitClick();
+    }
+    auto frame = shownFrame();
+    EXPECT_EQ(40, frame->tblEqRec->horizontalHeader()->sectionSize(2)) << "a width the user chose is kept";
+}
