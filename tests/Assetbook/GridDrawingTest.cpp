@@ -1,14 +1,20 @@
 // How the equipment grid and the editor's procedure list look on screen, read back from their
 // pixels: striped rows, lines between columns only and one closing the list, the highlight, and the
-// sort arrow beside its title or at the cell's right edge.
+// sort arrow beside its title or at the cell's right edge; the column widths and the search fonts.
 
 #include "tests/Assetbook/AssetbookFixture.h"
 
 #include "Plugins/Assetbook/SortArrowHeader.h"
 #include "Plugins/Assetbook/TfrmEqRecEditor.h"
+#include "tests/support/ModalScript.h"
 
 #include <QHeaderView>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -226,4 +232,33 @@ TEST_F(GridDrawing, ColumnsTakeTheirSavedWidthsOrAShareOfTheGridThatFitsTheirTex
     }
     auto frame = shownFrame();
     EXPECT_EQ(40, frame->tblEqRec->horizontalHeader()->sectionSize(2)) << "a width the user chose is kept";
+}
+
+TEST_F(GridDrawing, OnlyTheSearchCaptionIsBold)
+{
+    writeList({});
+    auto frame = shownFrame();
+    EXPECT_TRUE(frame->grpSearch->font().bold());
+    for (const QWidget *w : std::initializer_list<const QWidget *>{frame->lblDescSearch, frame->lblGeneralSearch,
+                                                                   frame->txtModelSearch, frame->btnSearch})
+        EXPECT_FALSE(w->font().bold()) << w->objectName().toStdString();
+}
+
+TEST_F(GridDrawing, AColumnThatOptionsGiveAnotherFieldFitsItsTitle)
+{
+    writeList({record({"ICU-0001", "Pump", "Medline", "IP-7", "Ward 3"}, 1)});
+    auto frame = shownFrame();
+    QHeaderView &header = *frame->tblEqRec->horizontalHeader();
+    header.resizeSection(4, 30); // Model, narrowed by the user
+    header.resizeSection(1, 30); // Control Number, likewise
+    kvtest::ModalScript dialogs;
+    dialogs.expect("TfrmOptions", [](QDialog &d) {
+        kvtest::child<QCheckBox>(d, "chkModel")->setChecked(false);
+        kvtest::child<QPushButton>(d, "btnOK")->click();
+    });
+    frame->btnOptionsClick();
+    ASSERT_EQ("Test Procedure", header.model()->headerData(4, Qt::Horizontal).toString().toStdString());
+    const QFontMetrics metrics(header.font());
+    EXPECT_GE(header.sectionSize(4), metrics.horizontalAdvance("Test Procedure") + 8 + 10);
+    EXPECT_EQ(30, header.sectionSize(1)) << "a column that still shows its field keeps its width";
 }
