@@ -35,6 +35,8 @@
 #include "Plugins/Reportloom/TTestReportDisplayForm.h"
 #include "PluginComponents/TPrintSequence.h"
 #include "Plugins/Guardplan/TFrmSafetyTitleEditor.h"
+#include "Plugins/Importbridge/TAutoConvertEditor.h"
+#include "Plugins/Importbridge/TReroduviOptions.h"
 #include "Plugins/Guardplan/TPageControl.h"
 #include "Plugins/Guardplan/TSafetyAutoPages.h"
 
@@ -57,6 +59,7 @@
 #include <QCheckBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTest>
@@ -405,6 +408,39 @@ QPixmap procplanEditor(TMainWindow &w)
     return picture;
 }
 
+// The Importbridge options and conversion editor over the sequence catalogue of the Importbridge
+// fixtures (copied to ImportbridgeCatalogue/, read as that folder's Data files): the options with
+// rows A5 to A7 selected, the editor over one entry and over entries with different targets.
+QPixmap importbridgeView(int view)
+{
+    const std::string programDir = kv::programDir();
+    kv::setProgramDir(programDir + "ImportbridgeCatalogue/");
+    _importOptionsStruct options{};
+    for (int k = 0; k < ConvertEntryCount; ++k)
+        setDefaultConversion(options, k);
+    options.downloadInstr = 1;
+    options.convert[4] = {5, 1, 3};
+    options.convert[5] = {6, 1, 3};
+    options.convert[6] = {7, 3, 0};
+    options.convert[20] = {21, 4, 11};
+    QPixmap picture;
+    {
+        TReroduviOptions dialog(nullptr, &options);
+        settle(dialog);
+        if (view == 0) {
+            dialog.sgConvert->setCurrentCell(4, 0);
+            dialog.sgConvert->setRangeSelected(QTableWidgetSelectionRange(4, 0, 6, 5), true);
+            picture = framed(dialog);
+        } else {
+            TAutoConvertEditor editor(&dialog, dialog.catalogue, options.convert, view == 1 ? 20 : 4,
+                                      view == 1 ? 20 : 6);
+            picture = framed(editor);
+        }
+    }
+    kv::setProgramDir(programDir);
+    return picture;
+}
+
 std::vector<View> views()
 {
     return {
@@ -527,6 +563,9 @@ std::vector<View> views()
         {"TLimitplanFrame-IEC62353", [](TMainWindow &w) { return limitplanFrame(w, 3, false); }},
         {"TLimitplanFrame-IEC61010", [](TMainWindow &w) { return limitplanFrame(w, 4, false); }},
         {"TLimitplanFrame-PopupMenuEdit", [](TMainWindow &w) { return limitplanFrame(w, 0, true); }},
+        {"TReroduviOptions", [](TMainWindow &) { return importbridgeView(0); }},
+        {"TAutoConvertEditor", [](TMainWindow &) { return importbridgeView(1); }},
+        {"TAutoConvertEditor-Mixed", [](TMainWindow &) { return importbridgeView(2); }},
     };
 }
 
@@ -567,7 +606,8 @@ int main(int argc, char **argv)
     QTemporaryDir work;
     if (!copyTree(fixtures, work.path()) || !copyTree(programDir + "/Data", work.path() + "/Data") ||
         !copyTree(fixtures + "/../../editor/Data", work.path() + "/Data") ||
-        !copyTree(fixtures + "/../../Reportloom", work.path() + "/ReportloomFixtures")) {
+        !copyTree(fixtures + "/../../Reportloom", work.path() + "/ReportloomFixtures") ||
+        !copyTree(fixtures + "/../../Importbridge/Catalogue/Data", work.path() + "/ImportbridgeCatalogue/Data")) {
         std::fprintf(stderr, "kvscreenshots: could not copy the fixture data\n");
         return 1;
     }

@@ -65,6 +65,26 @@ TReroduviOptions::TReroduviOptions(QWidget *owner, _importOptionsStruct *options
     if (catalogueLoaded_) {
         fillConvertGrid();
         fitColumns();
+        fitWidth();
+    }
+}
+
+// Without a saved width the dialog is as wide as its grid's columns need, and at least its designed
+// width, so that every column shows at first without scrolling.
+void TReroduviOptions::fitWidth()
+{
+    if (kv::TIniFile(kv::programPath(SettingsFile)).ValueExists("OPTIONS_FORM", "WIDTH"))
+        return;
+    int columns = 0;
+    for (int column = 0; column < ColumnCount; ++column)
+        columns += sgConvert->columnWidth(column);
+    const int needed = columns + 2 * sgConvert->frameWidth() +
+                       sgConvert->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sgConvert) + 2;
+    if (needed > width()) {
+        const QPoint centre = geometry().center();
+        resize(needed, height());
+        if (wasCentred_)
+            move(centre - QPoint(width() / 2, height() / 2));
     }
 }
 
@@ -269,7 +289,8 @@ void TReroduviOptions::loadLayout()
     const int height = ini.ReadInteger("OPTIONS_FORM", "HEIGHT", DefaultHeight);
     const int width = ini.ReadInteger("OPTIONS_FORM", "WIDTH", DesignWidth);
     resize(std::max(width, minimumSizeHint().width()), std::max(height - kv::titleBarHeight(*this), minimumSizeHint().height()));
-    if (top == -1 || left == -1) {
+    wasCentred_ = top == -1 || left == -1;
+    if (wasCentred_) {
         const QScreen *screen = QGuiApplication::primaryScreen();
         if (screen)
             move(screen->availableGeometry().center() - QPoint(this->width() / 2, this->height() / 2));

@@ -63,8 +63,10 @@ private:
     void loadLayout();
     void saveLayout();
     void fitColumns();
+    void fitWidth();
 
     _importOptionsStruct *options;
     bool catalogueLoaded_ = false;
     bool savedWidths_[ColumnCount] = {};
+    bool wasCentred_ = false;
 };

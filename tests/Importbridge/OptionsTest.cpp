@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -248,12 +249,15 @@ TEST_F(OptionsTest, PlacementComesFromTheSettingsFile)
 {
     copyCatalogue();
     model.loadOptions();
-    int outer = 0;
+    int width = 0;
     {
         TReroduviOptions dialog(nullptr, &model.options);
-        outer = dialog.height() + kv::titleBarHeight(dialog);
-        EXPECT_EQ(480, outer);
-        EXPECT_EQ(700, dialog.width());
+        EXPECT_EQ(480, dialog.height() + kv::titleBarHeight(dialog));
+        width = dialog.width();
+        EXPECT_LE(700, width) << "at least the designed width, wider when the columns need it";
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_EQ(0, dialog.sgConvert->horizontalScrollBar()->maximum()) << "every column in view";
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         EXPECT_NEAR(screen.center().x(), dialog.geometry().center().x(), 2) << "no saved place: centred";
         dialog.sgConvert->setColumnWidth(2, 123);
@@ -261,7 +265,7 @@ TEST_F(OptionsTest, PlacementComesFromTheSettingsFile)
     kv::TIniFile ini(path("Importbridge.ini"));
     EXPECT_EQ(123, ini.ReadInteger("CONVERT_GRID", "COL_2_WIDTH", -1));
     EXPECT_EQ(480, ini.ReadInteger("OPTIONS_FORM", "HEIGHT", -1));
-    EXPECT_EQ(700, ini.ReadInteger("OPTIONS_FORM", "WIDTH", -1));
+    EXPECT_EQ(width, ini.ReadInteger("OPTIONS_FORM", "WIDTH", -1));
     ini.WriteInteger("OPTIONS_FORM", "TOP", 40);
     ini.WriteInteger("OPTIONS_FORM", "LEFT", 30);
     ini.WriteInteger("OPTIONS_FORM", "HEIGHT", 520);
