@@ -81,10 +81,16 @@ void checkItems(const std::uint8_t *data, std::size_t size)
             model.table[i].set(i % 3 == 1 ? 'Z' : 'A', 'P', "OLD");
     }
     const int free = model.countFreeSlots();
+    const std::vector<TInstr> before = model.table;
     require(model.countItmLines() >= 1);
     const int result = model.convertCheckItems();
     require(result == 0 || result == -1);
     require(model.table.size() == 40);
+    if (result == -1) {
+        // Nothing cancels here: the file was refused and the table is as it was.
+        require(std::memcmp(before.data(), model.table.data(), before.size() * sizeof(TInstr)) == 0);
+        return;
+    }
     require(model.countFreeSlots() == free);
     std::size_t zEntries = 0;
     for (const TInstr &entry : model.table) {
