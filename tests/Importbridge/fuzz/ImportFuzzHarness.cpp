@@ -1,5 +1,6 @@
 #include "tests/Importbridge/fuzz/ImportFuzzHarness.h"
 
+#include "INSTR/InstrTableStore.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Paths.h"
 #include "Plugins/Assetbook/EquipFiles.h"
@@ -88,7 +89,7 @@ void checkItems(const std::uint8_t *data, std::size_t size)
     require(model.table.size() == 40);
     if (result == -1) {
         // Nothing cancels here: the file was refused and the table is as it was.
-        require(std::memcmp(before.data(), model.table.data(), before.size() * sizeof(TInstr)) == 0);
+        require(sameInstructionTable(before, model.table));
         return;
     }
     require(model.countFreeSlots() == free);
