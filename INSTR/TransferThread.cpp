@@ -165,7 +165,7 @@ int TtransferThread::openLinkWithoutHandshake(TDataCommClass &dataComm)
         throw;
     }
     if (!dialog->isCancelled())
-        stepBox(InitializeFailedText, "Error");
+        kv::messageBox(InitializeFailedText, "Error", kv::MB_OK | kv::MB_ICONSTOP | openBoxModality());
     return -1;
 }
 
@@ -261,8 +261,8 @@ int TtransferThread::guarded(TDataCommClass &dataComm, const char *commandWords,
         caption = "Bad Data Length";
     } catch (const ToperationCancelledException &) {
         text = "Operation Cancelled.";
-    } catch (const std::exception &) {
-        unknown = std::string("Unknown Exception on ") + commandWords;
+    } catch (const std::exception &error) {
+        unknown = showsExceptionText() ? std::string(error.what()) : std::string("Unknown Exception on ") + commandWords;
         caption = "VCL Exception";
     } catch (...) {
         unknown = std::string("Unknown Exception on ") + commandWords;
