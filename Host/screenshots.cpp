@@ -28,14 +28,19 @@
 #include "INSTR/instEdit.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
+#include "Platform/HostRecords.h"
 #include "Platform/Paths.h"
+#include "Platform/TIniFile.h"
 #include "Plugins/Reportloom/ReportFiles.h"
 #include "Plugins/Reportloom/TReportloomFrame.h"
 #include "Plugins/Reportloom/TSaveProgressForm.h"
 #include "Plugins/Reportloom/TTestReportDisplayForm.h"
 #include "PluginComponents/TPrintSequence.h"
 #include "Plugins/Guardplan/TFrmSafetyTitleEditor.h"
+#include "Plugins/Importbridge/ReroduviSearch.h"
 #include "Plugins/Importbridge/TAutoConvertEditor.h"
+#include "Plugins/Importbridge/TImportbridgeFrame.h"
+#include "Plugins/Importbridge/TReroduviForm.h"
 #include "Plugins/Importbridge/TReroduviOptions.h"
 #include "Plugins/Guardplan/TPageControl.h"
 #include "Plugins/Guardplan/TSafetyAutoPages.h"
@@ -62,6 +67,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTest>
@@ -462,6 +468,47 @@ QPixmap importbridgeView(int view)
     return picture;
 }
 
+// The Importbridge frame with a background picture (view 0) and its converter window on the fixture
+// accounts, idle (1) or as a finished import leaves it (2), in ImportbridgeCatalogue/ as program
+// directory, whose Reroduvi32 folder is the one fixed drive searched.
+QPixmap importbridgeWindow(int view)
+{
+    const std::string programDir = kv::programDir();
+    const std::string dir = programDir + "ImportbridgeCatalogue/";
+    kv::setProgramDir(dir);
+    reroduvi::setFixedDriveRoots([dir] { return std::vector<std::string>{dir}; });
+    QImage background(792, 527, QImage::Format_RGB32);
+    for (int y = 0; y < background.height(); ++y)
+        for (int x = 0; x < background.width(); ++x)
+            background.setPixel(x, y, qRgb(20 + x / 8, 60 + y / 6, 140));
+    background.save(QString::fromStdString(dir + "Background.bmp"), "BMP");
+    kv::TIniFile(dir + "KV480pc.ini").WriteString("CONFIG", "BackgroundImage", "default");
+    _hostInfoStruct host{};
+    _hostPathStruct paths{};
+    QPixmap picture;
+    {
+        TImportbridgeFrame frame(nullptr, &host, &paths);
+        frame.refreshFrame();
+        TReroduviForm &window = *frame.converterWindow();
+        if (view == 0) {
+            window.hide();
+            picture = grabbed(frame);
+        } else {
+            if (view == 2) {
+                window.PanelConvert->hide();
+                window.PanelProgress->show();
+                window.LabelProgress->setText("Import finished successfully.");
+                window.ProgressBarSave->setValue(window.ProgressBarSave->maximum());
+                window.BtnCancel->setEnabled(false);
+            }
+            picture = framed(window);
+        }
+    }
+    reroduvi::setFixedDriveRoots({});
+    kv::setProgramDir(programDir);
+    return picture;
+}
+
 std::vector<View> views()
 {
     return {
@@ -590,6 +637,9 @@ std::vector<View> views()
         {"TReroduviOptions", [](TMainWindow &) { return importbridgeView(0); }},
         {"TAutoConvertEditor", [](TMainWindow &) { return importbridgeView(1); }},
         {"TAutoConvertEditor-Mixed", [](TMainWindow &) { return importbridgeView(2); }},
+        {"TImportbridgeFrame", [](TMainWindow &) { return importbridgeWindow(0); }},
+        {"TReroduviForm", [](TMainWindow &) { return importbridgeWindow(1); }},
+        {"TReroduviForm-Finished", [](TMainWindow &) { return importbridgeWindow(2); }},
     };
 }
 
@@ -631,7 +681,8 @@ int main(int argc, char **argv)
     if (!copyTree(fixtures, work.path()) || !copyTree(programDir + "/Data", work.path() + "/Data") ||
         !copyTree(fixtures + "/../../editor/Data", work.path() + "/Data") ||
         !copyTree(fixtures + "/../../Reportloom", work.path() + "/ReportloomFixtures") ||
-        !copyTree(fixtures + "/../../Importbridge/Catalogue/Data", work.path() + "/ImportbridgeCatalogue/Data")) {
+        !copyTree(fixtures + "/../../Importbridge/Catalogue/Data", work.path() + "/ImportbridgeCatalogue/Data") ||
+        !copyTree(fixtures + "/../../Importbridge/Reroduvi32", work.path() + "/ImportbridgeCatalogue/Reroduvi32")) {
         std::fprintf(stderr, "kvscreenshots: could not copy the fixture data\n");
         return 1;
     }
