@@ -106,7 +106,6 @@ void TReroduviForm::buildForm()
     account->addStretch();
     convert->addLayout(account, 3, 0);
     convert->addWidget(BtnOptions, 3, 1);
-    PanelConvert->setMinimumHeight(std::max(PanelHeight, convert->sizeHint().height()));
 
     PanelProgress = new QWidget(this);
     PanelProgress->setObjectName("PanelProgress");
@@ -129,7 +128,10 @@ void TReroduviForm::buildForm()
     progressButtons->addWidget(BtnOK);
     progressButtons->addWidget(BtnCancel);
     progress->addLayout(progressButtons);
-    PanelProgress->setMinimumHeight(std::max(PanelHeight, progress->sizeHint().height()));
+    // The two panels lie on top of each other: one height for both, so the window keeps its size.
+    const int panelHeight = std::max({PanelHeight, convert->sizeHint().height(), progress->sizeHint().height()});
+    PanelConvert->setFixedHeight(panelHeight);
+    PanelProgress->setFixedHeight(panelHeight);
     PanelProgress->hide();
 
     BtnImport = bigButton("Import\nReroduvi32 Data", "BtnImport", this);
@@ -147,7 +149,8 @@ void TReroduviForm::buildForm()
     layout->addWidget(PanelConvert);
     layout->addWidget(PanelProgress);
     layout->addLayout(buttons);
-    resize(std::max(ClientWidth, layout->sizeHint().width()), std::max(ClientHeight, layout->sizeHint().height()));
+    // A single border: the size is fixed, grown from the design where the font needs it.
+    setFixedSize(std::max(ClientWidth, layout->sizeHint().width()), std::max(ClientHeight, layout->sizeHint().height()));
 
     connect(EditDir, &QLineEdit::textChanged, this, [this] { EditDirChange(); });
     connect(ComboAccount, &QComboBox::currentIndexChanged, this, [this] { DirChange(); });

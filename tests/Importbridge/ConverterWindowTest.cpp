@@ -222,6 +222,7 @@ protected:
 
 TEST_F(ImportRunTest, AFullImportSavesBacksUpAndUploads)
 {
+    const QSize idleSize = window().size();
     kvtest::MessageBoxScript boxes;
     boxes.expect(OverwriteQuestion, "Data will be overwritten", kv::MB_ICONWARNING, kv::IDOK);
     kvtest::ModalScript dialogs;
@@ -283,8 +284,10 @@ TEST_F(ImportRunTest, AFullImportSavesBacksUpAndUploads)
     EXPECT_TRUE(window().BtnOK->isEnabled());
     EXPECT_FALSE(window().BtnCancel->isEnabled());
     EXPECT_EQ(2044, window().ProgressBarSave->value());
+    EXPECT_EQ(idleSize, window().size()) << "the panels lie on top of each other";
     window().BtnOK->click();
     expectIdle();
+    EXPECT_EQ(idleSize, window().size());
 }
 
 TEST_F(ImportRunTest, WithoutTheDownloadTheTableComesFromTheFile)
