@@ -66,6 +66,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -96,6 +97,12 @@ struct TtransferBox {
     unsigned icon = kv::MB_ICONSTOP;
     unsigned modality = kv::MB_SYSTEMMODAL; // kv::MB_SYSTEMMODAL, kv::MB_TASKMODAL or kv::MB_APPLMODAL
 };
+
+// The box of a link exception raised while a command was exchanged, as every exchange with the
+// analyzer shows it: each link exception's fixed text and caption; any other exception "Unknown
+// Exception on " + commandWords (with ownText the exception's own text) captioned "VCL Exception";
+// anything else the same unknown text captioned "Error".
+TtransferBox linkFailureBox(const std::exception_ptr &error, const std::string &commandWords, bool ownText = false);
 
 // One command of a transfer: runs when selected, after the status text and bar position are set
 // (an empty status or a negative position leaves the dialog's as they are). The step gives 0, or

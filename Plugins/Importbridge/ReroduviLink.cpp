@@ -5,6 +5,7 @@
 #include "Communications/VSIcommClass.h"
 #include "INSTR/Communicationsselector.h"
 #include "INSTR/LinkKinds.h"
+#include "INSTR/TransferThread.h"
 #include "Platform/AnsiText.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
@@ -102,42 +103,21 @@ int linkHandshake(TDataCommClass &dataComm)
         linkBox(TimeoutText, "Error");
         return -1;
     }
-    const char *text = "Unknown Exception on Handshake Command";
-    const char *caption = "Error";
+    TtransferBox box;
     try {
         std::uint8_t block[264] = {};
         if (dataComm.getData("GKVI\r", 5, block, 1) == 0)
             return 0;
-        text = "Could not establish communications with analyzer.\nOperation Canceled.";
-    } catch (const TcommTimeoutException &) {
-        text = TimeoutText;
-    } catch (const TnoDeviceAttachedException &) {
-        text = "No Deviced Attached.\nOperation Canceled.";
-    } catch (const TinitializationException &) {
-        text = InitializeFailedText;
-    } catch (const TbadInitializationException &) {
-        text = InitializeFailedText;
-        caption = "Bad Initialization";
-    } catch (const TuninitializedCommModeException &) {
-        text = InitializeFailedText;
-        caption = "Uninitialized";
-    } catch (const TinvalidCommModuleException &) {
-        text = "Invalid communications configuration.\nOperation Canceled.";
-    } catch (const TinvalidDataLengthException &) {
-        text = "Invalid communications configuration.\nOperation Canceled.";
-        caption = "Bad Data Length";
-    } catch (const ToperationCancelledException &) {
-        text = "Operation Cancelled.";
-    } catch (const std::exception &) {
-        caption = "VCL Exception";
+        box = {"Could not establish communications with analyzer.\nOperation Canceled.", "Error"};
     } catch (...) {
+        box = linkFailureBox(std::current_exception(), "Handshake Command");
     }
     try {
         dataComm.close();
     } catch (...) {
         // The link is being given up; the box says what went wrong.
     }
-    linkBox(text, caption);
+    linkBox(box.text.c_str(), box.caption.c_str());
     return -1;
 }
 

@@ -57,6 +57,25 @@ QPushButton *bigButton(const QString &caption, const char *name, QWidget *parent
     return button;
 }
 
+void transferError()
+{
+    kv::messageBox(InternalErrorText, "Error", kv::MB_OK | kv::MB_ICONERROR);
+}
+
+// One transfer on the chosen link under the progress dialog, whose first showing starts the thread:
+// 0 when it completed (and the received data were applied), 1 when it failed or was cancelled.
+template <typename Thread, typename Request>
+int runTransfer(Request &request, const LinkChoice &link, _hostInfoStruct *hostInfo)
+{
+    link.copyTo(request);
+    TpluginfrmProgress progress(nullptr, &request);
+    Thread thread(true, hostInfo, &progress);
+    request.worker = &thread;
+    const int result = kv::showModal(progress);
+    progress.applyCompletedTransfer();
+    return result == kv::mrOk ? 0 : 1;
+}
+
 } // namespace
 
 TReroduviForm::TReroduviForm(TImportbridgeFrame *owner, _hostInfoStruct *hostInfo, _hostPathStruct *hostPaths)
@@ -390,15 +409,9 @@ int TReroduviForm::startInstrDownload()
 {
     try {
         importbridge::TdownloadInstrCommStruct request(&model.table);
-        link.copyTo(request);
-        TpluginfrmProgress progress(nullptr, &request);
-        importbridge::TdownloadInstrThread thread(true, hostInfo, &progress);
-        request.worker = &thread;
-        const int result = kv::showModal(progress);
-        progress.applyCompletedTransfer();
-        return result == kv::mrOk ? 0 : 1;
+        return runTransfer<importbridge::TdownloadInstrThread>(request, link, hostInfo);
     } catch (...) {
-        kv::messageBox(InternalErrorText, "Error", kv::MB_OK | kv::MB_ICONERROR);
+        transferError();
         return 1;
     }
 }
@@ -407,15 +420,9 @@ int TReroduviForm::startUpload()
 {
     try {
         importbridge::TuploadCommStruct request(model.table, model.procedures, model.equipRecords);
-        link.copyTo(request);
-        TpluginfrmProgress progress(nullptr, &request);
-        importbridge::TuploadThread thread(true, hostInfo, &progress);
-        request.worker = &thread;
-        const int result = kv::showModal(progress);
-        progress.applyCompletedTransfer();
-        return result == kv::mrOk ? 0 : 1;
+        return runTransfer<importbridge::TuploadThread>(request, link, hostInfo);
     } catch (...) {
-        kv::messageBox(InternalErrorText, "Error", kv::MB_OK | kv::MB_ICONERROR);
+        transferError();
         return 1;
     }
 }
