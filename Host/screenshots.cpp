@@ -28,13 +28,22 @@
 #include "INSTR/instEdit.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
+#include "Platform/HostRecords.h"
 #include "Platform/Paths.h"
+#include "Platform/TIniFile.h"
 #include "Plugins/Reportloom/ReportFiles.h"
 #include "Plugins/Reportloom/TReportloomFrame.h"
 #include "Plugins/Reportloom/TSaveProgressForm.h"
 #include "Plugins/Reportloom/TTestReportDisplayForm.h"
 #include "PluginComponents/TPrintSequence.h"
+#include "Plugins/Cardioplan/TfrmDuplicateWave.h"
+#include "Plugins/Cardioplan/TfrmTitleEdit.h"
 #include "Plugins/Guardplan/TFrmSafetyTitleEditor.h"
+#include "Plugins/Importbridge/ReroduviSearch.h"
+#include "Plugins/Importbridge/TAutoConvertEditor.h"
+#include "Plugins/Importbridge/TImportbridgeFrame.h"
+#include "Plugins/Importbridge/TReroduviForm.h"
+#include "Plugins/Importbridge/TReroduviOptions.h"
 #include "Plugins/Guardplan/TPageControl.h"
 #include "Plugins/Guardplan/TSafetyAutoPages.h"
 #include "Plugins/Assetbook/TEquipRecImportDup.h"
@@ -59,6 +68,9 @@
 #include <QCheckBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
+#include <QImage>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTest>
@@ -327,6 +339,24 @@ QPixmap safetyTitleEditor()
     return framed(editor);
 }
 
+// The Cardioplan plug-in's frame as the host shows it, with a few waveforms added to sequence 1.
+QPixmap cardioplanFrame(TMainWindow &w)
+{
+    for (QPushButton *button : w.frmHome->findChildren<QPushButton *>())
+        if (button->text() == "ECG AutoSeq.\nEditor")
+            button->click();
+    auto *frame = w.findChild<QWidget *>("ecgAutoFrame");
+    if (!frame)
+        return {};
+    auto *waveforms = frame->findChild<QListWidget *>("waveformList");
+    auto *add = frame->findChild<QPushButton *>("btnAdd");
+    for (int wave : {17, 27, 31, 37}) {
+        waveforms->setCurrentRow(wave);
+        add->click();
+    }
+    return framed(w);
+}
+
 // The Assetbook plug-in's frame as the host shows it; its dialogs are drawn by opening them from the
 // frame (open() presses what opens one) with a modal handler that takes their picture.
 QPixmap assetbookFrame(TMainWindow &w)
@@ -423,6 +453,109 @@ QPixmap procplanEditor(TMainWindow &w)
     if (frame)
         frame->findChild<QPushButton *>("BtnTPEdit")->click();
     kv::setModalHandler([](QDialog &) { return static_cast<int>(kv::mrCancel); });
+    return picture;
+}
+
+// The Importbridge options and conversion editor over the sequence catalogue of the Importbridge
+// fixtures (copied to ImportbridgeCatalogue/, read as that folder's Data files): the options with
+// rows A5 to A7 selected, the editor over one entry and over entries with different targets.
+QPixmap importbridgeView(int view)
+{
+    const std::string programDir = kv::programDir();
+    kv::setProgramDir(programDir + "ImportbridgeCatalogue/");
+    _importOptionsStruct options{};
+    for (int k = 0; k < ConvertEntryCount; ++k)
+        setDefaultConversion(options, k);
+    options.downloadInstr = 1;
+    options.convert[4] = {5, 1, 3};
+    options.convert[5] = {6, 1, 3};
+    options.convert[6] = {7, 3, 0};
+    options.convert[20] = {21, 4, 11};
+    QPixmap picture;
+    {
+        TReroduviOptions dialog(nullptr, &options);
+        settle(dialog);
+        if (view == 0) {
+            dialog.sgConvert->setCurrentCell(4, 0);
+            dialog.sgConvert->setRangeSelected(QTableWidgetSelectionRange(4, 0, 6, 5), true);
+            picture = framed(dialog);
+        } else {
+            TAutoConvertEditor editor(&dialog, dialog.catalogue, options.convert, view == 1 ? 20 : 4,
+                                      view == 1 ? 20 : 6);
+            picture = framed(editor);
+        }
+    }
+    kv::setProgramDir(programDir);
+    return picture;
+}
+
+// The Importbridge frame with a background picture (view 0) and its converter window on the fixture
+// accounts, idle (1) or as a finished import leaves it (2), in ImportbridgeCatalogue/ as program
+// directory, whose Reroduvi32 folder is the one fixed drive searched.
+QPixmap importbridgeWindow(int view)
+{
+    const std::string programDir = kv::programDir();
+    const std::string dir = programDir + "ImportbridgeCatalogue/";
+    kv::setProgramDir(dir);
+    reroduvi::setFixedDriveRoots([dir] { return std::vector<std::string>{dir}; });
+    QImage background(792, 527, QImage::Format_RGB32);
+    for (int y = 0; y < background.height(); ++y)
+        for (int x = 0; x < background.width(); ++x)
+            background.setPixel(x, y, qRgb(20 + x / 8, 60 + y / 6, 140));
+    background.save(QString::fromStdString(dir + "Background.bmp"), "BMP");
+    kv::TIniFile(dir + "KV480pc.ini").WriteString("CONFIG", "BackgroundImage", "default");
+    _hostInfoStruct host{};
+    _hostPathStruct paths{};
+    QPixmap picture;
+    {
+        TImportbridgeFrame frame(nullptr, &host, &paths);
+        frame.refreshFrame();
+        TReroduviForm &window = *frame.converterWindow();
+        if (view == 0) {
+            window.hide();
+            picture = grabbed(frame);
+        } else {
+            if (view == 2) {
+                window.PanelConvert->hide();
+                window.PanelProgress->show();
+                window.LabelProgress->setText("Import finished successfully.");
+                window.ProgressBarSave->setValue(window.ProgressBarSave->maximum());
+                window.BtnCancel->setEnabled(false);
+            }
+            picture = framed(window);
+        }
+    }
+    reroduvi::setFixedDriveRoots({});
+    kv::setProgramDir(programDir);
+    return picture;
+}
+
+// One of the Defira frame's editors, opened from its toolbar on the screenshot test table (copied
+// over the empty shipped one); the table editor shows the test of the given row and its page.
+QPixmap defiraEditor(TMainWindow &w, const char *button, int row)
+{
+    QFile::remove("Data/dfx.dat");
+    QFile::copy("Defira/dfx.dat", "Data/dfx.dat");
+    auto *frame = w.findChild<QWidget *>("DefiraplanFrame");
+    for (QPushButton *home : w.frmHome->findChildren<QPushButton *>())
+        if (frame && home->text() == "Defira\nAutosequence\nEditor")
+            home->click();
+    if (!frame)
+        return {};
+    frame->findChild<QListWidget *>("lstAutoSeq")->setCurrentRow(0);
+    QPixmap picture;
+    kv::setModalHandler([&picture, row](QDialog &d) {
+        if (auto *grid = d.findChild<TkvStringGrid *>("sgTestTable"); grid && row > 0) {
+            grid->setRow(row);
+            grid->setTopRow(std::max(1, row - 3));
+        }
+        picture = framed(d);
+        return static_cast<int>(kv::mrCancel);
+    });
+    frame->findChild<QToolButton *>(button)->click();
+    kv::setModalHandler([](QDialog &) { return static_cast<int>(kv::mrCancel); });
+    frame->hide();
+    w.frmHome->show();
     return picture;
 }
 
@@ -534,6 +667,9 @@ std::vector<View> views()
              TPrintSequence form(nullptr, &choice);
              return framed(form);
          }},
+        {"TecgAutoFrame", [](TMainWindow &w) { return cardioplanFrame(w); }},
+        {"TfrmTitleEdit", [](TMainWindow &) { TfrmTitleEdit editor(nullptr, "WARD 4", "DEFIB CHECK"); return framed(editor); }},
+        {"TfrmDuplicateWave", [](TMainWindow &) { TfrmDuplicateWave question(nullptr); return framed(question); }},
         {"TAssetbookFrame", [](TMainWindow &w) { return assetbookFrame(w); }},
         {"TfrmOptions-Assetbook", [](TMainWindow &w) { return assetbookDialog(w, [](QWidget &f) { f.findChild<QPushButton *>("btnOptions")->click(); }); }},
         {"TEquipRecImportOptions", [](TMainWindow &w) { return assetbookDialog(w, [](QWidget &f) { f.findChild<QPushButton *>("btnImport")->click(); }); }},
@@ -545,12 +681,29 @@ std::vector<View> views()
         {"TfrmEqRecEditor", [](TMainWindow &w) { return assetbookDialog(w, [](QWidget &f) { auto *t = f.findChild<QTableView *>("tblEqRec"); emit t->doubleClicked(t->model()->index(2, 1)); }); }},
         {"TProcplanFrame", [](TMainWindow &w) { return procplanFrameShown(w, 1) ? framed(w) : QPixmap(); }},
         {"TsequenceEditor-Procplan", [](TMainWindow &w) { return procplanEditor(w); }},
+        {"TDefiraAutoseqEditor", [](TMainWindow &w) { return defiraEditor(w, "tbEditAutoSeq", 0); }},
+        {"TDefiraTableEditor-Prompt", [](TMainWindow &w) { return defiraEditor(w, "tbEditTable", 1); }},
+        {"TDefiraTableEditor-Energy", [](TMainWindow &w) { return defiraEditor(w, "tbEditTable", 8); }},
+        {"TDefiraTableEditor-ChargeTime", [](TMainWindow &w) { return defiraEditor(w, "tbEditTable", 9); }},
+        {"TDefiraTableEditor-Cardioversion", [](TMainWindow &w) { return defiraEditor(w, "tbEditTable", 10); }},
+        {"TDefiraTableEditor-PacerPulse", [](TMainWindow &w) { return defiraEditor(w, "tbEditTable", 11); }},
+        {"TDefiraTableEditor-PacerLoad", [](TMainWindow &w) { return defiraEditor(w, "tbEditTable", 12); }},
+        {"TDefiraTableEditor-PacerRefractory", [](TMainWindow &w) { return defiraEditor(w, "tbEditTable", 13); }},
+        {"TDefiraTableEditor-PacerNoise", [](TMainWindow &w) { return defiraEditor(w, "tbEditTable", 14); }},
+        {"TDefiraTableEditor-PacerSensitivity", [](TMainWindow &w) { return defiraEditor(w, "tbEditTable", 15); }},
+        {"TDefiraTableEditor-AED", [](TMainWindow &w) { return defiraEditor(w, "tbEditTable", 16); }},
         {"TLimitplanFrame-IEC60601", [](TMainWindow &w) { return limitplanFrame(w, 0, false); }},
         {"TLimitplanFrame-AAMI-ES1", [](TMainWindow &w) { return limitplanFrame(w, 1, false); }},
         {"TLimitplanFrame-VDE0751", [](TMainWindow &w) { return limitplanFrame(w, 2, false); }},
         {"TLimitplanFrame-IEC62353", [](TMainWindow &w) { return limitplanFrame(w, 3, false); }},
         {"TLimitplanFrame-IEC61010", [](TMainWindow &w) { return limitplanFrame(w, 4, false); }},
         {"TLimitplanFrame-PopupMenuEdit", [](TMainWindow &w) { return limitplanFrame(w, 0, true); }},
+        {"TReroduviOptions", [](TMainWindow &) { return importbridgeView(0); }},
+        {"TAutoConvertEditor", [](TMainWindow &) { return importbridgeView(1); }},
+        {"TAutoConvertEditor-Mixed", [](TMainWindow &) { return importbridgeView(2); }},
+        {"TImportbridgeFrame", [](TMainWindow &) { return importbridgeWindow(0); }},
+        {"TReroduviForm", [](TMainWindow &) { return importbridgeWindow(1); }},
+        {"TReroduviForm-Finished", [](TMainWindow &) { return importbridgeWindow(2); }},
     };
 }
 
@@ -591,7 +744,9 @@ int main(int argc, char **argv)
     QTemporaryDir work;
     if (!copyTree(fixtures, work.path()) || !copyTree(programDir + "/Data", work.path() + "/Data") ||
         !copyTree(fixtures + "/../../editor/Data", work.path() + "/Data") ||
-        !copyTree(fixtures + "/../../Reportloom", work.path() + "/ReportloomFixtures")) {
+        !copyTree(fixtures + "/../../Reportloom", work.path() + "/ReportloomFixtures") ||
+        !copyTree(fixtures + "/../../Importbridge/Catalogue/Data", work.path() + "/ImportbridgeCatalogue/Data") ||
+        !copyTree(fixtures + "/../../Importbridge/Reroduvi32", work.path() + "/ImportbridgeCatalogue/Reroduvi32")) {
         std::fprintf(stderr, "kvscreenshots: could not copy the fixture data\n");
         return 1;
     }

@@ -8,6 +8,8 @@
 #include "Platform/Paths.h"
 #include "Platform/Shell.h"
 #include "Platform/WindowUpdate.h"
+#include "PluginComponents/SequenceFrameParts.h"
+#include "PluginComponents/TableTransferRun.h"
 #include "PluginComponents/TPrintSequence.h"
 #include "PluginComponents/TSafetycomSelectFrm.h"
 #include "PluginComponents/TSafetyfrmProgress.h"
@@ -100,44 +102,24 @@ void TSafetyAutoFrame::buildForm()
     setObjectName("SafetyAutoFrame");
     resize(792, 546);
 
-    lblAutoSequence = new QLabel("Autosequence #:", this);
-    QFont big = lblAutoSequence->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    lblAutoSequence->setFont(big);
     sequenceSelector = new TSequenceSelector(this);
-    sequenceSelector->setObjectName("sequenceSelector");
-    sequenceSelector->setMinimumWidth(sequenceSelector->fontMetrics().horizontalAdvance(
-                                          "24 - WWWWWWWWWWWWWWWWWWWW - WWWWWWWWWWWWWWWWWWWW") / 2 + 40);
-    btnAutoSeqTitle = new QPushButton("Edit Autosequence Title", this);
-    btnAutoSeqTitle->setObjectName("btnAutoSeqTitle");
-    auto *top = new QHBoxLayout;
-    top->addWidget(lblAutoSequence);
-    top->addWidget(sequenceSelector, 1);
-    top->addWidget(btnAutoSeqTitle);
+    const SequenceHeading heading = buildSequenceHeading(this, "Autosequence #:", sequenceSelector,
+                                                         "24 - WWWWWWWWWWWWWWWWWWWW - WWWWWWWWWWWWWWWWWWWW");
+    lblAutoSequence = heading.label;
+    btnAutoSeqTitle = heading.titleButton;
+    QHBoxLayout *top = heading.row;
 
     pages = new TSafetyAutoPages(this);
 
-    const auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setMinimumHeight(b->sizeHint().height());
-        return b;
-    };
-    btnRestore = button("btnRestore", "Restore\nValues");
-    btnBackup = button("btnBackup", "Backup\nValues");
-    btnUpload = button("btnUpload", "Upload\nTo KV480");
-    btnDownload = button("btnDownload", "Download\nFrom KV480");
-    btnPrint = button("btnPrint", "Print");
-    btnHelp = button("btnHelp", "Help");
-    btnExit = button("btnExit", "Return To\nMain Window");
-    btnRestore->setVisible(false);
-    btnBackup->setVisible(false);
-    auto *bottom = new QHBoxLayout;
-    for (QPushButton *b : {btnRestore, btnBackup, btnUpload, btnDownload, btnPrint, btnHelp})
-        bottom->addWidget(b);
-    bottom->addStretch();
-    bottom->addWidget(btnExit);
+    const SequenceFrameButtons buttons = buildSequenceFrameButtons(this);
+    btnRestore = buttons.restore;
+    btnBackup = buttons.backup;
+    btnUpload = buttons.upload;
+    btnDownload = buttons.download;
+    btnPrint = buttons.print;
+    btnHelp = buttons.help;
+    btnExit = buttons.exit;
+    QHBoxLayout *bottom = buttons.row;
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(7, 6, 7, 6);
@@ -289,8 +271,9 @@ void TSafetyAutoFrame::btnAutoSeqTitleClick()
 void TSafetyAutoFrame::btnRestoreClick()
 {
     int code = 0;
+    std::string path;
     try {
-        const std::string path = safetyAutoFilePath();
+        path = safetyAutoFilePath();
         std::uint32_t version = 0;
         code = readSafetyAutoFile(path.c_str(), safetyAutos().data(), SafetyAutoCount, &version);
     } catch (...) {
@@ -299,7 +282,7 @@ void TSafetyAutoFrame::btnRestoreClick()
     }
     // The records stay as they were; a file that is there but unreadable is not written over
     // until the user has changed something.
-    fileState_ = code == 0 ? FileState::Read : code == 2 ? FileState::Missing : FileState::Unreadable;
+    fileState_.read(code, path);
     if (code != 0)
         kv::messageBox(RestoreFailed, "Error", kv::MB_OK | kv::MB_ICONSTOP);
     fillSequenceSelector(ReloadCut);
@@ -310,7 +293,7 @@ void TSafetyAutoFrame::btnRestoreClick()
 bool TSafetyAutoFrame::btnBackupClick()
 {
     updateCurrentAutoSequence(selectedIndex());
-    if (fileState_ == FileState::Unreadable && !unsaved_.raised())
+    if (!fileState_.mayWrite(unsaved_.raised()))
         return true;
     int code = 1;
     try {
@@ -324,7 +307,7 @@ bool TSafetyAutoFrame::btnBackupClick()
         kv::messageBox(SaveFailed, "Error", kv::MB_OK | kv::MB_ICONSTOP);
         return false;
     }
-    fileState_ = FileState::Read;
+    fileState_.take();
     unsaved_.lower();
     return true;
 }
@@ -377,15 +360,10 @@ void TSafetyAutoFrame::btnUploadClick()
 {
     try {
         updateCurrentAutoSequence(selectedIndex());
-        // Declared in the order of creation, so that they are released in the reverse order.
-        auto request = std::make_unique<guardplan::TuploadCommStruct>(&safetyAutos());
-        if (!chooseLink(*request))
+        guardplan::TuploadCommStruct request(&safetyAutos());
+        if (!chooseLink(request))
             return;
-        auto progress = std::make_unique<TSafetyfrmProgress>(nullptr, request.get());
-        auto thread = std::make_unique<guardplan::TuploadThread>(progress.get(), hostInfo);
-        request->worker = thread.get();
-        kv::showModal(*progress);
-        progress->applyCompletedTransfer();
+        runTableTransfer<TSafetyfrmProgress, guardplan::TuploadThread>(request, hostInfo);
     } catch (...) {
         kv::messageBox(TransferFailed, "Error", kv::MB_OK | kv::MB_ICONSTOP);
     }
@@ -395,15 +373,11 @@ void TSafetyAutoFrame::btnDownloadClick()
 {
     bool completed = false;
     try {
-        auto request = std::make_unique<guardplan::TdownloadCommStruct>(&safetyAutos());
-        if (!chooseLink(*request))
+        guardplan::TdownloadCommStruct request(&safetyAutos());
+        if (!chooseLink(request))
             return;
-        auto progress = std::make_unique<TSafetyfrmProgress>(nullptr, request.get());
-        auto thread = std::make_unique<guardplan::TdownloadThread>(progress.get(), hostInfo);
-        request->worker = thread.get();
-        const int result = kv::showModal(*progress);
-        // The records take the received blocks here, on the GUI thread, once the worker has ended.
-        completed = result != 2 && progress->applyCompletedTransfer();
+        // The records take the received blocks on the GUI thread, once the worker has ended.
+        completed = runTableTransfer<TSafetyfrmProgress, guardplan::TdownloadThread>(request, hostInfo);
     } catch (...) {
         kv::messageBox(TransferFailed, "Error", kv::MB_OK | kv::MB_ICONSTOP);
     }
@@ -411,7 +385,7 @@ void TSafetyAutoFrame::btnDownloadClick()
         return;
     fillSequenceSelector(ReloadCut);
     showCurrentAutoSequence();
-    fileState_ = FileState::Read;
+    fileState_.take();
     btnBackupClick();
 }
 
