@@ -382,6 +382,18 @@ void TSaturixAutoseqEditor::loadSettings()
     splitter->setSizes({panelWidth, std::max(room - panelWidth, 1)});
 }
 
+void TSaturixAutoseqEditor::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The grids work out their default column widths again once they are shown; the form then
+    // grows to what they need.
+    for (TkvStringGrid *grid : {sgInstr, sgAutoSeq})
+        fitGridToContents(*grid);
+    growToFit();
+    for (TkvStringGrid *grid : {sgInstr, sgAutoSeq})
+        grid->resizeLastCol();
+}
+
 void TSaturixAutoseqEditor::growToFit()
 {
     if (!layout())
