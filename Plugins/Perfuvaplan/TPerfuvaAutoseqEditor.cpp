@@ -1,6 +1,7 @@
 #include "Plugins/Perfuvaplan/TPerfuvaAutoseqEditor.h"
 
 #include "Plugins/Perfuvaplan/RecordFields.h"
+#include "Plugins/Perfuvaplan/TPerfuvaTableEditor.h"
 
 #include "Components/kvcomp/TkvStringGrid.h"
 #include "Platform/AnsiText.h"
@@ -220,5 +221,6 @@ void TPerfuvaAutoseqEditor::cbChannelsChange()
 
 void TPerfuvaAutoseqEditor::editTests(int testNumber)
 {
-    (void)testNumber;
+    TPerfuvaTableEditor editor(nullptr, &tests_, testNumber);
+    kv::showModal(editor);
 }
