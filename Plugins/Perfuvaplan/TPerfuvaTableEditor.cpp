@@ -161,7 +161,6 @@ void TPerfuvaTableEditor::buildForm()
     setObjectName(Section);
     setWindowTitle("Perfuva Test Editor");
     setMinimumSize(508, 330);
-    setSizeGripEnabled(true);
     tablePath_ = kv::programPath("Data\\pfv.dat");
     settingsPath_ = kv::programPath("perfuvaeditor.ini");
 
@@ -390,8 +389,12 @@ bool TPerfuvaTableEditor::writeTable()
 void TPerfuvaTableEditor::loadSettings()
 {
     kv::TIniFile ini(settingsPath_);
-    loadFormPlacement(*this, ini, Section, {795, 590});
     sgTestTable->loadGridSettings(&ini);
+    sgTestTable->growColumnsToContents();
+    // The default width grows until every column shows whole.
+    const QMargins margins = layout()->contentsMargins();
+    const int fitting = gridFittingWidth(*sgTestTable) + margins.left() + margins.right();
+    loadFormPlacement(*this, ini, Section, {std::max(795, fitting), 590});
 }
 
 void TPerfuvaTableEditor::saveSettings()
@@ -447,6 +450,8 @@ void TPerfuvaTableEditor::fillGrid()
             row_ << kv::fromAnsi(cell);
         sgTestTable->setRowCells(row, row_);
     }
+    // Stored widths are kept; a column too narrow for its texts is widened.
+    sgTestTable->growColumnsToContents();
     sgTestTable->setUpdatesEnabled(true);
     sgTestTable->viewport()->update();
 }

@@ -110,7 +110,6 @@ TTesterAutoseqEditor::~TTesterAutoseqEditor()
 void TTesterAutoseqEditor::buildForm()
 {
     setMinimumSize(670, 270);
-    setSizeGripEnabled(true);
     auto *main = new QVBoxLayout(this);
 
     auto *top = new QHBoxLayout;
@@ -283,17 +282,22 @@ bool TTesterAutoseqEditor::loadInstrTable()
 
 void TTesterAutoseqEditor::loadSettings()
 {
-    const kv::TIniFile ini(settingsPath_);
+    kv::TIniFile ini(settingsPath_);
     const std::string &section = layout_.formName;
-    loadFormPlacement(*this, ini, section, {DefaultWidth, DefaultHeight});
-    const int total = std::max(2, width() - Splitter1->handleWidth());
+    sgInstr->loadGridSettings(&ini);
+    sgAutoSeq->loadGridSettings(&ini);
+    sgInstr->growColumnsToContents();
+    sgAutoSeq->growColumnsToContents();
+    // The default width grows until both panels show their tasks whole.
+    const int margins = QDialog::layout()->contentsMargins().left() + QDialog::layout()->contentsMargins().right();
+    const int panels = 2 * std::max(gridFittingWidth(*sgInstr), gridFittingWidth(*sgAutoSeq));
+    const int fitting = panels + Splitter1->handleWidth() + margins;
+    loadFormPlacement(*this, ini, section, {std::max(DefaultWidth, fitting), DefaultHeight});
+    const int total = std::max(2, width() - margins - Splitter1->handleWidth());
     const int panel = std::clamp(ini.ReadInteger(section, "PANELLEFT_WIDTH", width() / 2), 1, total - 1);
     Splitter1->setSizes({panel, total - panel});
     const int filter = ini.ReadInteger(section, "FILTER_TESTTYPE", 0);
     cbFilterType->setCurrentIndex(filter >= 0 && filter < cbFilterType->count() ? filter : 0);
-    kv::TIniFile grids(settingsPath_);
-    sgInstr->loadGridSettings(&grids);
-    sgAutoSeq->loadGridSettings(&grids);
 }
 
 void TTesterAutoseqEditor::saveSettings()
@@ -518,6 +522,8 @@ void TTesterAutoseqEditor::fillInstrGrid()
     for (int position = 0; position < shown; ++position)
         sgInstr->setRowCells(position + 1, testCells(sgInstr->getDispLst(position)));
     sgInstr->setSelLstSize();
+    // Stored widths are kept; a column too narrow for its texts is widened.
+    sgInstr->growColumnsToContents();
     sgInstr->setUpdatesEnabled(true);
     sgInstr->viewport()->update();
 }
@@ -532,6 +538,7 @@ void TTesterAutoseqEditor::fillAutoSeqGrid()
     for (std::size_t position = 0; position < steps_.size(); ++position)
         sgAutoSeq->setRowCells(int(position) + 1, stepCells(int(position)));
     sgAutoSeq->setSelLstSize();
+    sgAutoSeq->growColumnsToContents();
     sgAutoSeq->setUpdatesEnabled(true);
     selectCurrentRow(sgAutoSeq);
     sgAutoSeq->viewport()->update();

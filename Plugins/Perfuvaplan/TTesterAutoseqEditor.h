@@ -113,7 +113,7 @@ public:
     const TesterRecord &workRecord() const { return workRecord_; }
     const testersteps::StepList &steps() const { return steps_; }
     int dropRow() const;
-    const TesterEditorLayout &layout() const { return layout_; }
+    const TesterEditorLayout &editorLayout() const { return layout_; }
 
     // Controls, named as the form names them.
     QLineEdit *txtTitle1;

@@ -11,6 +11,7 @@
 #include "Plugins/Perfuvaplan/TesterDropBar.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/RecordingPrinter.h"
+#include "tests/support/Usability.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -336,8 +337,11 @@ TEST_F(AutoseqEditorTest, AChannelChangeKeepsTheTestsAndStoresTheNewHead)
 TEST_F(AutoseqEditorTest, OKWritesTheWorkingCopyAndCancelOnlyTheSettings)
 {
     const TPerAutoSeq original = record("OLD ONE", "OLD TWO", {4}, 2);
+    int width = 0;
     {
         auto editor = open(original);
+        editor->resize(editor->width() + 10, 500);
+        width = editor->width();
         editor->txtTitle1->setText("NEW TITLE");
         editor->cbTesterPort->setCurrentIndex(5);
         selectTests(*editor, {2});
@@ -348,13 +352,15 @@ TEST_F(AutoseqEditorTest, OKWritesTheWorkingCopyAndCancelOnlyTheSettings)
     }
     kv::TIniFile ini(path("perfuvaeditor.ini"));
     EXPECT_EQ(2, ini.ReadInteger("PerfuvaAutoseqEditor", "FILTER_TESTTYPE", -1));
-    EXPECT_EQ(795, ini.ReadInteger("PerfuvaAutoseqEditor", "WIDTH", -1));
+    EXPECT_EQ(width, ini.ReadInteger("PerfuvaAutoseqEditor", "WIDTH", -1));
+    EXPECT_EQ(500, ini.ReadInteger("PerfuvaAutoseqEditor", "HEIGHT", -1));
     EXPECT_EQ(0, ini.ReadInteger("PerfuvaAutoseqEditor", "WINDOWSTATE", -1));
     EXPECT_TRUE(ini.ValueExists("PerfuvaAutoseqEditor", "PANELLEFT_WIDTH"));
     EXPECT_TRUE(ini.SectionExists("sgInstr"));
     EXPECT_TRUE(ini.SectionExists("sgAutoSeq"));
 
     auto editor = open(original);
+    EXPECT_EQ(QSize(width, 500), editor->size()) << "the placement comes back";
     EXPECT_EQ(2, editor->cbFilterType->currentIndex()) << "the filter comes back";
     EXPECT_EQ(10, editor->sgInstr->getDispLstSize());
     editor->txtTitle2->clear();
@@ -376,7 +382,8 @@ TEST_F(AutoseqEditorTest, SettingsThatAreNoNumbersTakeTheirDefaults)
     writeFile("perfuvaeditor.ini", "[PerfuvaAutoseqEditor]\r\nTOP=x\r\nLEFT=\r\nHEIGHT=tall\r\nWIDTH=-1\r\n"
                                    "FILTER_TESTTYPE=99\r\nPANELLEFT_WIDTH=-5\r\n");
     auto editor = open(TPerAutoSeq());
-    EXPECT_EQ(QSize(795, 590), editor->size());
+    EXPECT_EQ(590, editor->height());
+    EXPECT_GE(editor->width(), 795) << "the default width, grown to show the tasks whole";
     EXPECT_EQ(0, editor->cbFilterType->currentIndex());
     EXPECT_GT(editor->PanelLeft->width(), 0);
 }
@@ -517,4 +524,16 @@ TEST_F(AutoseqEditorTest, ThePrintRepeatsItsTopBlockOnEveryPage)
     EXPECT_EQ("1" + std::string(36, ' ') + "HEAD 0", printer.pages()[0].texts[6].text.substr(0, 43));
     EXPECT_EQ(4u, printer.pages()[0].texts.size() - 6);
     EXPECT_EQ(3u, printer.pages()[1].texts.size() - 6);
+}
+
+TEST_F(AutoseqEditorTest, TheFormIsUsableWithNoTestsAndWithEleven)
+{
+    for (int tests : {0, 11}) {
+        std::vector<int> list;
+        for (int n = 0; n < tests; ++n)
+            list.push_back(n);
+        std::remove(path("perfuvaeditor.ini").c_str()); // the default size, not the last session's
+        auto editor = open(record("INFUSION CHECK", "BAY 2", list));
+        EXPECT_EQ(std::vector<std::string>{}, kvtest::usabilityProblems(*editor)) << tests << " tests";
+    }
 }

@@ -10,6 +10,7 @@
 #include "Plugins/Perfuvaplan/TesterListingPrint.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/RecordingPrinter.h"
+#include "tests/support/Usability.h"
 #include "tests/support/UnreadableFile.h"
 
 #include <QApplication>
@@ -419,4 +420,16 @@ TEST_F(TableEditorTest, SettingsAreKeptInTheirSection)
     EXPECT_EQ(QSize(700, 400), editor->size());
     EXPECT_EQ(123, editor->sgTestTable->ColWidths(1));
     EXPECT_EQ(-1, editor->sgTestTable->sortCol);
+}
+
+TEST_F(TableEditorTest, EveryPageIsUsableBrowsingAndEditing)
+{
+    for (int test : {1, 3, 4}) {
+        for (bool edit : {false, true}) {
+            auto editor = edit ? editing(test) : open();
+            editor->sgTestTable->setRow(test);
+            editor->showTest(test);
+            EXPECT_EQ(std::vector<std::string>{}, kvtest::usabilityProblems(*editor)) << "test " << test << (edit ? " editing" : "");
+        }
+    }
 }
