@@ -4,6 +4,7 @@
 #include "Plugins/Perfuvaplan/RecordFields.h"
 #include "Plugins/Perfuvaplan/TesterFormPlacement.h"
 #include "Plugins/Perfuvaplan/TesterListingPrint.h"
+#include "Plugins/Perfuvaplan/TesterTableFile.h"
 
 #include "Components/kvcomp/TkvStringGrid.h"
 #include "Platform/AnsiText.h"
@@ -28,7 +29,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 namespace {
 
@@ -234,30 +234,40 @@ void TPerfuvaTableEditor::buildForm()
     main->addLayout(bottom);
 }
 
+// Three value rows on the left; the tolerance and the two limits it gives on the right.
+struct EditRow {
+    const char *label;
+    QLineEdit *edit;
+    const char *unit;
+};
+
+static void layOutLimitPage(QWidget *page, const EditRow (&rows)[3], QComboBox *tolerance, QLabel *lower, QLabel *upper)
+{
+    auto *form = new QGridLayout(page);
+    const std::pair<const char *, QWidget *> right[3] = {{"Tolerance:", tolerance}, {"Lower Limit:", lower},
+                                                         {"Upper Limit:", upper}};
+    for (int r = 0; r < 3; ++r) {
+        form->addWidget(new QLabel(rows[r].label, page), r, 0);
+        form->addWidget(withUnit(rows[r].edit, rows[r].unit, page), r, 1);
+        form->addWidget(new QLabel(right[r].first, page), r, 2);
+        form->addWidget(right[r].second, r, 3);
+    }
+    form->setRowStretch(3, 1);
+}
+
 QWidget *TPerfuvaTableEditor::buildRatePage()
 {
     auto *page = new QWidget(pgInstrPanel);
     page->setObjectName("pgRate");
-    auto *form = new QGridLayout(page);
     txtRateRate = edit("txtRateRate", "Rate", page);
     txtRateVTBI = edit("txtRateVTBI", "VTBI", page);
     txtRateTestTime = edit("txtRateTestTime", "Test Time", page);
     cbRateTol = list("cbRateTol", ToleranceItems, page);
     lblRateLower = limitLabel("lblRateLower", page);
     lblRateUpper = limitLabel("lblRateUpper", page);
-    form->addWidget(new QLabel("Set Rate:", page), 0, 0);
-    form->addWidget(withUnit(txtRateRate, "ml/h", page), 0, 1);
-    form->addWidget(new QLabel("Set VTBI:", page), 1, 0);
-    form->addWidget(withUnit(txtRateVTBI, "ml", page), 1, 1);
-    form->addWidget(new QLabel("Test Time:", page), 2, 0);
-    form->addWidget(withUnit(txtRateTestTime, "sec", page), 2, 1);
-    form->addWidget(new QLabel("Tolerance:", page), 0, 2);
-    form->addWidget(cbRateTol, 0, 3);
-    form->addWidget(new QLabel("Lower Limit:", page), 1, 2);
-    form->addWidget(lblRateLower, 1, 3);
-    form->addWidget(new QLabel("Upper Limit:", page), 2, 2);
-    form->addWidget(lblRateUpper, 2, 3);
-    form->setRowStretch(3, 1);
+    layOutLimitPage(page, {{"Set Rate:", txtRateRate, "ml/h"}, {"Set VTBI:", txtRateVTBI, "ml"},
+                           {"Test Time:", txtRateTestTime, "sec"}},
+                    cbRateTol, lblRateLower, lblRateUpper);
     return page;
 }
 
@@ -265,7 +275,6 @@ QWidget *TPerfuvaTableEditor::buildPCAPage()
 {
     auto *page = new QWidget(pgInstrPanel);
     page->setObjectName("pgPCA");
-    auto *form = new QGridLayout(page);
     txtVol = edit("txtVol", "Bolus Volume", page);
     txtLockout = edit("txtLockout", "Lockout", page);
     txtLockout->setMaxLength(3);
@@ -273,19 +282,9 @@ QWidget *TPerfuvaTableEditor::buildPCAPage()
     cbPCATol = list("cbPCATol", ToleranceItems, page);
     lblPCALower = limitLabel("lblPCALower", page);
     lblPCAUpper = limitLabel("lblPCAUpper", page);
-    form->addWidget(new QLabel("Bolus Vol.:", page), 0, 0);
-    form->addWidget(withUnit(txtVol, "ml", page), 0, 1);
-    form->addWidget(new QLabel("Lockout:", page), 1, 0);
-    form->addWidget(withUnit(txtLockout, "min", page), 1, 1);
-    form->addWidget(new QLabel("Test Time:", page), 2, 0);
-    form->addWidget(withUnit(txtPCATestTime, "sec", page), 2, 1);
-    form->addWidget(new QLabel("Tolerance:", page), 0, 2);
-    form->addWidget(cbPCATol, 0, 3);
-    form->addWidget(new QLabel("Lower Limit:", page), 1, 2);
-    form->addWidget(lblPCALower, 1, 3);
-    form->addWidget(new QLabel("Upper Limit:", page), 2, 2);
-    form->addWidget(lblPCAUpper, 2, 3);
-    form->setRowStretch(3, 1);
+    layOutLimitPage(page, {{"Bolus Vol.:", txtVol, "ml"}, {"Lockout:", txtLockout, "min"},
+                           {"Test Time:", txtPCATestTime, "sec"}},
+                    cbPCATol, lblPCALower, lblPCAUpper);
     return page;
 }
 
@@ -344,14 +343,9 @@ bool TPerfuvaTableEditor::loadTable()
 {
     tests_.clear();
     holdsTable_ = false;
-    std::vector<std::uint8_t> image(5280, 0);
-    std::ifstream file(tablePath_, std::ios::binary);
-    if (!file) {
-        kv::messageBox("Could not open proprietary instruction data file for reading.", "Error Opening File",
-                       kv::MB_OK | kv::MB_ICONERROR);
+    std::vector<std::uint8_t> image;
+    if (!readTesterTable(tablePath_, 5280, image))
         return false;
-    }
-    file.read(reinterpret_cast<char *>(image.data()), std::streamsize(image.size()));
     for (int n = 0; n < TestCount; ++n) {
         TPerInstr test;
         std::copy_n(image.begin() + std::ptrdiff_t(TableOffset + std::size_t(n) * TPerInstr::Size), TPerInstr::Size,

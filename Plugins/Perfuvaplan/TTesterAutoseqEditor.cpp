@@ -3,6 +3,7 @@
 #include "Plugins/Perfuvaplan/RecordFields.h"
 #include "Plugins/Perfuvaplan/TesterDropBar.h"
 #include "Plugins/Perfuvaplan/TesterFormPlacement.h"
+#include "Plugins/Perfuvaplan/TesterTableFile.h"
 
 #include "Components/kvcomp/TkvStringGrid.h"
 #include "Platform/AnsiText.h"
@@ -31,7 +32,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <fstream>
 
 namespace {
 
@@ -267,14 +267,9 @@ bool TTesterAutoseqEditor::loadInstrTable()
 {
     clearTable();
     tableRead_ = false;
-    std::vector<std::uint8_t> image(instrument_.tableSize, 0);
-    std::ifstream file(tablePath_, std::ios::binary);
-    if (!file) {
-        kv::messageBox("Could not open proprietary instruction data file for reading.", "Error Opening File",
-                       kv::MB_OK | kv::MB_ICONERROR);
+    std::vector<std::uint8_t> image;
+    if (!readTesterTable(tablePath_, instrument_.tableSize, image))
         return false;
-    }
-    file.read(reinterpret_cast<char *>(image.data()), std::streamsize(image.size()));
     takeTable(image);
     tableRead_ = true;
     return true;
