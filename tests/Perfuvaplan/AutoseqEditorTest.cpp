@@ -537,3 +537,16 @@ TEST_F(AutoseqEditorTest, TheFormIsUsableWithNoTestsAndWithEleven)
         EXPECT_EQ(std::vector<std::string>{}, kvtest::usabilityProblems(*editor)) << tests << " tests";
     }
 }
+
+TEST_F(AutoseqEditorTest, SlotsTheAnalyzerNeverWroteShowNoTask)
+{
+    // The shipped table: every slot 00 00 and 42 x 0xFF.
+    std::string table;
+    for (int k = 0; k < 120; ++k)
+        table += std::string(2, '\0') + std::string(42, '\xFF');
+    writeFile("Data/pfv.dat", table);
+    auto editor = open(TPerAutoSeq());
+    EXPECT_EQ("", editor->sgAutoSeq->Cells(4, 1).toStdString());
+    EXPECT_EQ("", editor->sgInstr->Cells(3, 1).toStdString());
+    EXPECT_EQ("Type Undefined", editor->sgInstr->Cells(1, 1).toStdString());
+}
