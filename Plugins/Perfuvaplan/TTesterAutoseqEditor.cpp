@@ -726,7 +726,18 @@ bool TTesterAutoseqEditor::eventFilter(QObject *watched, QEvent *event)
         if (grid != sgAutoSeq)
             break;
         switch (event->type()) {
-        case QEvent::DragEnter:
+        case QEvent::DragEnter: {
+            // Entering is always allowed, or the grid would hear nothing more of a drag that starts
+            // on a row of its own; each position is decided as the drag moves.
+            auto *enter = static_cast<QDragEnterEvent *>(event);
+            if (enter->mimeData()->hasFormat(DragFormat)) {
+                sgAutoSeqDragOver(enter->source(), enter->position().toPoint());
+                enter->acceptProposedAction();
+            } else {
+                enter->ignore();
+            }
+            return true;
+        }
         case QEvent::DragMove: {
             auto *drag = static_cast<QDragMoveEvent *>(event);
             if (drag->mimeData()->hasFormat(DragFormat)
