@@ -6,7 +6,10 @@
 #include "Components/kvcomp/TkvStringGrid.h"
 #include "Platform/TIniFile.h"
 #include "Plugins/Perfuvaplan/RecordFields.h"
+#include "Plugins/Perfuvaplan/TPerfuvaAutoseqEditor.h"
 #include "Plugins/Perfuvaplan/TPerfuvaTableEditor.h"
+#include "Platform/Paths.h"
+#include "Platform/Shell.h"
 #include "Plugins/Perfuvaplan/TesterListingPrint.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/RecordingPrinter.h"
@@ -431,5 +434,33 @@ TEST_F(TableEditorTest, EveryPageIsUsableBrowsingAndEditing)
             editor->showTest(test);
             EXPECT_EQ(std::vector<std::string>{}, kvtest::usabilityProblems(*editor)) << "test " << test << (edit ? " editing" : "");
         }
+    }
+}
+
+TEST_F(TableEditorTest, BothEditorsOpenTheirHelpTopics)
+{
+    std::vector<kv::ShellCall> calls;
+    const kv::ShellHook previous = kv::setShellHook([&calls](const kv::ShellCall &call) {
+        calls.push_back(call);
+        return true;
+    });
+    {
+        auto table = open();
+        table->tbHelp->click();
+    }
+    {
+        const TPerAutoSeq fresh;
+        TesterRecord record(fresh.bytes.begin(), fresh.bytes.end());
+        TPerfuvaAutoseqEditor editor(nullptr, perfuvaInstrument(), &record, 1);
+        editor.tbHelp1->click();
+        editor.tbHelp2->click();
+    }
+    kv::setShellHook(previous);
+    ASSERT_EQ(3u, calls.size());
+    const std::vector<std::string> topics = {"TestTableEditor.html", "Stepplan.html", "Stepplan.html"};
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(kv::ShellCall::HtmlHelp, calls[i].kind);
+        EXPECT_EQ(kv::programPath("PerfuvaEditorHelp.chm"), calls[i].target);
+        EXPECT_EQ(topics[i], calls[i].topic);
     }
 }
