@@ -272,3 +272,30 @@ TEST_F(AutoseqEditorTest, ThePrintHasTitleAndPortLinesAndNoChannels)
     ASSERT_FALSE(installed->printer().pages().empty());
     EXPECT_EQ("KV480 Defira Autosequence #7", installed->printer().pages()[0].texts[0].text);
 }
+
+TEST_F(AutoseqEditorTest, DropsInsertAndMoveAnyStep)
+{
+    auto editor = open(withSteps(20));
+    editor->resize(795, 590);
+    QApplication::processEvents();
+    const auto rowPoint = [&editor](int row) {
+        editor->sgAutoSeq->setTopRow(std::max(1, row - 2));
+        return editor->sgAutoSeq->CellRect(1, row).center();
+    };
+    selectTests(*editor, 1, 5);
+    EXPECT_FALSE(editor->sgAutoSeqDragOver(editor->sgInstr, rowPoint(3))) << "20 + 5 is too many";
+    selectTests(*editor, 8, 4); // tests 8 to 11
+    ASSERT_TRUE(editor->sgAutoSeqDragOver(editor->sgInstr, rowPoint(1))) << "even before the first step";
+    editor->sgAutoSeqDragDrop(editor->sgInstr, rowPoint(1));
+    ASSERT_EQ(24u, editor->steps().size());
+    EXPECT_EQ((testersteps::StepList{7, 8, 9, 10, 100}), testersteps::StepList(editor->steps().begin(), editor->steps().begin() + 5));
+
+    // Inside the step list: any unselected row takes the selected steps, the first one included.
+    editor->sgAutoSeq->deselectAll();
+    editor->sgAutoSeq->selectRow(1);
+    EXPECT_FALSE(editor->sgAutoSeqDragOver(editor->sgAutoSeq, rowPoint(1))) << "a selected row takes no drop";
+    ASSERT_TRUE(editor->sgAutoSeqDragOver(editor->sgAutoSeq, rowPoint(6)));
+    editor->sgAutoSeqDragDrop(editor->sgAutoSeq, rowPoint(6));
+    EXPECT_EQ((testersteps::StepList{8, 9, 10, 100, 7, 101}), testersteps::StepList(editor->steps().begin(), editor->steps().begin() + 6));
+    EXPECT_EQ(24u, editor->steps().size());
+}
