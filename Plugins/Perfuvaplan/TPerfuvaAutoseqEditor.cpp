@@ -24,6 +24,7 @@ TesterEditorLayout perfuvaEditorLayout()
     layout.maxSteps = 13;
     layout.printHeading = "KV480 Perfuva Autosequence #";
     layout.helpTopic = "Stepplan.html";
+    layout.fitColumnsToTexts = true;
     return layout;
 }
 

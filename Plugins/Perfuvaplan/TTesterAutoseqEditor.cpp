@@ -284,13 +284,16 @@ void TTesterAutoseqEditor::loadSettings()
     const std::string &section = layout_.formName;
     sgInstr->loadGridSettings(&ini);
     sgAutoSeq->loadGridSettings(&ini);
-    sgInstr->growColumnsToContents();
-    sgAutoSeq->growColumnsToContents();
-    // The default width grows until both panels show their tasks whole.
     const int margins = QDialog::layout()->contentsMargins().left() + QDialog::layout()->contentsMargins().right();
-    const int panels = 2 * std::max(gridFittingWidth(*sgInstr), gridFittingWidth(*sgAutoSeq));
-    const int fitting = panels + Splitter1->handleWidth() + margins;
-    loadFormPlacement(*this, ini, section, {std::max(DefaultWidth, fitting), DefaultHeight});
+    int defaultWidth = DefaultWidth;
+    if (layout_.fitColumnsToTexts) {
+        sgInstr->growColumnsToContents();
+        sgAutoSeq->growColumnsToContents();
+        // The default width grows until both panels show their tasks whole.
+        const int panels = 2 * std::max(gridFittingWidth(*sgInstr), gridFittingWidth(*sgAutoSeq));
+        defaultWidth = std::max(DefaultWidth, panels + Splitter1->handleWidth() + margins);
+    }
+    loadFormPlacement(*this, ini, section, {defaultWidth, DefaultHeight});
     const int total = std::max(2, width() - margins - Splitter1->handleWidth());
     const int panel = std::clamp(ini.ReadInteger(section, "PANELLEFT_WIDTH", width() / 2), 1, total - 1);
     Splitter1->setSizes({panel, total - panel});
@@ -521,7 +524,8 @@ void TTesterAutoseqEditor::fillInstrGrid()
         sgInstr->setRowCells(position + 1, testCells(sgInstr->getDispLst(position)));
     sgInstr->setSelLstSize();
     // Stored widths are kept; a column too narrow for its texts is widened.
-    sgInstr->growColumnsToContents();
+    if (layout_.fitColumnsToTexts)
+        sgInstr->growColumnsToContents();
     sgInstr->setUpdatesEnabled(true);
     sgInstr->viewport()->update();
 }
@@ -536,7 +540,8 @@ void TTesterAutoseqEditor::fillAutoSeqGrid()
     for (std::size_t position = 0; position < steps_.size(); ++position)
         sgAutoSeq->setRowCells(int(position) + 1, stepCells(int(position)));
     sgAutoSeq->setSelLstSize();
-    sgAutoSeq->growColumnsToContents();
+    if (layout_.fitColumnsToTexts)
+        sgAutoSeq->growColumnsToContents();
     sgAutoSeq->setUpdatesEnabled(true);
     selectCurrentRow(sgAutoSeq);
     sgAutoSeq->viewport()->update();
