@@ -37,6 +37,7 @@
 #include "Plugins/Guardplan/TFrmSafetyTitleEditor.h"
 #include "Plugins/Guardplan/TPageControl.h"
 #include "Plugins/Guardplan/TSafetyAutoPages.h"
+#include "Plugins/Importbridge/Export/TGenerateMup.h"
 
 #include <QApplication>
 #include <QAbstractItemView>
@@ -239,6 +240,27 @@ QPixmap saveProgress(bool saving)
     TSaveProgressForm progress(nullptr, saving, 4);
     progress.step();
     return framed(progress);
+}
+
+// The MUP window over the export fixture's two records, part way or finished.
+QPixmap generateMup(bool finished)
+{
+    importbridge::MupSources sources;
+    std::strcpy(sources.kvi.analyzerId, "KV480-IB");
+    std::vector<TEST_REC> records;
+    QFile file("ImportbridgeExportFixtures/rec-2.bin");
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    records.resize(bytes.size() / sizeof(TEST_REC));
+    if (!records.empty())
+        std::memcpy(records.data(), bytes.constData(), records.size() * sizeof(TEST_REC));
+    importbridge::TGenerateMup window(nullptr, sources, records);
+    window.show();
+    if (finished)
+        window.generateMupFile("screenshot.mup");
+    else
+        window.ProgressBarGen->setValue(1);
+    return framed(window);
 }
 
 // The safety limits editor on one page, its first box changed (so green) with its hint below it.
@@ -521,6 +543,8 @@ std::vector<View> views()
         {"TfrmEqRecEditor", [](TMainWindow &w) { return assetbookDialog(w, [](QWidget &f) { auto *t = f.findChild<QTableView *>("tblEqRec"); emit t->doubleClicked(t->model()->index(2, 1)); }); }},
         {"TProcplanFrame", [](TMainWindow &w) { return procplanFrameShown(w, 1) ? framed(w) : QPixmap(); }},
         {"TsequenceEditor-Procplan", [](TMainWindow &w) { return procplanEditor(w); }},
+        {"TGenerateMup-Running", [](TMainWindow &) { return generateMup(false); }},
+        {"TGenerateMup-Finished", [](TMainWindow &) { return generateMup(true); }},
         {"TLimitplanFrame-IEC60601", [](TMainWindow &w) { return limitplanFrame(w, 0, false); }},
         {"TLimitplanFrame-AAMI-ES1", [](TMainWindow &w) { return limitplanFrame(w, 1, false); }},
         {"TLimitplanFrame-VDE0751", [](TMainWindow &w) { return limitplanFrame(w, 2, false); }},
@@ -567,7 +591,8 @@ int main(int argc, char **argv)
     QTemporaryDir work;
     if (!copyTree(fixtures, work.path()) || !copyTree(programDir + "/Data", work.path() + "/Data") ||
         !copyTree(fixtures + "/../../editor/Data", work.path() + "/Data") ||
-        !copyTree(fixtures + "/../../Reportloom", work.path() + "/ReportloomFixtures")) {
+        !copyTree(fixtures + "/../../Reportloom", work.path() + "/ReportloomFixtures") ||
+        !copyTree(fixtures + "/../../ImportbridgeExport", work.path() + "/ImportbridgeExportFixtures")) {
         std::fprintf(stderr, "kvscreenshots: could not copy the fixture data\n");
         return 1;
     }

@@ -9,6 +9,7 @@
 #include "tests/ImportbridgeExport/ExportFixture.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/Usability.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -250,4 +251,14 @@ TEST_F(GenerateMupTest, PressesDuringAGenerationNeverDeleteTheRunningWindow)
     EXPECT_FALSE(exists("second.mup"));
     exporter.reset();
     window.reset();
+}
+
+TEST_F(GenerateMupTest, TheWindowShowsEveryTextWholeRunningAndFinished)
+{
+    TGenerateMup window(nullptr, fixtureSources(), tenRecords());
+    window.show();
+    window.ProgressBarGen->setValue(3);
+    EXPECT_EQ(kvtest::usabilityProblems(window), std::vector<std::string>{});
+    ASSERT_TRUE(window.generateMupFile(path("ten.mup")));
+    EXPECT_EQ(kvtest::usabilityProblems(window), std::vector<std::string>{});
 }
