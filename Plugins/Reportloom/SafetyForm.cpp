@@ -540,9 +540,19 @@ int fill_safety_section(const TEST_REC &record, unsigned section, SafetyWorkArea
 
 void generateSafety(const TEST_REC &record, ReportLines &lines)
 {
+    appendSafetySections(
+        record,
+        [](const TEST_REC &r, unsigned section, SafetyWorkArea &work) {
+            return generate_safety_form(r, section, work, TESTREC_SAFETY_FORM, SAFETY_FORM_LINES);
+        },
+        lines);
+}
+
+void appendSafetySections(const TEST_REC &record, SafetySectionFiller fill, ReportLines &lines)
+{
     SafetyWorkArea work{};
     for (unsigned section = 0; section <= 18; ++section) {
-        if (generate_safety_form(record, section, work, TESTREC_SAFETY_FORM, SAFETY_FORM_LINES) != 1)
+        if (fill(record, section, work) != 1)
             continue;
         for (const SafetyWorkLine &line : work)
             if (line[0] != 0)

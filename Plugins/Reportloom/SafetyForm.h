@@ -54,6 +54,9 @@ int fill_safety_section(const TEST_REC &record, unsigned section, SafetyWorkArea
 
 // Appends the shown sections of the record's safety test, each followed by an empty line.
 void generateSafety(const TEST_REC &record, ReportLines &lines);
+// The same on any form: fill fills the work area for one section (0..18), 1 when it is shown.
+using SafetySectionFiller = int (*)(const TEST_REC &record, unsigned section, SafetyWorkArea &work);
+void appendSafetySections(const TEST_REC &record, SafetySectionFiller fill, ReportLines &lines);
 
 // Fills the work area for one section from the template; 1 when the section is shown, else 0.
 int generate_safety_form(const TEST_REC &record, unsigned section, SafetyWorkArea &work, SafetyFormTemplate form,

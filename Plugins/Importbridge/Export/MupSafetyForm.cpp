@@ -2,7 +2,6 @@
 
 #include "Plugins/Reportloom/TextTables.h"
 
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -304,15 +303,7 @@ int generate_safety_form(const TEST_REC &record, unsigned type, SafetyWorkArea &
 
 void generateSafety(const TEST_REC &record, ReportLines &lines)
 {
-    SafetyWorkArea work{};
-    for (unsigned type = 0; type <= 18; ++type) {
-        if (generate_safety_form(record, type, work) != 1)
-            continue;
-        for (const SafetyWorkLine &line : work)
-            if (line[0] != 0)
-                lines.emplace_back(line.data(), strnlen(line.data(), SAFETY_FORM_WIDTH));
-        lines.emplace_back();
-    }
+    appendSafetySections(record, &importbridge::generate_safety_form, lines);
 }
 
 } // namespace importbridge

@@ -18,22 +18,15 @@
 // The worker writes only into its request: the caller's buffers and the files "DATA\testProc.tmp",
 // "DATA\mit.tmp" and "DATA\pit.tmp" change only after the transfer has completed, on the GUI thread.
 
-#include "INSTR/TransferThread.h"
+#include "Plugins/Reportloom/RecordDownloadThread.h"
 #include "Plugins/Importbridge/Export/TdownloadCommStruct.h"
 
 namespace importbridge {
 
 // The download's link module: the request beside the progress dialog.
-class Tmydlstruct : public TdialogCommModule {
-public:
-    Tmydlstruct(VSIcommClass *holder, std::uint8_t mode, std::uint32_t timeout, std::uint32_t packetSize,
-                TcommSettings *settings, TdownloadCommStruct *request, TfrmProgress *dialog);
+using Tmydlstruct = TrecordCommModule<TdownloadCommStruct>;
 
-protected:
-    TdownloadCommStruct *request;
-};
-
-class TdownloadThread : public TtransferThread {
+class TdownloadThread : public TrecordDownloadThread {
 public:
     // Throws std::invalid_argument("Invalid Arguments For TdownloadThread") when the dialog or the
     // host record is null. Created suspended; the dialog's first showing starts it.
@@ -48,13 +41,9 @@ protected:
     std::vector<TtransferCommand> commands() override;
     std::unique_ptr<TgenericCommmunicationsModule> createModule(VSIcommClass &holder, std::uint8_t mode,
                                                                 TcommSettings &settings) override;
-    TcommSettings commSettings(const TcommStruct &request) override;
-    unsigned stepBoxModality() const override { return kv::MB_TASKMODAL; }
 
 private:
     TdownloadCommStruct &request() const;
-    int checkRecordCount(int records);
-    int checkItemCount(int items);
 };
 
 } // namespace importbridge
