@@ -20,11 +20,13 @@ namespace {
 constexpr int kButtonWidth = 100;
 constexpr int kButtonHeight = 45;
 constexpr const char *kFrameProperty = "kvPluginFrame";
+constexpr const char *kColumnProperty = "kvHomeColumn";
+constexpr int kButtonGap = 8;
 
 } // namespace
 
 TfrHome::TfrHome(QWidget *owner)
-    : Tkv480Frame(owner)
+    : Tkv480Frame(owner), pluginButtonWidth(kButtonWidth)
 {
     setObjectName("frmHome");
     resize(792, 527);
@@ -128,10 +130,10 @@ QPushButton *TfrHome::addPluginButton(Tkv480Frame *frame, const char *caption)
         } else {
             top = lastButtonTop == 0 ? 8 : lastButtonTop + 53;
         }
-        const int left = buttonColumn * 108 + 8;
         lastButtonTop = top;
-
-        button->setGeometry(left, top, kButtonWidth, kButtonHeight);
+        button->setProperty(kColumnProperty, buttonColumn);
+        button->move(0, top);
+        placePluginButton(button);
         button->setVisible(true);
         button->setEnabled(true);
         connect(button, &QPushButton::clicked, this, &TfrHome::ButtonClickHandler);
@@ -140,6 +142,7 @@ QPushButton *TfrHome::addPluginButton(Tkv480Frame *frame, const char *caption)
         button->setProperty(kFrameProperty, QVariant::fromValue(static_cast<QObject *>(frame)));
         if (caption)
             button->setText(kv::fromAnsi(caption));
+        fitPluginButtonsTo(button);
         button->update();
         return button;
     } catch (...) {
@@ -149,6 +152,26 @@ QPushButton *TfrHome::addPluginButton(Tkv480Frame *frame, const char *caption)
         lastButtonTop = previousTop;
         return nullptr;
     }
+}
+
+// A caption wider than the usual button widens every plug-in button, and the columns move apart,
+// so that no caption is cut and the columns stay even.
+void TfrHome::fitPluginButtonsTo(QPushButton *button)
+{
+    const int needed = button->sizeHint().width();
+    if (needed <= pluginButtonWidth)
+        return;
+    pluginButtonWidth = needed;
+    for (QPushButton *placed : findChildren<QPushButton *>(Qt::FindDirectChildrenOnly))
+        if (placed->property(kColumnProperty).isValid())
+            placePluginButton(placed);
+}
+
+void TfrHome::placePluginButton(QPushButton *button) const
+{
+    const int column = button->property(kColumnProperty).toInt();
+    button->setGeometry(column * (pluginButtonWidth + kButtonGap) + kButtonGap, button->y(), pluginButtonWidth,
+                        kButtonHeight);
 }
 
 void TfrHome::placePluginFrame(Tkv480Frame *frame)

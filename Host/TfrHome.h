@@ -42,7 +42,11 @@ private:
     void placeFixedButton(QPushButton *button, const char *caption, int left);
     void readBackgroundSetting();
     void placePluginFrame(Tkv480Frame *frame);
+    void fitPluginButtonsTo(QPushButton *button);
+    void placePluginButton(QPushButton *button) const;
 
     int32_t lastButtonTop = 0;
     int32_t buttonColumn = 0;
+    // Every plug-in button has this width: the usual one, or more when a caption needs it.
+    int pluginButtonWidth;
 };

@@ -37,6 +37,8 @@
 #include "Plugins/Guardplan/TFrmSafetyTitleEditor.h"
 #include "Plugins/Guardplan/TPageControl.h"
 #include "Plugins/Guardplan/TSafetyAutoPages.h"
+#include "Plugins/Assetbook/TEquipRecImportDup.h"
+#include "Plugins/Assetbook/TImportProgress.h"
 #include "Plugins/Importbridge/Export/TGenerateMup.h"
 
 #include <QApplication>
@@ -398,6 +400,25 @@ QPixmap assetbookImportMapping(TMainWindow &w)
     return picture;
 }
 
+// The equipment import's progress, a third of the way through, or at its end.
+QPixmap importProgress(bool finished)
+{
+    TImportProgress progress(nullptr, 30);
+    for (int i = 0; i < 10; ++i)
+        progress.stepIt();
+    if (finished)
+        progress.showFinished();
+    return framed(progress);
+}
+
+QPixmap importDuplicate()
+{
+    std::string deviceId = "PUMP-0042";
+    int skip = 0;
+    TEquipRecImportDup dialog(nullptr, deviceId, skip);
+    return framed(dialog);
+}
+
 // The Procplan plug-in's frame on the fixture procedures (three in use, the rest unused), and its
 // editor on the first procedure with a tester port and baud rate chosen.
 QWidget *procplanFrameShown(TMainWindow &w, int row)
@@ -540,6 +561,9 @@ std::vector<View> views()
         {"TEquipRecImportOptions", [](TMainWindow &w) { return assetbookDialog(w, [](QWidget &f) { f.findChild<QPushButton *>("btnImport")->click(); }); }},
         {"TEquipRecImport", [](TMainWindow &w) { return assetbookImportMapping(w); }},
         {"TEquipRecPrint", [](TMainWindow &w) { return assetbookDialog(w, [](QWidget &f) { f.findChild<QPushButton *>("btnPrint")->click(); }); }},
+        {"TEquipRecImportDup", [](TMainWindow &) { return importDuplicate(); }},
+        {"TImportProgress-Running", [](TMainWindow &) { return importProgress(false); }},
+        {"TImportProgress-Finished", [](TMainWindow &) { return importProgress(true); }},
         {"TfrmEqRecEditor", [](TMainWindow &w) { return assetbookDialog(w, [](QWidget &f) { auto *t = f.findChild<QTableView *>("tblEqRec"); emit t->doubleClicked(t->model()->index(2, 1)); }); }},
         {"TProcplanFrame", [](TMainWindow &w) { return procplanFrameShown(w, 1) ? framed(w) : QPixmap(); }},
         {"TsequenceEditor-Procplan", [](TMainWindow &w) { return procplanEditor(w); }},

@@ -4,6 +4,7 @@
 
 #include "Platform/TIniFile.h"
 #include "Plugins/Assetbook/EquipRowOrder.h"
+#include "Plugins/Assetbook/SortArrowHeader.h"
 
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
@@ -116,9 +117,8 @@ void TAssetbookFrame::refreshGrid()
 
 void TAssetbookFrame::showSortArrow()
 {
-    QHeaderView *header = tblEqRec->horizontalHeader();
-    header->setSortIndicator(sortColumn >= 0 && sortColumn < header->count() ? sortColumn : -1,
-                             sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    // A sort column outside the grid sorts by control number and shows no arrow.
+    header_->setSortColumn(sortColumn >= 0 && sortColumn < header_->count() ? sortColumn : -1, sortAscending);
 }
 
 void TAssetbookFrame::sortRows()

@@ -6,6 +6,8 @@
 #include "Platform/Modal.h"
 #include "Platform/Paths.h"
 #include "Platform/Shell.h"
+#include "Plugins/Assetbook/GridCellDelegate.h"
+#include "Plugins/Assetbook/SortArrowHeader.h"
 #include "Plugins/Assetbook/TEquipRecImportOptions.h"
 #include "Plugins/Assetbook/TEquipRecPrint.h"
 #include "Plugins/Assetbook/TfrmEqRecEditor.h"
@@ -103,6 +105,14 @@ void TAssetbookFrame::buildForm()
     tblEqRec = new QTableView(this);
     tblEqRec->setObjectName("tblEqRec");
     tblEqRec->setGeometry(8, 88, 776, 330);
+    sortUpBitmap = sortArrowBitmap(true);
+    sortDownBitmap = sortArrowBitmap(false);
+    header_ = new SortArrowHeader(tblEqRec);
+    header_->setSortBitmaps(sortUpBitmap, sortDownBitmap);
+    tblEqRec->setHorizontalHeader(header_);
+    // Lines between columns only: the cells draw them, and the line that closes the list.
+    tblEqRec->setShowGrid(false);
+    tblEqRec->setItemDelegate(new GridCellDelegate(true, tblEqRec));
     model_ = new EquipGridModel(records, rowIndex, testProcTitles, tblEqRec);
     tblEqRec->setModel(model_);
     tblEqRec->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -113,11 +123,7 @@ void TAssetbookFrame::buildForm()
     tblEqRec->verticalHeader()->hide();
     tblEqRec->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     tblEqRec->verticalHeader()->setDefaultSectionSize(std::max(18, tblEqRec->fontMetrics().height() + 4));
-    tblEqRec->horizontalHeader()->setSectionsClickable(true);
-    tblEqRec->horizontalHeader()->setSortIndicatorShown(true);
-    tblEqRec->horizontalHeader()->setHighlightSections(false);
     tblEqRec->horizontalHeader()->setStretchLastSection(false);
-    tblEqRec->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     tblEqRec->installEventFilter(this);
 
     btnAdd = makeFrameButton(this, "btnAdd", "New", 8, 424, 80, 27);

@@ -14,6 +14,7 @@
 #include "Plugins/Assetbook/EquipGridModel.h"
 #include "Plugins/Assetbook/TequipRec.h"
 
+#include <QPixmap>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -25,6 +26,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class SortArrowHeader;
 class TcommStruct;
 class TfrmEqRecEditor;
 
@@ -132,6 +134,9 @@ public:
     bool searchActive = false;
     std::map<TfieldDesignator, int> fieldColumns;
     std::map<int, TfieldDesignator> columnFields;
+    // The title row's sort arrows, made once with the frame.
+    QPixmap sortUpBitmap;
+    QPixmap sortDownBitmap;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -146,6 +151,7 @@ private:
     void rememberSavedList();
 
     EquipGridModel *model_ = nullptr;
+    SortArrowHeader *header_ = nullptr;
     std::vector<TequipRec> savedRecords_;
     // A list file exists that could not be loaded: an unchanged list must not replace it.
     bool keepUnloadedFiles_ = false;

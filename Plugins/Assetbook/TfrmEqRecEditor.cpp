@@ -4,6 +4,8 @@
 #include "Platform/TIniFile.h"
 #include "Plugins/Assetbook/AssetbookSettings.h"
 #include "Plugins/Assetbook/EquipSortKeys.h"
+#include "Plugins/Assetbook/GridCellDelegate.h"
+#include "Plugins/Assetbook/SortArrowHeader.h"
 #include "Plugins/Assetbook/TAssetbookFrame.h"
 
 #include <QGridLayout>
@@ -177,15 +179,19 @@ void TfrmEqRecEditor::buildForm()
     procedure->addWidget(fieldLabel(PanelTestProcedure, "lblTestProcList", "Test Procedure List"));
     lstTestProc = new QTableWidget(1, 2, PanelTestProcedure);
     lstTestProc->setObjectName("lstTestProc");
+    sortUpBitmap = sortArrowBitmap(true);
+    sortDownBitmap = sortArrowBitmap(false);
+    procHeader_ = new SortArrowHeader(lstTestProc);
+    procHeader_->setSortBitmaps(sortUpBitmap, sortDownBitmap);
+    lstTestProc->setHorizontalHeader(procHeader_);
+    lstTestProc->setItemDelegate(new GridCellDelegate(false, lstTestProc));
     lstTestProc->setHorizontalHeaderLabels({"No.", "Title"});
     lstTestProc->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstTestProc->setSelectionMode(QAbstractItemView::SingleSelection);
     lstTestProc->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstTestProc->verticalHeader()->hide();
     lstTestProc->verticalHeader()->setDefaultSectionSize(std::max(15, lstTestProc->fontMetrics().height() + 2));
-    lstTestProc->horizontalHeader()->setSectionsClickable(true);
-    lstTestProc->horizontalHeader()->setSortIndicatorShown(true);
-    lstTestProc->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The title column takes what the number column leaves of the grid, whatever the dialog's size.
     lstTestProc->horizontalHeader()->setStretchLastSection(true);
     lstTestProc->setWordWrap(false);
     // A title press sorts; it selects nothing.
@@ -319,13 +325,10 @@ void TfrmEqRecEditor::fillProcGrid()
         const QString cells[2] = {used ? QString::number(number) : QString(),
                                   used ? kv::fromAnsi(trimmedText(testProcTitle(titles_, number))) : QString()};
         for (int column = 0; column < 2; ++column) {
-            auto *item = new QTableWidgetItem(cells[column]);
-            item->setBackground((row + 1) % 2 == 0 ? QColor(0xDD, 0xEE, 0xFF) : QColor(Qt::white));
-            lstTestProc->setItem(row, column, item);
+            lstTestProc->setItem(row, column, new QTableWidgetItem(cells[column]));
         }
     }
-    lstTestProc->horizontalHeader()->setSortIndicator(procSortColumn,
-                                                      procSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    procHeader_->setSortColumn(procSortColumn, procSortAscending);
     lstTestProc->setUpdatesEnabled(true);
 }
 

@@ -8,6 +8,7 @@
 #include "Plugins/Assetbook/TequipRec.h"
 
 #include <QDialog>
+#include <QPixmap>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -20,6 +21,7 @@ class QScrollArea;
 class QTableWidget;
 class QWidget;
 class TAssetbookFrame;
+class SortArrowHeader;
 
 class TfrmEqRecEditor : public QDialog {
     Q_OBJECT
@@ -73,6 +75,9 @@ public:
     int procSortColumn = 0;
     bool procSortAscending = false;
     int editCancelled = 0;
+    // The title row's sort arrows, made once with the dialog.
+    QPixmap sortUpBitmap;
+    QPixmap sortDownBitmap;
 
 private:
     void buildForm();
@@ -97,4 +102,5 @@ private:
     std::array<std::string, 3> customNames_;
     // The procedure the user clicked since the record was shown, 0 for none.
     int chosenProc_ = 0;
+    SortArrowHeader *procHeader_ = nullptr;
 };

@@ -1,6 +1,9 @@
 #include "Plugins/Perfuvaplan/TPerfuvaplanFrame.h"
 
 #include "Plugins/Perfuvaplan/TPerAutoSeq.h"
+#include "Plugins/Perfuvaplan/TPerfuvaAutoseqEditor.h"
+
+#include "Platform/Modal.h"
 
 #include <algorithm>
 
@@ -36,6 +39,10 @@ TesterInstrument perfuvaInstrument()
     perfuva.putAutoSeqs = {"PIVP", 4, "Uploading Perfuva Autosequences"};
     perfuva.tableRetrieveFailure = "Could not retrieve Proprietary Instruction Table.";
     perfuva.autoSeqRetrieveFailure = "Could not retrieve Perfuva Autosequences.";
+    perfuva.editAutoSeq = [](QWidget *owner, TesterRecord &record, int sequenceNumber) {
+        TPerfuvaAutoseqEditor editor(owner, perfuvaInstrument(), &record, sequenceNumber);
+        return kv::showModal(editor) == QDialog::Accepted;
+    };
     return perfuva;
 }
 

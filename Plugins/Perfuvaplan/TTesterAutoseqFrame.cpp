@@ -139,8 +139,8 @@ void TTesterAutoseqFrame::buildForm()
         tbEditTable->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
     // The two editors are not part of this frame yet.
-    tbEditAutoSeq->setEnabled(false);
-    tbEditTable->setEnabled(false);
+    tbEditAutoSeq->setEnabled(bool(instrument_.editAutoSeq));
+    tbEditTable->setEnabled(bool(instrument_.editTable));
     tbPaste->setEnabled(false);
     layout->addWidget(tbAutoSeq);
 
@@ -166,6 +166,9 @@ void TTesterAutoseqFrame::buildForm()
 
 void TTesterAutoseqFrame::connectHandlers()
 {
+    connect(tbEditAutoSeq, &QToolButton::clicked, this, &TTesterAutoseqFrame::tbEditAutoSeqClick);
+    connect(lstAutoSeq, &QListWidget::itemDoubleClicked, this, &TTesterAutoseqFrame::tbEditAutoSeqClick);
+    connect(tbEditTable, &QToolButton::clicked, this, &TTesterAutoseqFrame::tbEditTableClick);
     connect(tbCopy, &QToolButton::clicked, this, &TTesterAutoseqFrame::tbCopyClick);
     connect(tbPaste, &QToolButton::clicked, this, &TTesterAutoseqFrame::tbPasteClick);
     connect(btnUpload, &QPushButton::clicked, this, &TTesterAutoseqFrame::btnUploadClick);
@@ -268,6 +271,25 @@ void TTesterAutoseqFrame::recordsChanged()
     changed_ = true;
     unsaved_.raise();
     refreshList();
+}
+
+void TTesterAutoseqFrame::tbEditAutoSeqClick()
+{
+    const int row = selectedRow();
+    if (row < 0 || !instrument_.editAutoSeq)
+        return;
+    TesterRecord edited = records[std::size_t(row)];
+    if (!instrument_.editAutoSeq(this, edited, row + 1) || edited == records[std::size_t(row)])
+        return;
+    records[std::size_t(row)] = edited;
+    recordsChanged();
+    lstAutoSeq->setCurrentRow(row);
+}
+
+void TTesterAutoseqFrame::tbEditTableClick()
+{
+    if (instrument_.editTable)
+        instrument_.editTable(this);
 }
 
 int TTesterAutoseqFrame::selectedRow() const

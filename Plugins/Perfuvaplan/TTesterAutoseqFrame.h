@@ -57,6 +57,9 @@ public:
     void writeInstrFile(const std::vector<std::uint8_t> &table, const std::vector<std::uint8_t> &autoSeqs);
 
     // Handlers.
+    // The autosequence editor on the selected record, and the test table editor.
+    void tbEditAutoSeqClick();
+    void tbEditTableClick();
     void tbCopyClick();
     void tbPasteClick();
     void btnUploadClick();

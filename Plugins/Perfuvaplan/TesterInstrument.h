@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 // One autosequence record in memory and in the autosequence file. Its first wireSize bytes are what
 // the analyzer holds; any bytes after them are kept on this side only.
 using TesterRecord = std::vector<std::uint8_t>;
@@ -53,6 +55,11 @@ struct TesterInstrument {
     TesterCommand putAutoSeqs;
     std::string tableRetrieveFailure;   // "Could not retrieve Proprietary Instruction Table."
     std::string autoSeqRetrieveFailure; // "Could not retrieve Perfuva Autosequences."
+
+    // The editors the frame opens; a frame without them keeps their buttons disabled. editAutoSeq
+    // edits one record (sequence number 1-based) and returns true when it changed it (OK).
+    std::function<bool(QWidget *owner, TesterRecord &record, int sequenceNumber)> editAutoSeq;
+    std::function<void(QWidget *owner)> editTable;
 
     std::size_t autoSeqImageSize() const { return wireRecordSize * std::size_t(recordCount); }
 };

@@ -90,6 +90,8 @@ TReportloomFrame::~TReportloomFrame()
 {
     saveSettings();
     viewers.clear();
+    for (const QPointer<TTestReportDisplayForm> &viewer : closedViewers)
+        delete viewer.data();
     kv::htmlHelpCloseAll();
 }
 
@@ -441,7 +443,10 @@ void TReportloomFrame::viewerClosed(TTestReportDisplayForm *viewer)
     for (auto it = viewers.begin(); it != viewers.end(); ++it) {
         if (it->get() == viewer) {
             // Freed once its close has been handled.
-            it->release()->deleteLater();
+            TTestReportDisplayForm *closed = it->release();
+            closed->deleteLater();
+            std::erase_if(closedViewers, [](const QPointer<TTestReportDisplayForm> &gone) { return gone.isNull(); });
+            closedViewers.emplace_back(closed);
             viewers.erase(it);
             return;
         }

@@ -12,6 +12,7 @@
 #include "Plugins/Reportloom/TestRecords.h"
 
 #include <QPixmap>
+#include <QPointer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,4 +117,7 @@ private:
     std::vector<TEST_REC> records;
     std::vector<PR_DATA> items;
     std::vector<std::unique_ptr<TTestReportDisplayForm>> viewers;
+    // Closed viewers waiting for their deferred deletion; the frame deletes any still here when it
+    // goes, so that no window of this module outlives it.
+    std::vector<QPointer<TTestReportDisplayForm>> closedViewers;
 };

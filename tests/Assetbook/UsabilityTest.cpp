@@ -1,8 +1,11 @@
-// The frame with all ten columns, the options dialog and the editor on the screenshot fixture, as a
+// The frame with all ten columns, the options dialog, the editor and the import's duplicate and
+// progress dialogs on the screenshot fixture, as a
 // user sees them: nothing cut off, nothing outside its parent.
 
 #include "tests/Assetbook/AssetbookFixture.h"
 
+#include "Plugins/Assetbook/TEquipRecImportDup.h"
+#include "Plugins/Assetbook/TImportProgress.h"
 #include "Plugins/Assetbook/TfrmEqRecEditor.h"
 #include "Plugins/Assetbook/TfrmOptions.h"
 #include "tests/support/Usability.h"
@@ -33,4 +36,17 @@ TEST_F(AssetbookTest, FormsOnTheScreenshotDataAreUsable)
     editor.gotoRecord(2);
     for (const std::string &problem : kvtest::usabilityProblems(editor))
         ADD_FAILURE() << problem;
+
+    std::string deviceId = "PUMP-0042";
+    int skip = 0;
+    TEquipRecImportDup duplicate(frame.get(), deviceId, skip);
+    for (const std::string &problem : kvtest::usabilityProblems(duplicate))
+        ADD_FAILURE() << problem;
+    TImportProgress progress(frame.get(), 30);
+    progress.stepIt();
+    for (const std::string &problem : kvtest::usabilityProblems(progress))
+        ADD_FAILURE() << "running: " << problem;
+    progress.showFinished("No equipment records were found in the file.\nThe equipment list was not changed.");
+    for (const std::string &problem : kvtest::usabilityProblems(progress))
+        ADD_FAILURE() << "finished: " << problem;
 }

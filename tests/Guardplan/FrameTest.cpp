@@ -12,6 +12,7 @@
 #include "Plugins/Guardplan/TSafetyAutoFrame.h"
 #include "Plugins/Guardplan/TSafetyAutoPages.h"
 #include "PluginComponents/TPrintSequence.h"
+#include "PluginComponents/TSafetyfrmProgress.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/RecordingPrinter.h"
@@ -23,11 +24,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -462,6 +467,153 @@ TEST_F(SimulatorFrameTest, UploadOverAPseudoTerminal)
     dialogs.expect("TSafetyfrmProgress");
     frame->btnUpload->click();
     EXPECT_EQ(sim("SAF"), records());
+}
+
+// Every way the link can fail, over TCP, the pseudo-terminal and USB: the boxes in order (the transfer's
+// own step boxes system-modal), nothing after the failing command, records, list and file unchanged.
+TEST_F(SimulatorFrameTest, EachLinkFailureShowsItsTextAndChangesNothing)
+{
+    pty = std::make_unique<kvsim::PtyServer>(analyzer);
+    ASSERT_TRUE(pty->start()) << pty->error();
+    kv::setComPortPath(ComPort, pty->slavePath());
+    installGoodFile();
+    build();
+    const std::string recordsBefore = records();
+    const std::string fileBefore = readFile("Data/safetyas.dat");
+    const std::string listBefore = item(0);
+    ASSERT_NE(nullptr, holder.acquire(VSIcommClass::Serial)) << "the host's link in use, to see it kept";
+
+    struct Box {
+        std::string text;
+        std::string caption;
+        bool stepBox; // one of the transfer's own boxes, which must be system-modal
+    };
+    enum class Link { Ethernet, Refused, Serial, MissingSerial, Usb };
+    struct Case {
+        const char *what;
+        bool upload;
+        Link link;
+        std::function<void(kvsim::Faults &)> fault;
+        bool cancelWhileGetting;
+        std::vector<Box> boxes;
+        std::vector<std::string> commands;
+    };
+    const Box notEstablished{"Could not establish communications with analyzer.\nOperation Canceled.", "Error", true};
+    const Box timedOut{"Timeout Error.\nOperation Canceled.", "Error", true};
+    const Box notInitialized{"Could not initialize connection.\nOperation Canceled.", "Exception", true};
+    const std::vector<Case> cases = {
+        {"the go-ahead of PSAF refused", true, Link::Ethernet, [](kvsim::Faults &f) { f.replies[0] = "XX"; }, false,
+         {notEstablished}, {"GKVI", "PSAF"}},
+        {"a block of PSAF answered with the end mark", true, Link::Serial,
+         [](kvsim::Faults &f) { f.replies[5] = "*\r"; }, false, {notEstablished}, {"GKVI", "PSAF"}},
+        {"a block reply without its carriage return", true, Link::Ethernet,
+         [](kvsim::Faults &f) { f.replies[1] = "CX"; }, false, {notEstablished}, {"GKVI", "PSAF"}},
+        {"the line dropped at the handshake", false, Link::Ethernet, [](kvsim::Faults &f) { f.dropAfterBlocks = 0; },
+         false,
+         {{"An unexpected disconnection has occurred.\rOperation Canceled", "Ethernet Disconnection Error", false},
+          timedOut},
+         {"GKVI"}},
+        {"Cancel while GSAF comes in", false, Link::Ethernet, [](kvsim::Faults &f) { f.answerDelayMs = 60; }, true,
+         {{"Operation Cancelled.", "Error", true}}, {"GKVI", "GSAF"}},
+        {"no analyzer at the address", false, Link::Refused, {}, false,
+         {{"An error occurred while attempting to connect.\rOperation Canceled.", "Ethernet Connection Error", false},
+          timedOut},
+         {}},
+        {"a serial port that cannot be opened", true, Link::MissingSerial, {}, false,
+         {{"Open Error!", "Serial Port Error", false}, notInitialized}, {}},
+        {"USB without the analyzer", false, Link::Usb, {}, false,
+         {{"Device Not Detected.\nPlease check connection.\n\nOperation Canceled.", "Error", false}, notInitialized},
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t logStart = analyzer.commandLog().size();
+        kvsim::Faults faults;
+        if (c.fault)
+            c.fault(faults);
+        analyzer.setFaults(faults);
+        std::vector<kv::MessageBoxCall> shown;
+        const kv::MessageBoxHandler previous = kv::setMessageBoxHandler([&shown](const kv::MessageBoxCall &call) {
+            shown.push_back(call);
+            return static_cast<int>(kv::IDOK);
+        });
+        {
+            kvtest::ModalScript dialogs;
+            dialogs.expect("TSafetycomSelectFrm", [this, &c](QDialog &d) {
+                switch (c.link) {
+                case Link::Ethernet: ethernet()(d); return;
+                case Link::Refused: ethernet({"127", "9", "255", "254"})(d); return;
+                case Link::Usb:
+                    kvtest::child<QRadioButton>(d, "radUSB")->click();
+                    kvtest::child<QPushButton>(d, "btnConnect")->click();
+                    return;
+                case Link::Serial:
+                case Link::MissingSerial: {
+                    kvtest::child<QRadioButton>(d, "radSerial")->click();
+                    auto *ports = kvtest::child<QComboBox>(d, "serialPortSelector");
+                    ports->setCurrentIndex(ports->findText(QString("COM%1").arg(ComPort)));
+                    // The adapter pulled out between choosing the port and connecting.
+                    if (c.link == Link::MissingSerial)
+                        kv::setComPortPath(ComPort, path("no-such-port"));
+                    kvtest::child<QPushButton>(d, "btnConnect")->click();
+                    return;
+                }
+                }
+            });
+            dialogs.expect("TSafetyfrmProgress", [&c](QDialog &d) {
+                if (!c.cancelWhileGetting)
+                    return;
+                auto &progress = static_cast<TfrmProgress &>(d);
+                auto *timer = new QTimer(&progress);
+                QObject::connect(timer, &QTimer::timeout, &progress, [&progress, timer] {
+                    if (progress.lblOperation->text() == "Getting Safety Data") {
+                        timer->stop();
+                        progress.btnCancel->click();
+                    }
+                });
+                timer->start(1);
+            });
+            (c.upload ? frame->btnUpload : frame->btnDownload)->click();
+            dialogs.verify();
+            EXPECT_EQ(dialogs.results().back(), kv::mrCancel);
+        }
+        kv::setMessageBoxHandler(previous);
+        kv::setComPortPath(ComPort, pty->slavePath());
+        analyzer.setFaults({});
+
+        ASSERT_EQ(shown.size(), c.boxes.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const Box &box = c.boxes[i];
+            EXPECT_EQ(shown[i].text, box.text);
+            EXPECT_EQ(shown[i].caption, box.caption);
+            EXPECT_NE(shown[i].flags & kv::MB_ICONSTOP, 0u) << shown[i].text;
+            if (box.stepBox) {
+                EXPECT_NE(shown[i].flags & kv::MB_SYSTEMMODAL, 0u) << shown[i].text;
+            }
+        }
+        // The simulator logs a command on its own thread, possibly after the dialog closed.
+        QDeadlineTimer deadline(5000);
+        while (analyzer.commandLog().size() < logStart + c.commands.size() && !deadline.hasExpired())
+            QTest::qWait(10);
+        const std::vector<std::string> log = analyzer.commandLog();
+        EXPECT_EQ(std::vector<std::string>(log.begin() + std::ptrdiff_t(logStart), log.end()), c.commands);
+        EXPECT_EQ(records(), recordsBefore);
+        EXPECT_EQ(item(0), listBefore);
+        EXPECT_EQ(readFile("Data/safetyas.dat"), fileBefore);
+        EXPECT_TRUE(holder.inUseNow()) << "only a completed transfer releases the host's link";
+    }
+}
+
+// No help file is shipped: the click names the missing file rather than doing nothing.
+TEST_F(FrameTest, HelpWithoutItsFileSaysSo)
+{
+    installGoodFile();
+    build();
+    ASSERT_FALSE(QFileInfo::exists(QString::fromStdString(kv::programDir() + "GUARDPLAN.CHM")));
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("Cannot open \"" + kv::programDir() + "GUARDPLAN.CHM\".\nThe file does not exist.", "Open",
+                 kv::MB_ICONEXCLAMATION);
+    frame->btnHelp->click();
 }
 
 } // namespace

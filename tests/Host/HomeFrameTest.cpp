@@ -8,6 +8,7 @@
 #include "tests/Host/HostFixture.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/Usability.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -88,6 +90,29 @@ TEST_F(HostTest, AddPluginButtonFillsColumnsOfEight)
             EXPECT_EQ("Plug-in\nButton", buttons[i]->text().toStdString());
         }
     }
+}
+
+// The captions the plug-ins give differ in length; every button shows its whole caption, the buttons
+// of a column are alike and the columns do not overlap.
+TEST_F(HostTest, PluginButtonsWidenForTheirCaptionsAndKeepTheColumnsApart)
+{
+    const char *captions[] = {"Equipment Record\nEditor", "Safety AutoSeq.\nEditor", "Safety Limits Editor",
+                              "Perfuva\nAutosequence\nEditor", "Test Procedure\nEditor", "Test Report\nGenerator",
+                              "Saturix\nAutosequence\nEditor", "Autosequence\nEditor", "ECG AutoSeq.\nEditor"};
+    TMainWindow &w = makeWindow();
+    w.show();
+    std::vector<QPushButton *> buttons;
+    for (const char *caption : captions)
+        buttons.push_back(w.frmHome->addPluginButton(new CountingFrame, caption));
+    for (QPushButton *b : buttons) {
+        ASSERT_NE(nullptr, b);
+        EXPECT_EQ(buttons[0]->width(), b->width());
+        EXPECT_GE(b->width(), 100);
+        EXPECT_EQ(45, b->height());
+    }
+    EXPECT_EQ(QPoint(8, 8), buttons[0]->pos());
+    EXPECT_EQ(QPoint(buttons[0]->geometry().right() + 1 + 8, 8), buttons[8]->pos()) << "the second column";
+    EXPECT_EQ(kvtest::usabilityProblems(*w.frmHome), std::vector<std::string>{});
 }
 
 TEST_F(HostTest, AddPluginButtonWithoutFrameLeavesNoButtonAndKeepsItsPlace)

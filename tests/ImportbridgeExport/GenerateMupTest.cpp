@@ -262,3 +262,24 @@ TEST_F(GenerateMupTest, TheWindowShowsEveryTextWholeRunningAndFinished)
     ASSERT_TRUE(window.generateMupFile(path("ten.mup")));
     EXPECT_EQ(kvtest::usabilityProblems(window), std::vector<std::string>{});
 }
+
+TEST_F(GenerateMupTest, StepsAreNamedFromThisDownloadEvenWhenItsTableCannotBeWritten)
+{
+    Simulator simulator;
+    simulator.loadFixtures(2, 3);
+    // A folder where the master table belongs: the file cannot be replaced, and no copy of an
+    // earlier download may name the steps instead.
+    writeFile("Data/mit.tmp/blocker", "x");
+    TmupExport exporter(nullptr);
+    kvtest::ModalScript dialogs;
+    dialogs.expect("QFileDialog", saveAs(path("steps.mup")));
+    dialogs.expect("TfrmProgress");
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("Could not write " + path("Data/mit.tmp") + ".", "File Error", kv::MB_ICONWARNING);
+    EXPECT_TRUE(exporter.exportTestRecords(simulator.link(), &hostInfo, ""));
+    boxes.verify();
+    dialogs.verify();
+    EXPECT_EQ(readFile("steps.mup"), fixtureBytes("export-2.mup"));
+    EXPECT_EQ(readFile("Data/testProc.tmp"), fixtureBytes("tsp.bin"));
+    EXPECT_EQ(readFile("Data/pit.tmp"), fixtureBytes("pri.bin"));
+}

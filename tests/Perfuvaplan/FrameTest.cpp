@@ -73,7 +73,7 @@ TEST_F(FrameTest, AnEmptyDataFolderGivesOneBoxAndTwelveDefaults)
     EXPECT_EQ("Download\nFrom KV480", frame->btnDownload->text().toStdString());
     EXPECT_EQ("Return To\nMain Window", frame->btnExit->text().toStdString());
     EXPECT_EQ("Edit Instruction Table", frame->tbEditTable->toolTip().toStdString());
-    EXPECT_FALSE(frame->tbEditAutoSeq->isEnabled()) << "the editors are not there yet";
+    EXPECT_TRUE(frame->tbEditAutoSeq->isEnabled());
     EXPECT_FALSE(frame->tbPaste->isEnabled());
     EXPECT_EQ(0, hostInfo.dataNotSaved);
 

@@ -51,6 +51,38 @@ std::string tableImage()
     return table;
 }
 
+TPerInstr perfuvaTest(int type, int channels, const std::string &a, const std::string &b)
+{
+    TPerInstr test;
+    test.setType(type);
+    test.setChannels(channels);
+    test.setTestTime(60);
+    test.setSetText(a, b);
+    if (type == TPerInstr::Occlusion)
+        test.setCheckText("20.0", "psi");
+    else
+        test.setCheckText("9.5", "10.5");
+    return test;
+}
+
+std::string perfuvaTable(const std::vector<TPerInstr> &tests)
+{
+    std::string table;
+    for (int k = 0; k < 120; ++k) {
+        std::string slot(44, '\xFF');
+        slot[0] = slot[1] = 0;
+        if (k < 5) {
+            const std::string text = "HEAD " + std::to_string(k);
+            slot.replace(2, text.size(), text);
+            slot[2 + text.size()] = 0;
+        }
+        table += slot;
+    }
+    for (std::size_t n = 0; n < tests.size() && n < 50; ++n)
+        table.replace(220 + n * 88, 88, std::string(tests[n].bytes.begin(), tests[n].bytes.end()));
+    return table;
+}
+
 void PerfuvaTest::SetUp()
 {
     TempDirTest::SetUp();

@@ -7,6 +7,7 @@
 #include "Platform/HostRecords.h"
 #include "Platform/Tkv480Frame.h"
 #include "Plugins/Perfuvaplan/TPerAutoSeq.h"
+#include "Plugins/Perfuvaplan/TPerInstr.h"
 #include "Plugins/Perfuvaplan/TPerfuvaplanFrame.h"
 #include "Plugins/Perfuvaplan/TesterAutoseqList.h"
 #include "tests/support/MessageBoxScript.h"
@@ -30,6 +31,13 @@ std::string bytesOf(const TesterRecord &record);
 std::vector<TPerAutoSeq> numberedRecords();
 // A test table image whose slot k carries designator 'A' + k % 26 and op code k.
 std::string tableImage();
+
+// A test of a type (TPerInstr::Rate ...) and channel count: rate and volume (bolus and lockout for
+// PCA) in its set text, limits 9.500 to 10.50 (pressure 20 psi for Occlusion), test time 60.
+TPerInstr perfuvaTest(int type, int channels, const std::string &a = "10", const std::string &b = "2");
+// A whole test table image: head slot k reads "HEAD k", test n is tests[n] (empty slots after them,
+// 00 00 and 42 x 0xFF, as far as slot 119).
+std::string perfuvaTable(const std::vector<TPerInstr> &tests);
 
 class PerfuvaTest : public kvtest::TempDirTest {
 protected:

@@ -313,10 +313,18 @@ TEST(ReportText, ARecordWithNoSectionHasBannerHeaderAndClosingLines)
     EXPECT_EQ(lines[lines.size() - 5], "THIS EQUIPMENT HAS FAILED");
 }
 
-// The fixture records' reports, read through once by a person and kept as golden files.
+// The fixture records' reports, read through once by a person and kept as golden files: the three
+// records of the download fixture, then one record for each other layout of the safety section.
 TEST(ReportText, GoldenReportsOfTheFixtureRecords)
 {
-    const std::vector<TEST_REC> records = fixtureRecords();
+    struct Golden {
+        const char *records;
+        std::vector<std::string> names;
+    };
+    const std::vector<Golden> goldens = {
+        {"rec-3.bin", {"record-1", "record-2", "record-3"}},
+        {"rec-standards.bin", {"aami-es1", "vde0751-alternative", "iec62353-direct", "iec601-bat"}},
+    };
     const std::vector<PR_DATA> items = fixtureItems();
     InstructionTables tables;
     tables.masterPresent = true;
@@ -325,12 +333,17 @@ TEST(ReportText, GoldenReportsOfTheFixtureRecords)
     std::memcpy(tables.master.data(), uin.data(), uin.size());
     tables.proprietary.resize(pri.size() / 44);
     std::memcpy(tables.proprietary.data(), pri.data(), pri.size());
-    for (int d = 0; d < static_cast<int>(records.size()); ++d) {
-        const std::string name = "golden/record-" + std::to_string(d + 1) + ".txt";
-        const std::string text = joined(generateRecordReport(identificationWith(3, 7), records[d], d, items, tables));
-        if (std::getenv("KV_WRITE_GOLDEN"))
-            std::ofstream(kvtest::fixturePath("Reportloom/" + name), std::ios::binary) << text;
-        EXPECT_EQ(text, fixtureBytes(name)) << name;
+    for (const Golden &golden : goldens) {
+        const std::vector<TEST_REC> records = fixtureRecords(golden.records);
+        ASSERT_EQ(golden.names.size(), records.size()) << golden.records;
+        for (int d = 0; d < static_cast<int>(records.size()); ++d) {
+            const std::string name = "golden/" + golden.names[d] + ".txt";
+            const std::string text =
+                joined(generateRecordReport(identificationWith(3, 7), records[d], d, items, tables));
+            if (std::getenv("KV_WRITE_GOLDEN"))
+                std::ofstream(kvtest::fixturePath("Reportloom/" + name), std::ios::binary) << text;
+            EXPECT_EQ(text, fixtureBytes(name)) << name;
+        }
     }
 }
 

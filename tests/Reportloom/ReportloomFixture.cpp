@@ -43,9 +43,9 @@ std::string fixtureBytes(const std::string &name)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<TEST_REC> fixtureRecords()
+std::vector<TEST_REC> fixtureRecords(const std::string &file)
 {
-    const std::string bytes = fixtureBytes("rec-3.bin");
+    const std::string bytes = fixtureBytes(file);
     std::vector<TEST_REC> records(bytes.size() / sizeof(TEST_REC));
     std::memcpy(records.data(), bytes.data(), records.size() * sizeof(TEST_REC));
     return records;

@@ -22,7 +22,7 @@
 namespace reportloomtest {
 
 std::string fixtureBytes(const std::string &name);
-std::vector<TEST_REC> fixtureRecords();
+std::vector<TEST_REC> fixtureRecords(const std::string &file = "rec-3.bin");
 std::vector<PR_DATA> fixtureItems();
 // An identification block announcing the given counts.
 KVI identificationWith(int records, int items);

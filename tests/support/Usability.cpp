@@ -41,7 +41,7 @@ QFont fontOf(const QVariant &fontRole, const QFont &base)
 void checkCaption(const QWidget *w, Problems &problems)
 {
     if (const auto *button = qobject_cast<const QPushButton *>(w)) {
-        const int needed = button->fontMetrics().horizontalAdvance(button->text().section('\n', 0, 0)) + 6 +
+        const int needed = textWidth(button->fontMetrics(), button->text()) + 6 +
                            (button->icon().isNull() ? 0 : button->iconSize().width());
         if (!button->text().isEmpty() && needed > button->width())
             problems.push_back(name(w) + " clips its caption");

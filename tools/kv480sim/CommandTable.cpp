@@ -24,6 +24,15 @@ std::vector<uint8_t> testerRecords(int count, uint16_t firstStep, uint16_t secon
     return records;
 }
 
+// The 24 default Defira autosequences: 88 bytes each, zeros but the port word 19 (tester port 3).
+std::vector<uint8_t> defiraRecords()
+{
+    std::vector<uint8_t> records(24 * 88, 0);
+    for (size_t i = 0; i < 24; ++i)
+        records[i * 88 + 86] = 19;
+    return records;
+}
+
 } // namespace
 
 const std::vector<ImageSpec> &standardImages()
@@ -43,6 +52,8 @@ const std::vector<ImageSpec> &standardImages()
         {"IVP", 4, 0x00, testerRecords(12, 0x8079, 0x807D)}, // 12 Perfuva autosequences
         {"OIN", 20, 0xFF},   // Saturix test table: 120 entries of 44 bytes
         {"POX", 4, 0x00, testerRecords(12, 0x8001, 0)}, // 12 Saturix autosequences (Manual)
+        {"DIN", 25, 0xFF},   // Defira test table: 150 records of 44 bytes
+        {"DFB", 8, 0x00, defiraRecords()}, // 24 default Defira autosequences
     };
     return images;
 }
@@ -64,6 +75,8 @@ const std::vector<CommandSpec> &standardCommands()
         {"PIVP", Direction::Put, "IVP"}, {"GIVP", Direction::Get, "IVP"},
         {"POIN", Direction::Put, "OIN"}, {"GOIN", Direction::Get, "OIN"},
         {"PPOX", Direction::Put, "POX"}, {"GPOX", Direction::Get, "POX"},
+        {"PDIN", Direction::Put, "DIN"}, {"GDIN", Direction::Get, "DIN"},
+        {"PDFB", Direction::Put, "DFB"}, {"GDFB", Direction::Get, "DFB"},
     };
     return commands;
 }
