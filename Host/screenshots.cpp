@@ -34,6 +34,8 @@
 #include "Plugins/Reportloom/TSaveProgressForm.h"
 #include "Plugins/Reportloom/TTestReportDisplayForm.h"
 #include "PluginComponents/TPrintSequence.h"
+#include "Plugins/Cardioplan/TfrmDuplicateWave.h"
+#include "Plugins/Cardioplan/TfrmTitleEdit.h"
 #include "Plugins/Guardplan/TFrmSafetyTitleEditor.h"
 #include "Plugins/Guardplan/TPageControl.h"
 #include "Plugins/Guardplan/TSafetyAutoPages.h"
@@ -60,6 +62,7 @@
 #include <QCheckBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTest>
@@ -349,6 +352,24 @@ QPixmap safetyTitleEditor()
     return framed(editor);
 }
 
+// The Cardioplan plug-in's frame as the host shows it, with a few waveforms added to sequence 1.
+QPixmap cardioplanFrame(TMainWindow &w)
+{
+    for (QPushButton *button : w.frmHome->findChildren<QPushButton *>())
+        if (button->text() == "ECG AutoSeq.\nEditor")
+            button->click();
+    auto *frame = w.findChild<QWidget *>("ecgAutoFrame");
+    if (!frame)
+        return {};
+    auto *waveforms = frame->findChild<QListWidget *>("waveformList");
+    auto *add = frame->findChild<QPushButton *>("btnAdd");
+    for (int wave : {17, 27, 31, 37}) {
+        waveforms->setCurrentRow(wave);
+        add->click();
+    }
+    return framed(w);
+}
+
 // The Assetbook plug-in's frame as the host shows it; its dialogs are drawn by opening them from the
 // frame (open() presses what opens one) with a modal handler that takes their picture.
 QPixmap assetbookFrame(TMainWindow &w)
@@ -445,6 +466,35 @@ QPixmap procplanEditor(TMainWindow &w)
     if (frame)
         frame->findChild<QPushButton *>("BtnTPEdit")->click();
     kv::setModalHandler([](QDialog &) { return static_cast<int>(kv::mrCancel); });
+    return picture;
+}
+
+// One of the Defira frame's editors, opened from its toolbar on the screenshot test table (copied
+// over the empty shipped one); the table editor shows the test of the given row and its page.
+QPixmap defiraEditor(TMainWindow &w, const char *button, int row)
+{
+    QFile::remove("Data/dfx.dat");
+    QFile::copy("Defira/dfx.dat", "Data/dfx.dat");
+    auto *frame = w.findChild<QWidget *>("DefiraplanFrame");
+    for (QPushButton *home : w.frmHome->findChildren<QPushButton *>())
+        if (frame && home->text() == "Defira\nAutosequence\nEditor")
+            home->click();
+    if (!frame)
+        return {};
+    frame->findChild<QListWidget *>("lstAutoSeq")->setCurrentRow(0);
+    QPixmap picture;
+    kv::setModalHandler([&picture, row](QDialog &d) {
+        if (auto *grid = d.findChild<TkvStringGrid *>("sgTestTable"); grid && row > 0) {
+            grid->setRow(row);
+            grid->setTopRow(std::max(1, row - 3));
+        }
+        picture = framed(d);
+        return static_cast<int>(kv::mrCancel);
+    });
+    frame->findChild<QToolButton *>(button)->click();
+    kv::setModalHandler([](QDialog &) { return static_cast<int>(kv::mrCancel); });
+    frame->hide();
+    w.frmHome->show();
     return picture;
 }
 
@@ -556,6 +606,9 @@ std::vector<View> views()
              TPrintSequence form(nullptr, &choice);
              return framed(form);
          }},
+        {"TecgAutoFrame", [](TMainWindow &w) { return cardioplanFrame(w); }},
+        {"TfrmTitleEdit", [](TMainWindow &) { TfrmTitleEdit editor(nullptr, "WARD 4", "DEFIB CHECK"); return framed(editor); }},
+        {"TfrmDuplicateWave", [](TMainWindow &) { TfrmDuplicateWave question(nullptr); return framed(question); }},
         {"TAssetbookFrame", [](TMainWindow &w) { return assetbookFrame(w); }},
         {"TfrmOptions-Assetbook", [](TMainWindow &w) { return assetbookDialog(w, [](QWidget &f) { f.findChild<QPushButton *>("btnOptions")->click(); }); }},
         {"TEquipRecImportOptions", [](TMainWindow &w) { return assetbookDialog(w, [](QWidget &f) { f.findChild<QPushButton *>("btnImport")->click(); }); }},
@@ -567,6 +620,17 @@ std::vector<View> views()
         {"TfrmEqRecEditor", [](TMainWindow &w) { return assetbookDialog(w, [](QWidget &f) { auto *t = f.findChild<QTableView *>("tblEqRec"); emit t->doubleClicked(t->model()->index(2, 1)); }); }},
         {"TProcplanFrame", [](TMainWindow &w) { return procplanFrameShown(w, 1) ? framed(w) : QPixmap(); }},
         {"TsequenceEditor-Procplan", [](TMainWindow &w) { return procplanEditor(w); }},
+        {"TDefiraAutoseqEditor", [](TMainWindow &w) { return defiraEditor(w, "tbEditAutoSeq", 0); }},
+        {"TDefiraTableEditor-Prompt", [](TMainWindow &w) { return defiraEditor(w, "tbEditTable", 1); }},
+        {"TDefiraTableEditor-Energy", [](TMainWindow &w) { return defiraEditor(w, "tbEditTable", 8); }},
+        {"TDefiraTableEditor-ChargeTime", [](TMainWindow &w) { return defiraEditor(w, "tbEditTable", 9); }},
+        {"TDefiraTableEditor-Cardioversion", [](TMainWindow &w) { return defiraEditor(w, "tbEditTable", 10); }},
+        {"TDefiraTableEditor-PacerPulse", [](TMainWindow &w) { return defiraEditor(w, "tbEditTable", 11); }},
+        {"TDefiraTableEditor-PacerLoad", [](TMainWindow &w) { return defiraEditor(w, "tbEditTable", 12); }},
+        {"TDefiraTableEditor-PacerRefractory", [](TMainWindow &w) { return defiraEditor(w, "tbEditTable", 13); }},
+        {"TDefiraTableEditor-PacerNoise", [](TMainWindow &w) { return defiraEditor(w, "tbEditTable", 14); }},
+        {"TDefiraTableEditor-PacerSensitivity", [](TMainWindow &w) { return defiraEditor(w, "tbEditTable", 15); }},
+        {"TDefiraTableEditor-AED", [](TMainWindow &w) { return defiraEditor(w, "tbEditTable", 16); }},
         {"TGenerateMup-Running", [](TMainWindow &) { return generateMup(false); }},
         {"TGenerateMup-Finished", [](TMainWindow &) { return generateMup(true); }},
         {"TLimitplanFrame-IEC60601", [](TMainWindow &w) { return limitplanFrame(w, 0, false); }},

@@ -378,6 +378,15 @@ void TcomSelectFrm::FormClose()
     }
 }
 
+bool TcomSelectFrm::hasLinkChoice() const
+{
+    if (radUSB->isChecked() || radEthernet->isChecked())
+        return true;
+    int n = 0;
+    return serialPortSelector->currentIndex() >= 0 &&
+           scanPortNumber(kv::toAnsi(serialPortSelector->currentText()), n);
+}
+
 void TcomSelectFrm::copyLinkChoice(TcommStruct &request, std::int32_t defaultPort) const
 {
     if (radUSB->isChecked()) {

@@ -33,6 +33,9 @@ public:
     // the link type; for Ethernet the four octets and the host's TCP port; for a serial port the
     // number of the selected "COMn" item (left as it was when the text holds none).
     void copyLinkChoice(TcommStruct &request, std::int32_t defaultPort) const;
+    // True unless the serial port is chosen and its entry names no port ("<No Free Ports>", nothing
+    // selected): a transfer without a port has nothing to open.
+    bool hasLinkChoice() const;
 
     QLabel *lblTitle;
     QRadioButton *radUSB;

@@ -2,11 +2,12 @@
 
 #include "INSTR/SequenceRows.h"
 #include "INSTR/StepWords.h"
+#include "Platform/Clock.h"
+#include "Platform/DateText.h"
 #include "Platform/Printer.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 namespace {
@@ -60,12 +61,12 @@ PrintJob &printJob()
     return job;
 }
 
-int beginPrint()
+int beginPrint(int pointSize)
 {
     try {
         kv::Printer &printer = kv::currentPrinter();
         printer.BeginDoc();
-        printer.Canvas().Font = kv::PrintFont{"Arial", 10, 0};
+        printer.Canvas().Font = kv::PrintFont{"Arial", pointSize, 0};
         PrintJob &job = printJob();
         job.lineHeight = printer.Canvas().TextHeight(SampleLine) + 10;
         job.linesPerPage = (printer.PageHeight() - 400) / job.lineHeight;
@@ -124,9 +125,8 @@ int printPageHeader(const char *title)
     try {
         kv::Printer &printer = kv::currentPrinter();
         kv::PrinterCanvas &c = printer.Canvas();
-        char date[129] = {0};
-        const std::time_t now = std::time(nullptr);
-        std::strftime(date, 128, "%B %d %Y - %X", std::localtime(&now));
+        const std::string dateText = kv::longDateTimeText(kv::now()).substr(0, 128);
+        const char *date = dateText.c_str();
 
         c.Font.Style = kv::fsBold;
         const int dateWidth = c.TextWidth(date);

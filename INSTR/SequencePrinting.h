@@ -26,15 +26,15 @@ struct PrintJob {
 // The state of the one print job.
 PrintJob &printJob();
 
-// Starts the job in "Arial" 10: line height = text height + 10, lines per page = (page height -
+// Starts the job in "Arial" at pointSize (10 unless given): line height = text height + 10, lines per page = (page height -
 // 400) / line height, line and page counters 0. 0; -3 after a failure (the job is aborted).
-int beginPrint();
+int beginPrint(int pointSize = 10);
 // Ends the job. 0; -3 after a failure (the job is aborted).
 int endPrint();
 // Gives the job up; never fails.
 void abortPrint();
-// Lines 0 to 2: the analyzer's name, the title ("Autosequences" unless given) and the date by
-// "%B %d %Y - %X", centred and in bold; the current line is 4 afterwards. 0; -3 when the page is too
+// Lines 0 to 2: the analyzer's name, the title ("Autosequences" unless given) and the date of the
+// system's clock by "%B %d %Y - %X" (kv::longDateTimeText), centred and in bold; the current line is 4 afterwards. 0; -3 when the page is too
 // narrow for the margins or the printer fails (the job is aborted).
 int printPageHeader(const char *title = "Autosequences");
 // Prints text on the current line at the left margin and moves to the next; no page break. 0; -3

@@ -2,6 +2,10 @@
 
 #include "Plugins/Defiraplan/DefiraTestTable.h"
 #include "Plugins/Defiraplan/TDefAutoSeq.h"
+#include "Plugins/Defiraplan/TDefiraAutoseqEditor.h"
+#include "Plugins/Defiraplan/TDefiraTableEditor.h"
+
+#include "Platform/Modal.h"
 
 #include <algorithm>
 
@@ -37,6 +41,15 @@ TesterInstrument defiraInstrument()
     defira.putAutoSeqs = {"PDFB", 8, "Uploading Defira Autosequences"};
     defira.tableRetrieveFailure = "Could not retrieve Proprietary Instruction Table.";
     defira.autoSeqRetrieveFailure = "Could not retrieve Defira Autosequences.";
+    defira.editAutoSeq = [](QWidget *owner, TesterRecord &record, int sequenceNumber) {
+        TDefiraAutoseqEditor editor(owner, defiraInstrument(), &record, sequenceNumber);
+        return kv::showModal(editor) == QDialog::Accepted;
+    };
+    // The table editor reads and writes "Data\dfx.dat" itself.
+    defira.editTable = [](QWidget *owner) {
+        TDefiraTableEditor editor(owner);
+        kv::showModal(editor);
+    };
     return defira;
 }
 

@@ -1,44 +1,16 @@
 #pragma once
-// "Edit Title": the small modal dialog in which the user changes the two title lines of a safety
-// autosequence. editTitle() shows it and, unless the user pressed Cancel, writes both lines back in
-// their stored form: upper case, blank-filled to the field, NUL last.
+// "Edit Title" on the two 20-character title lines of a safety autosequence (the shared title form
+// of PluginComponents/TTitleEditForm.h).
 
-#include <QDialog>
+#include "PluginComponents/TTitleEditForm.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-class TFrmSafetyTitleEditor : public QDialog {
+class TFrmSafetyTitleEditor : public TTitleEditForm {
     Q_OBJECT
 
 public:
     explicit TFrmSafetyTitleEditor(QWidget *owner);
-    // The lines are NUL-ended Windows-1252 text shown without their trailing blanks; null shows an
-    // empty line. Line 2 comes first.
+    // The lines are shown without their trailing blanks; null shows an empty line. Line 2 comes first.
     TFrmSafetyTitleEditor(QWidget *owner, const char *line2, const char *line1);
-
-    QLabel *heading;
-    QLabel *line1Label;
-    QLabel *line2Label;
-    QLineEdit *line1Title;
-    QLineEdit *line2Title;
-    QPushButton *btnOK;
-    QPushButton *btnCancel;
-
-    // 1 after Cancel, else 0: the close box counts as OK.
-    unsigned char cancelled = 0;
-
-    void btnOKClick();
-    void btnCancelClick();
-
-protected:
-    // Escape does nothing: only the buttons, Enter in line 2 and the close box end the dialog.
-    void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override; // line1TitleKeyDown, line2TitleKeyDown
-
-private:
-    void buildForm();
 };
 
 // Shows the editor on the two buffers (each of the given length, NUL-ended). On OK both are rewritten

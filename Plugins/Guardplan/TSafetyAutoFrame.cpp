@@ -8,6 +8,7 @@
 #include "Platform/Paths.h"
 #include "Platform/Shell.h"
 #include "Platform/WindowUpdate.h"
+#include "PluginComponents/SequenceFrameParts.h"
 #include "PluginComponents/TPrintSequence.h"
 #include "PluginComponents/TSafetycomSelectFrm.h"
 #include "PluginComponents/TSafetyfrmProgress.h"
@@ -100,44 +101,24 @@ void TSafetyAutoFrame::buildForm()
     setObjectName("SafetyAutoFrame");
     resize(792, 546);
 
-    lblAutoSequence = new QLabel("Autosequence #:", this);
-    QFont big = lblAutoSequence->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    lblAutoSequence->setFont(big);
     sequenceSelector = new TSequenceSelector(this);
-    sequenceSelector->setObjectName("sequenceSelector");
-    sequenceSelector->setMinimumWidth(sequenceSelector->fontMetrics().horizontalAdvance(
-                                          "24 - WWWWWWWWWWWWWWWWWWWW - WWWWWWWWWWWWWWWWWWWW") / 2 + 40);
-    btnAutoSeqTitle = new QPushButton("Edit Autosequence Title", this);
-    btnAutoSeqTitle->setObjectName("btnAutoSeqTitle");
-    auto *top = new QHBoxLayout;
-    top->addWidget(lblAutoSequence);
-    top->addWidget(sequenceSelector, 1);
-    top->addWidget(btnAutoSeqTitle);
+    const SequenceHeading heading = buildSequenceHeading(this, "Autosequence #:", sequenceSelector,
+                                                         "24 - WWWWWWWWWWWWWWWWWWWW - WWWWWWWWWWWWWWWWWWWW");
+    lblAutoSequence = heading.label;
+    btnAutoSeqTitle = heading.titleButton;
+    QHBoxLayout *top = heading.row;
 
     pages = new TSafetyAutoPages(this);
 
-    const auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setMinimumHeight(b->sizeHint().height());
-        return b;
-    };
-    btnRestore = button("btnRestore", "Restore\nValues");
-    btnBackup = button("btnBackup", "Backup\nValues");
-    btnUpload = button("btnUpload", "Upload\nTo KV480");
-    btnDownload = button("btnDownload", "Download\nFrom KV480");
-    btnPrint = button("btnPrint", "Print");
-    btnHelp = button("btnHelp", "Help");
-    btnExit = button("btnExit", "Return To\nMain Window");
-    btnRestore->setVisible(false);
-    btnBackup->setVisible(false);
-    auto *bottom = new QHBoxLayout;
-    for (QPushButton *b : {btnRestore, btnBackup, btnUpload, btnDownload, btnPrint, btnHelp})
-        bottom->addWidget(b);
-    bottom->addStretch();
-    bottom->addWidget(btnExit);
+    const SequenceFrameButtons buttons = buildSequenceFrameButtons(this);
+    btnRestore = buttons.restore;
+    btnBackup = buttons.backup;
+    btnUpload = buttons.upload;
+    btnDownload = buttons.download;
+    btnPrint = buttons.print;
+    btnHelp = buttons.help;
+    btnExit = buttons.exit;
+    QHBoxLayout *bottom = buttons.row;
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(7, 6, 7, 6);

@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -203,6 +204,8 @@ void TTesterAutoseqEditor::buildForm()
     btnCancel->setObjectName("btnCancel");
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
+    // Room for the size grip in the corner.
+    buttons->addSpacing(style()->pixelMetric(QStyle::PM_SizeGripSize));
     main->addLayout(buttons);
 
     auto setUpGrid = [this](TkvStringGrid *grid, const std::vector<std::string> &columns) {

@@ -1,60 +1,7 @@
 // The plug-in's entry: the seven functions the host looks up by name. They are the only way in;
 // everything else happens in the frame that getMainForm() builds.
 
-#include "Platform/PluginExports.h"
+#include "Platform/PluginEntry.h"
 #include "Plugins/Saturixplan/TSaturixFrame.h"
 
-namespace {
-
-// The host's records, handed to every frame this plug-in builds.
-_hostInfoStruct *hostContext = nullptr;
-_hostPathStruct *hostPathRecord = nullptr;
-
-} // namespace
-
-extern "C" {
-
-const char *initialize(const char *)
-{
-    return "Saturixplan";
-}
-
-int32_t setup(_hostInfoStruct *hostInfo, _hostPathStruct *hostPaths)
-{
-    if (!hostInfo || !hostPaths)
-        return -1;
-    hostContext = hostInfo;
-    hostPathRecord = hostPaths;
-    return 0;
-}
-
-int32_t pshutdown()
-{
-    return 0;
-}
-
-Tkv480Frame *getMainForm()
-{
-    try {
-        return new TSaturixFrame(nullptr, hostContext, hostPathRecord);
-    } catch (...) {
-        return nullptr;
-    }
-}
-
-const char *getMainButton()
-{
-    return "Saturix\nAutosequence\nEditor";
-}
-
-Tkv480Frame *getConfigForm()
-{
-    return nullptr;
-}
-
-const char *getConfigButton()
-{
-    return nullptr;
-}
-
-} // extern "C"
+KV_PLUGIN_ENTRY("Saturixplan", "Saturix\nAutosequence\nEditor", TSaturixFrame)

@@ -9,6 +9,7 @@
 #include "Platform/PluginExports.h"
 #include "Plugins/Assetbook/EquipFiles.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/PluginModule.h"
 #include "tests/support/RecordingPrinter.h"
 #include "tools/kv480sim/Analyzer.h"
 #include "tools/kv480sim/TcpServer.h"
@@ -27,7 +28,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 using namespace assetbooktest;
@@ -63,37 +63,19 @@ protected:
 
 TEST_F(AssetbookTest, TheModuleExportsTheSevenEntriesAndBuildsItsFrame)
 {
-    void *handle = dlopen(builtModule().c_str(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(nullptr, handle) << dlerror();
-    const auto find = [handle](const char *name) { return dlsym(handle, name); };
-    auto initializeFunc = reinterpret_cast<kvInitializeFunc>(find("initialize"));
-    auto setupFunc = reinterpret_cast<kvSetupFunc>(find("setup"));
-    auto shutdownFunc = reinterpret_cast<kvShutdownFunc>(find("pshutdown"));
-    auto mainFormFunc = reinterpret_cast<kvMainFormFunc>(find("getMainForm"));
-    auto mainButtonFunc = reinterpret_cast<kvMainButtonFunc>(find("getMainButton"));
-    auto configFormFunc = reinterpret_cast<kvMainFormFunc>(find("getConfigForm"));
-    auto configButtonFunc = reinterpret_cast<kvMainButtonFunc>(find("getConfigButton"));
-    ASSERT_TRUE(initializeFunc && setupFunc && shutdownFunc && mainFormFunc && mainButtonFunc && configFormFunc
-                && configButtonFunc);
-    EXPECT_EQ(nullptr, find("TequipRecFromFile")) << "nothing but the seven leaves the module";
-    EXPECT_STREQ("Assetbook", initializeFunc("kv480pc"));
-    EXPECT_EQ(-1, setupFunc(nullptr, &hostPaths));
-    EXPECT_EQ(-1, setupFunc(&hostInfo, nullptr));
-    EXPECT_EQ(0, setupFunc(&hostInfo, &hostPaths));
-    EXPECT_STREQ("Equipment Record\nEditor", mainButtonFunc());
-    EXPECT_EQ(nullptr, configFormFunc());
-    EXPECT_EQ(nullptr, configButtonFunc());
+    kvtest::PluginModule module("Assetbook");
+    ASSERT_EQ("", module.error());
+    kvtest::expectPluginEntries(module, "Assetbook", "Equipment Record\nEditor", hostInfo, hostPaths);
     {
         kvtest::MessageBoxScript boxes;
         boxes.expect(UnknownLoadText, "Unknown", kv::MB_ICONSTOP);
         boxes.expect(CorruptProcText, "Test Procedure Error", kv::MB_ICONSTOP);
-        std::unique_ptr<Tkv480Frame> frame(mainFormFunc());
+        std::unique_ptr<Tkv480Frame> frame(module.getMainForm());
         ASSERT_NE(nullptr, frame);
         EXPECT_EQ(QSize(792, 536), frame->size());
     }
     EXPECT_FALSE(exists("Data/eq.dat")) << "unloading an unchanged first-start list writes nothing";
-    EXPECT_EQ(0, shutdownFunc());
-    dlclose(handle);
+    EXPECT_EQ(0, module.pshutdown());
 }
 
 TEST_F(Hosted, TheHostShowsTheFrameAsksBeforeDroppingEditsAndReturnSaves)

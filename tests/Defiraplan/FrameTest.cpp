@@ -2,11 +2,13 @@
 
 #include "tests/Defiraplan/DefiraFixture.h"
 
+#include "tests/support/ModalScript.h"
 #include "tests/support/UnreadableFile.h"
 #include "tests/support/Usability.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -130,4 +132,33 @@ TEST_F(FrameTest, AnUnreadableFileIsNeverReplacedByDefaults)
         frame->btnExitClick();
     }
     EXPECT_EQ(before, readFile("Data/defira.asq"));
+}
+
+TEST_F(FrameTest, TheFrameOpensBothEditors)
+{
+    writeFile("Data/dfx.dat", std::string(6600, '\xFF'));
+    auto frame = makeLoadedFrame();
+    ASSERT_TRUE(frame->tbEditAutoSeq->isEnabled());
+    ASSERT_TRUE(frame->tbEditTable->isEnabled());
+    frame->lstAutoSeq->setCurrentRow(2);
+    kvtest::ModalScript dialogs;
+    dialogs.expect("TDefiraAutoseqEditor", [](QDialog &d) {
+        EXPECT_EQ("Defira Autosequence Editor - Autosequence No. 3", d.windowTitle().toStdString());
+        d.findChild<QLineEdit *>("txtTitle1")->setText("ICU");
+        d.findChild<QPushButton *>("btnOK")->click();
+    });
+    frame->tbEditAutoSeq->click();
+    dialogs.verify();
+    EXPECT_EQ("3. ICU - ROOM 3", frame->lstAutoSeq->item(2)->text().toStdString());
+    EXPECT_EQ(1, hostInfo.dataNotSaved);
+
+    dialogs.expect("TDefiraTableEditor", [](QDialog &d) {
+        EXPECT_EQ("Defira Test Table Editor", d.windowTitle().toStdString());
+        d.findChild<QPushButton *>("btnOK")->click();
+    });
+    frame->tbEditTable->click();
+    dialogs.verify();
+    frame->btnExitClick();
+    EXPECT_EQ(0, hostInfo.dataNotSaved);
+    EXPECT_EQ(recordBytes(*frame), readFile("Data/defira.asq"));
 }

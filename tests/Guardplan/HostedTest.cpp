@@ -8,13 +8,13 @@
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/PluginHostFixture.h"
+#include "tests/support/PluginModule.h"
 
 #include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,28 +24,12 @@ const char *const Caption = "Safety AutoSeq.\nEditor";
 
 TEST(GuardplanModule, ExportsTheSevenEntries)
 {
-    void *module = dlopen(kvtest::builtPlugin("Guardplan").c_str(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(module, nullptr) << dlerror();
-    auto initializeFunc = reinterpret_cast<kvInitializeFunc>(dlsym(module, "initialize"));
-    auto setupFunc = reinterpret_cast<kvSetupFunc>(dlsym(module, "setup"));
-    auto buttonFunc = reinterpret_cast<kvMainButtonFunc>(dlsym(module, "getMainButton"));
-    auto configFormFunc = reinterpret_cast<kvMainFormFunc>(dlsym(module, "getConfigForm"));
-    auto configButtonFunc = reinterpret_cast<kvMainButtonFunc>(dlsym(module, "getConfigButton"));
-    auto shutdownFunc = reinterpret_cast<kvShutdownFunc>(dlsym(module, "pshutdown"));
-    ASSERT_TRUE(initializeFunc && setupFunc && buttonFunc && configFormFunc && configButtonFunc && shutdownFunc &&
-                dlsym(module, "getMainForm"));
-    EXPECT_EQ(dlsym(module, "readSafetyAutoFile"), nullptr) << "nothing but the seven leaves the module";
-    EXPECT_STREQ(initializeFunc(""), "Safety AutoSequence Editor");
-    EXPECT_STREQ(buttonFunc(), Caption);
+    kvtest::PluginModule module("Guardplan");
+    ASSERT_EQ("", module.error());
     _hostInfoStruct info{};
     _hostPathStruct paths{};
-    EXPECT_EQ(setupFunc(nullptr, &paths), -1);
-    EXPECT_EQ(setupFunc(&info, nullptr), -1);
-    EXPECT_EQ(setupFunc(&info, &paths), 0);
-    EXPECT_EQ(configFormFunc(), nullptr);
-    EXPECT_EQ(configButtonFunc(), nullptr);
-    EXPECT_EQ(shutdownFunc(), 0);
-    dlclose(module);
+    kvtest::expectPluginEntries(module, "Safety AutoSequence Editor", Caption, info, paths);
+    EXPECT_EQ(module.pshutdown(), 0);
 }
 
 class GuardplanHostedTest : public kvtest::PluginHostTest {};

@@ -154,7 +154,8 @@ TEST_F(HostTest, ReportedLinesMakeTheMessagePanelBlinkEveryHalfSecond)
     // Sample the colour at each clock tick: it alternates between red and the button face.
     std::vector<QColor> seen;
     QObject::connect(w.clockTimer, &QTimer::timeout, &w, [&] { seen.push_back(w.messagePanelColor()); });
-    (void)QTest::qWaitFor([&] { return seen.size() >= 4; }, 15000);
+    // A loaded machine can hold the timer back for seconds; the colours only have to alternate.
+    (void)QTest::qWaitFor([&] { return seen.size() >= 4; }, 60000);
     ASSERT_GE(seen.size(), 4u);
     for (size_t i = 1; i < seen.size(); ++i)
         EXPECT_NE(seen[i - 1], seen[i]) << "tick " << i;

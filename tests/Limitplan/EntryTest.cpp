@@ -10,31 +10,16 @@
 #include "Platform/PluginExports.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/PluginHostFixture.h"
+#include "tests/support/PluginModule.h"
 
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QPushButton>
-#include <dlfcn.h>
 
 using namespace limitplantest;
 
 namespace {
-
-class Module {
-public:
-    Module() : handle_(dlopen(kvtest::programDirPath("Plugins/Limitplan.so").c_str(), RTLD_NOW | RTLD_LOCAL)) {}
-    ~Module()
-    {
-        if (handle_)
-            dlclose(handle_);
-    }
-    void *handle() const { return handle_; }
-    template <typename F> F find(const char *name) const { return reinterpret_cast<F>(dlsym(handle_, name)); }
-
-private:
-    void *handle_;
-};
 
 constexpr char ButtonCaption[] = "Safety Limits Editor";
 
@@ -42,31 +27,16 @@ constexpr char ButtonCaption[] = "Safety Limits Editor";
 
 TEST_F(LimitplanTest, TheModuleExportsTheSevenEntriesAndBuildsItsFrame)
 {
-    Module module;
-    ASSERT_NE(nullptr, module.handle()) << dlerror();
-    auto initializeFunc = module.find<kvInitializeFunc>("initialize");
-    auto setupFunc = module.find<kvSetupFunc>("setup");
-    auto shutdownFunc = module.find<kvShutdownFunc>("pshutdown");
-    auto mainFormFunc = module.find<kvMainFormFunc>("getMainForm");
-    auto mainButtonFunc = module.find<kvMainButtonFunc>("getMainButton");
-    auto configFormFunc = module.find<kvMainFormFunc>("getConfigForm");
-    auto configButtonFunc = module.find<kvMainButtonFunc>("getConfigButton");
-    ASSERT_TRUE(initializeFunc && setupFunc && shutdownFunc && mainFormFunc && mainButtonFunc && configFormFunc
-                && configButtonFunc);
-    EXPECT_STREQ("Limitplan", initializeFunc("kv480pc"));
-    EXPECT_EQ(-1, setupFunc(nullptr, &hostPaths));
-    EXPECT_EQ(-1, setupFunc(&hostInfo, nullptr));
-    EXPECT_EQ(0, setupFunc(&hostInfo, &hostPaths));
-    EXPECT_STREQ("Safety Limits Editor", mainButtonFunc());
-    EXPECT_EQ(nullptr, configFormFunc());
-    EXPECT_EQ(nullptr, configButtonFunc());
+    kvtest::PluginModule module("Limitplan");
+    ASSERT_EQ("", module.error());
+    kvtest::expectPluginEntries(module, "Limitplan", "Safety Limits Editor", hostInfo, hostPaths);
     {
-        std::unique_ptr<Tkv480Frame> frame(mainFormFunc());
+        std::unique_ptr<Tkv480Frame> frame(module.getMainForm());
         ASSERT_NE(nullptr, frame);
         EXPECT_EQ("LimitplanFrame", frame->objectName());
         EXPECT_EQ(74, frame->findChildren<QLineEdit *>(QRegularExpression("^txt")).size());
     }
-    EXPECT_EQ(0, shutdownFunc());
+    EXPECT_EQ(0, module.pshutdown());
 }
 
 class HostedTest : public kvtest::PluginHostTest {};

@@ -43,7 +43,7 @@ protected:
     // Lets the handler end and its end be seen, as the event loop does.
     void waitFor(const std::function<bool()> &done)
     {
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(30000);
         while (!done() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
@@ -89,7 +89,8 @@ TEST_F(ShellTest, TheHandlerGetsTheFileAndSaysNothingWhenItOpensIt)
     writeFile("Help/Stepplan.chm", "help");
     installOpener(0);
     EXPECT_TRUE(kv::htmlHelp("help\\STEPPLAN.CHM", "editor.htm"));
-    waitFor([this] { return exists("opened.txt"); });
+    // The handler runs on its own: wait for what it writes, not only for the file it writes into.
+    waitFor([this] { return readFile("opened.txt") == path("Help/Stepplan.chm"); });
     EXPECT_EQ(path("Help/Stepplan.chm"), readFile("opened.txt"));
     EXPECT_TRUE(kv::shellOpen("https://example.com/kv480"));
     waitFor([this] { return readFile("opened.txt") == "https://example.com/kv480"; });

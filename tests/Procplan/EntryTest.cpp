@@ -9,11 +9,11 @@
 #include "Platform/PluginExports.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/PluginHostFixture.h"
+#include "tests/support/PluginModule.h"
 
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <dlfcn.h>
 
 using namespace procplantest;
 
@@ -22,54 +22,21 @@ namespace {
 constexpr char ButtonCaption[] = "Test Procedure\nEditor";
 constexpr char ClearQuestion[] = "Are you sure you want to clear this Test Procedure?\nThis operation cannot be undone.";
 
-// The module, loaded as the host would load it.
-class Module {
-public:
-    Module() : handle_(dlopen(kvtest::builtPlugin("Procplan").c_str(), RTLD_NOW | RTLD_LOCAL)) {}
-    ~Module()
-    {
-        if (handle_)
-            dlclose(handle_);
-    }
-    void *handle() const { return handle_; }
-    template <typename F> F find(const char *name) const { return reinterpret_cast<F>(dlsym(handle_, name)); }
-
-private:
-    void *handle_;
-};
-
 } // namespace
 
 TEST_F(ProcplanTest, TheModuleExportsTheSevenEntriesAndBuildsItsFrame)
 {
-    Module module;
-    ASSERT_NE(nullptr, module.handle()) << dlerror();
-    auto initializeFunc = module.find<kvInitializeFunc>("initialize");
-    auto setupFunc = module.find<kvSetupFunc>("setup");
-    auto shutdownFunc = module.find<kvShutdownFunc>("pshutdown");
-    auto mainFormFunc = module.find<kvMainFormFunc>("getMainForm");
-    auto mainButtonFunc = module.find<kvMainButtonFunc>("getMainButton");
-    auto configFormFunc = module.find<kvMainFormFunc>("getConfigForm");
-    auto configButtonFunc = module.find<kvMainButtonFunc>("getConfigButton");
-    ASSERT_TRUE(initializeFunc && setupFunc && shutdownFunc && mainFormFunc && mainButtonFunc && configFormFunc
-                && configButtonFunc);
-    EXPECT_EQ(nullptr, dlsym(module.handle(), "printTestProcedure")) << "nothing but the seven leaves the module";
-
-    EXPECT_STREQ("Test Procedure Editor", initializeFunc("kv480pc"));
-    EXPECT_EQ(-1, setupFunc(nullptr, &hostPaths));
-    EXPECT_EQ(-1, setupFunc(&hostInfo, nullptr));
-    EXPECT_EQ(0, setupFunc(&hostInfo, &hostPaths));
-    EXPECT_STREQ(ButtonCaption, mainButtonFunc());
-    EXPECT_EQ(nullptr, configFormFunc());
-    EXPECT_EQ(nullptr, configButtonFunc());
+    kvtest::PluginModule module("Procplan");
+    ASSERT_EQ("", module.error());
+    kvtest::expectPluginEntries(module, "Test Procedure Editor", ButtonCaption, hostInfo, hostPaths);
     {
         kvtest::MessageBoxScript boxes;
         expectEmptyFolderBoxes(boxes);
-        std::unique_ptr<Tkv480Frame> frame(mainFormFunc());
+        std::unique_ptr<Tkv480Frame> frame(module.getMainForm());
         ASSERT_NE(nullptr, frame);
         EXPECT_EQ(500, kvtest::child<QListWidget>(*frame, "lstTP")->count());
     }
-    EXPECT_EQ(0, shutdownFunc());
+    EXPECT_EQ(0, module.pshutdown());
 }
 
 class HostedTest : public kvtest::PluginHostTest {

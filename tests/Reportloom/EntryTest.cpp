@@ -10,6 +10,7 @@
 #include "Platform/Printer.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/PluginHostFixture.h"
+#include "tests/support/PluginModule.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,61 +21,23 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 using namespace reportloomtest;
 
 namespace {
 
-std::string builtModule()
-{
-    return kvtest::programDirPath("Plugins/Reportloom.so");
-}
-
-class Module {
-public:
-    Module() : handle_(dlopen(builtModule().c_str(), RTLD_NOW | RTLD_LOCAL)) {}
-    ~Module()
-    {
-        if (handle_)
-            dlclose(handle_);
-    }
-    void *handle() const { return handle_; }
-    template <typename F> F find(const char *name) const { return reinterpret_cast<F>(dlsym(handle_, name)); }
-
-private:
-    void *handle_;
-};
-
 TEST_F(ReportloomTest, TheModuleExportsTheSevenEntriesAndBuildsItsFrame)
 {
-    Module module;
-    ASSERT_NE(nullptr, module.handle()) << dlerror();
-    auto initializeFunc = module.find<kvInitializeFunc>("initialize");
-    auto setupFunc = module.find<kvSetupFunc>("setup");
-    auto shutdownFunc = module.find<kvShutdownFunc>("pshutdown");
-    auto mainFormFunc = module.find<kvMainFormFunc>("getMainForm");
-    auto mainButtonFunc = module.find<kvMainButtonFunc>("getMainButton");
-    auto configFormFunc = module.find<kvMainFormFunc>("getConfigForm");
-    auto configButtonFunc = module.find<kvMainButtonFunc>("getConfigButton");
-    ASSERT_TRUE(initializeFunc && setupFunc && shutdownFunc && mainFormFunc && mainButtonFunc && configFormFunc
-                && configButtonFunc);
-    EXPECT_EQ(nullptr, dlsym(module.handle(), "dateTimeKey")) << "nothing but the seven leaves the module";
-
-    EXPECT_STREQ("Reportloom", initializeFunc("kv480pc"));
-    EXPECT_EQ(-1, setupFunc(nullptr, &hostPaths));
-    EXPECT_EQ(-1, setupFunc(&hostInfo, nullptr));
-    EXPECT_EQ(0, setupFunc(&hostInfo, &hostPaths));
-    EXPECT_STREQ("Test Report\nGenerator", mainButtonFunc());
-    EXPECT_EQ(nullptr, configFormFunc());
-    EXPECT_EQ(nullptr, configButtonFunc());
+    kvtest::PluginModule module("Reportloom");
+    ASSERT_EQ("", module.error());
+    kvtest::expectPluginEntries(module, "Reportloom", "Test Report\nGenerator", hostInfo, hostPaths);
     {
-        std::unique_ptr<Tkv480Frame> frame(mainFormFunc());
+        std::unique_ptr<Tkv480Frame> frame(module.getMainForm());
         ASSERT_NE(nullptr, frame);
         EXPECT_EQ(frame->objectName(), "ReportloomFrame");
     }
-    EXPECT_EQ(0, shutdownFunc());
+    EXPECT_EQ(0, module.pshutdown());
 }
 
 class HostedTest : public kvtest::PluginHostTest {};

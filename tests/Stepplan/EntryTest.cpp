@@ -9,6 +9,7 @@
 #include "Platform/PluginExports.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/PluginHostFixture.h"
+#include "tests/support/PluginModule.h"
 #include "tools/kv480sim/Analyzer.h"
 #include "tools/kv480sim/TcpServer.h"
 
@@ -24,33 +25,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
-#include <dlfcn.h>
 #include <unistd.h>
 
 using namespace stepplantest;
 
 namespace {
-
-std::string builtModule()
-{
-    return kvtest::programDirPath("Plugins/Stepplan.so");
-}
-
-// The module, loaded once for the process as the host would load it.
-class Module {
-public:
-    Module() : handle_(dlopen(builtModule().c_str(), RTLD_NOW | RTLD_LOCAL)) {}
-    ~Module()
-    {
-        if (handle_)
-            dlclose(handle_);
-    }
-    void *handle() const { return handle_; }
-    template <typename F> F find(const char *name) const { return reinterpret_cast<F>(dlsym(handle_, name)); }
-
-private:
-    void *handle_;
-};
 
 constexpr char ButtonCaption[] = "Autosequence\nEditor";
 
@@ -58,38 +37,20 @@ constexpr char ButtonCaption[] = "Autosequence\nEditor";
 
 TEST_F(StepplanTest, TheModuleExportsTheSevenEntriesAndBuildsItsFrame)
 {
-    Module module;
-    ASSERT_NE(nullptr, module.handle()) << dlerror();
-    auto initializeFunc = module.find<kvInitializeFunc>("initialize");
-    auto setupFunc = module.find<kvSetupFunc>("setup");
-    auto shutdownFunc = module.find<kvShutdownFunc>("pshutdown");
-    auto mainFormFunc = module.find<kvMainFormFunc>("getMainForm");
-    auto mainButtonFunc = module.find<kvMainButtonFunc>("getMainButton");
-    auto configFormFunc = module.find<kvMainFormFunc>("getConfigForm");
-    auto configButtonFunc = module.find<kvMainButtonFunc>("getConfigButton");
-    ASSERT_TRUE(initializeFunc && setupFunc && shutdownFunc && mainFormFunc && mainButtonFunc && configFormFunc
-                && configButtonFunc);
-    EXPECT_EQ(nullptr, dlsym(module.handle(), "romanNumeral")) << "nothing but the seven leaves the module";
-
-    EXPECT_STREQ("AutoSequence Instruction Editor", initializeFunc("kv480pc"));
-    EXPECT_STREQ("AutoSequence Instruction Editor", initializeFunc(""));
-    EXPECT_EQ(-1, setupFunc(nullptr, &hostPaths));
-    EXPECT_EQ(-1, setupFunc(&hostInfo, nullptr));
-    EXPECT_EQ(0, setupFunc(&hostInfo, &hostPaths));
-    EXPECT_STREQ("Autosequence\nEditor", mainButtonFunc());
-    EXPECT_EQ(nullptr, configFormFunc());
-    EXPECT_EQ(nullptr, configButtonFunc());
+    kvtest::PluginModule module("Stepplan");
+    ASSERT_EQ("", module.error());
+    kvtest::expectPluginEntries(module, "AutoSequence Instruction Editor", "Autosequence\nEditor", hostInfo, hostPaths);
 
     {
         kvtest::MessageBoxScript boxes;
         expectEmptyFolderBoxes(boxes);
-        std::unique_ptr<Tkv480Frame> frame(mainFormFunc());
+        std::unique_ptr<Tkv480Frame> frame(module.getMainForm());
         ASSERT_NE(nullptr, frame);
         EXPECT_EQ(18, kvtest::child<QListWidget>(*frame, "lstIP")->count());
         EXPECT_EQ(5, kvtest::child<QTreeWidget>(*frame, "LstUTS")->topLevelItemCount());
     }
-    EXPECT_EQ(0, shutdownFunc());
-    EXPECT_EQ(0, shutdownFunc());
+    EXPECT_EQ(0, module.pshutdown());
+    EXPECT_EQ(0, module.pshutdown());
 }
 
 class HostedTest : public kvtest::PluginHostTest {

@@ -61,10 +61,11 @@ std::vector<databench::CaseResult> run(const std::vector<DataBenchCase> &cases, 
 TEST(DataBenchRunner, FlagsSlowAndSuperlinearCasesOnly)
 {
     const std::vector<DataBenchCase> cases = {
-        // 400 items: 10, 20, 40 ms.
-        sleepingCase("linear", 400, 1000, [](std::size_t n) { return std::chrono::microseconds(n * 100); }),
-        // 400 items: 2.5, 10, 40 ms: the time per item grows fourfold.
-        sleepingCase("square", 400, 1000, [](std::size_t n) { return std::chrono::microseconds(n * n / 4); }),
+        // 400 items: 100, 200, 400 ms. The times are long enough that a busy machine's late wake-ups
+        // (tens of milliseconds) do not change the verdicts.
+        sleepingCase("linear", 400, 1000, [](std::size_t n) { return std::chrono::microseconds(n * 1000); }),
+        // 400 items: 25, 100, 400 ms: the time per item grows fourfold.
+        sleepingCase("square", 400, 1000, [](std::size_t n) { return std::chrono::microseconds(n * n * 5 / 2); }),
         sleepingCase("slow", 400, 20, [](std::size_t n) { return std::chrono::microseconds(n * 100); }),
     };
     std::string table;

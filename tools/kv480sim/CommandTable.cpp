@@ -1,5 +1,7 @@
 #include "tools/kv480sim/CommandTable.h"
 
+#include "tools/kv480sim/EcgImage.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -52,6 +54,7 @@ const std::vector<ImageSpec> &standardImages()
         {"IVP", 4, 0x00, testerRecords(12, 0x8079, 0x807D)}, // 12 Perfuva autosequences
         {"OIN", 20, 0xFF},   // Saturix test table: 120 entries of 44 bytes
         {"POX", 4, 0x00, testerRecords(12, 0x8001, 0)}, // 12 Saturix autosequences (Manual)
+        {"ECG", 2, 0xFF, ecgDefaultSequences()}, // 6 ECG simulator sequences of 88 bytes
         {"DIN", 25, 0xFF},   // Defira test table: 150 records of 44 bytes
         {"DFB", 8, 0x00, defiraRecords()}, // 24 default Defira autosequences
     };
@@ -75,6 +78,7 @@ const std::vector<CommandSpec> &standardCommands()
         {"PIVP", Direction::Put, "IVP"}, {"GIVP", Direction::Get, "IVP"},
         {"POIN", Direction::Put, "OIN"}, {"GOIN", Direction::Get, "OIN"},
         {"PPOX", Direction::Put, "POX"}, {"GPOX", Direction::Get, "POX"},
+        {"PECG", Direction::Put, "ECG"}, {"GECG", Direction::Get, "ECG"},
         {"PDIN", Direction::Put, "DIN"}, {"GDIN", Direction::Get, "DIN"},
         {"PDFB", Direction::Put, "DFB"}, {"GDFB", Direction::Get, "DFB"},
     };
