@@ -109,18 +109,18 @@ void removeBackupEntry(const std::string &key)
     backupRegister().DeleteKey(kRegisterSection, key);
 }
 
-void createBackup(const char *comment)
+int32_t createBackup(const char *comment)
 {
     const std::string stamp = makeBackupStamp();
     const std::string archiveName = stamp + ".backup.zip";
     enterProgramDirectory();
     if (kv::findProgram(kArchiver).empty()) {
         backupError("Missing 7za.exe.");
-        return;
+        return -1;
     }
     if (!kv::fileExists(kv::programPath("DATA\\backuplist.txt"))) {
         backupError("Missing backuplist.txt.");
-        return;
+        return -1;
     }
     const std::string archive = kv::programPath("DATA\\" + archiveName);
     // A backup made earlier in the same second is added to, never thrown away.
@@ -133,9 +133,10 @@ void createBackup(const char *comment)
         if (archiver.started() && !existedBefore)
             QFile::remove(QString::fromStdString(archive));
         backupError("An error occurred and the backup file was not created.");
-        return;
+        return -1;
     }
     addBackupEntry(stamp, archiveName, comment ? comment : "");
+    return 0;
 }
 
 RestoreOutcome runRestore(std::string_view archivePath)

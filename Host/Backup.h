@@ -10,6 +10,7 @@
 
 #include "Host/BackupRestore.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,8 +19,8 @@ class QDateTime;
 
 extern "C" {
 // Archives the files named by "DATA\\backuplist.txt" into "DATA\\<stamp>.backup.zip" and registers the
-// backup with its comment; shows the error box when no archive was made.
-void createBackup(const char *comment);
+// backup with its comment: 0. When no archive was made it shows the error box and gives -1.
+int32_t createBackup(const char *comment);
 // Restores "DATA\\<stamp>.backup.zip" over the program directory; shows an error box when it failed.
 void restoreBackup(const char *archivePath);
 }

@@ -28,7 +28,9 @@
 #include "INSTR/instEdit.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
+#include "Platform/HostRecords.h"
 #include "Platform/Paths.h"
+#include "Platform/TIniFile.h"
 #include "Plugins/Reportloom/ReportFiles.h"
 #include "Plugins/Reportloom/TReportloomFrame.h"
 #include "Plugins/Reportloom/TSaveProgressForm.h"
@@ -37,6 +39,11 @@
 #include "Plugins/Cardioplan/TfrmDuplicateWave.h"
 #include "Plugins/Cardioplan/TfrmTitleEdit.h"
 #include "Plugins/Guardplan/TFrmSafetyTitleEditor.h"
+#include "Plugins/Importbridge/ReroduviSearch.h"
+#include "Plugins/Importbridge/TAutoConvertEditor.h"
+#include "Plugins/Importbridge/TImportbridgeFrame.h"
+#include "Plugins/Importbridge/TReroduviForm.h"
+#include "Plugins/Importbridge/TReroduviOptions.h"
 #include "Plugins/Guardplan/TPageControl.h"
 #include "Plugins/Guardplan/TSafetyAutoPages.h"
 #include "Plugins/Assetbook/TEquipRecImportDup.h"
@@ -62,6 +69,8 @@
 #include <QCheckBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
+#include <QImage>
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -469,6 +478,80 @@ QPixmap procplanEditor(TMainWindow &w)
     return picture;
 }
 
+// The Importbridge options and conversion editor over the sequence catalogue of the Importbridge
+// fixtures (copied to ImportbridgeCatalogue/, read as that folder's Data files): the options with
+// rows A5 to A7 selected, the editor over one entry and over entries with different targets.
+QPixmap importbridgeView(int view)
+{
+    const std::string programDir = kv::programDir();
+    kv::setProgramDir(programDir + "ImportbridgeCatalogue/");
+    _importOptionsStruct options{};
+    for (int k = 0; k < ConvertEntryCount; ++k)
+        setDefaultConversion(options, k);
+    options.downloadInstr = 1;
+    options.convert[4] = {5, 1, 3};
+    options.convert[5] = {6, 1, 3};
+    options.convert[6] = {7, 3, 0};
+    options.convert[20] = {21, 4, 11};
+    QPixmap picture;
+    {
+        TReroduviOptions dialog(nullptr, &options);
+        settle(dialog);
+        if (view == 0) {
+            dialog.sgConvert->setCurrentCell(4, 0);
+            dialog.sgConvert->setRangeSelected(QTableWidgetSelectionRange(4, 0, 6, 5), true);
+            picture = framed(dialog);
+        } else {
+            TAutoConvertEditor editor(&dialog, dialog.catalogue, options.convert, view == 1 ? 20 : 4,
+                                      view == 1 ? 20 : 6);
+            picture = framed(editor);
+        }
+    }
+    kv::setProgramDir(programDir);
+    return picture;
+}
+
+// The Importbridge frame with a background picture (view 0) and its converter window on the fixture
+// accounts, idle (1) or as a finished import leaves it (2), in ImportbridgeCatalogue/ as program
+// directory, whose Reroduvi32 folder is the one fixed drive searched.
+QPixmap importbridgeWindow(int view)
+{
+    const std::string programDir = kv::programDir();
+    const std::string dir = programDir + "ImportbridgeCatalogue/";
+    kv::setProgramDir(dir);
+    reroduvi::setFixedDriveRoots([dir] { return std::vector<std::string>{dir}; });
+    QImage background(792, 527, QImage::Format_RGB32);
+    for (int y = 0; y < background.height(); ++y)
+        for (int x = 0; x < background.width(); ++x)
+            background.setPixel(x, y, qRgb(20 + x / 8, 60 + y / 6, 140));
+    background.save(QString::fromStdString(dir + "Background.bmp"), "BMP");
+    kv::TIniFile(dir + "KV480pc.ini").WriteString("CONFIG", "BackgroundImage", "default");
+    _hostInfoStruct host{};
+    _hostPathStruct paths{};
+    QPixmap picture;
+    {
+        TImportbridgeFrame frame(nullptr, &host, &paths);
+        frame.refreshFrame();
+        TReroduviForm &window = *frame.converterWindow();
+        if (view == 0) {
+            window.hide();
+            picture = grabbed(frame);
+        } else {
+            if (view == 2) {
+                window.PanelConvert->hide();
+                window.PanelProgress->show();
+                window.LabelProgress->setText("Import finished successfully.");
+                window.ProgressBarSave->setValue(window.ProgressBarSave->maximum());
+                window.BtnCancel->setEnabled(false);
+            }
+            picture = framed(window);
+        }
+    }
+    reroduvi::setFixedDriveRoots({});
+    kv::setProgramDir(programDir);
+    return picture;
+}
+
 // One of the Defira frame's editors, opened from its toolbar on the screenshot test table (copied
 // over the empty shipped one); the table editor shows the test of the given row and its page.
 QPixmap defiraEditor(TMainWindow &w, const char *button, int row)
@@ -639,6 +722,12 @@ std::vector<View> views()
         {"TLimitplanFrame-IEC62353", [](TMainWindow &w) { return limitplanFrame(w, 3, false); }},
         {"TLimitplanFrame-IEC61010", [](TMainWindow &w) { return limitplanFrame(w, 4, false); }},
         {"TLimitplanFrame-PopupMenuEdit", [](TMainWindow &w) { return limitplanFrame(w, 0, true); }},
+        {"TReroduviOptions", [](TMainWindow &) { return importbridgeView(0); }},
+        {"TAutoConvertEditor", [](TMainWindow &) { return importbridgeView(1); }},
+        {"TAutoConvertEditor-Mixed", [](TMainWindow &) { return importbridgeView(2); }},
+        {"TImportbridgeFrame", [](TMainWindow &) { return importbridgeWindow(0); }},
+        {"TReroduviForm", [](TMainWindow &) { return importbridgeWindow(1); }},
+        {"TReroduviForm-Finished", [](TMainWindow &) { return importbridgeWindow(2); }},
     };
 }
 
@@ -680,6 +769,8 @@ int main(int argc, char **argv)
     if (!copyTree(fixtures, work.path()) || !copyTree(programDir + "/Data", work.path() + "/Data") ||
         !copyTree(fixtures + "/../../editor/Data", work.path() + "/Data") ||
         !copyTree(fixtures + "/../../Reportloom", work.path() + "/ReportloomFixtures") ||
+        !copyTree(fixtures + "/../../Importbridge/Catalogue/Data", work.path() + "/ImportbridgeCatalogue/Data") ||
+        !copyTree(fixtures + "/../../Importbridge/Reroduvi32", work.path() + "/ImportbridgeCatalogue/Reroduvi32") ||
         !copyTree(fixtures + "/../../ImportbridgeExport", work.path() + "/ImportbridgeExportFixtures")) {
         std::fprintf(stderr, "kvscreenshots: could not copy the fixture data\n");
         return 1;

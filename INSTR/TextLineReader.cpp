@@ -6,7 +6,7 @@ bool TextLineReader::next(std::string &line)
 {
     line.clear();
     std::size_t taken = 0;
-    while (taken < PieceLength) {
+    while (taken < pieceLength_) {
         int c = std::getc(file_);
         if (c == EOF)
             return taken > 0;

@@ -11,7 +11,12 @@ class TextLineReader {
 public:
     static constexpr std::size_t PieceLength = 4094; // characters a read takes, its line end included
 
-    explicit TextLineReader(std::FILE *file) : file_(file) {}
+    // pieceLength: the characters one read takes, its line end counted as one; the data import reads
+    // its export files in pieces of 4095, as the program that writes them reads them back.
+    explicit TextLineReader(std::FILE *file, std::size_t pieceLength = PieceLength)
+        : file_(file), pieceLength_(pieceLength)
+    {
+    }
 
     // The next line or piece, without its line end; false at the end of the file when nothing was
     // left. CR LF, LF and a lone CR each end a line, so files from any system read alike.
@@ -20,6 +25,7 @@ public:
 
 private:
     std::FILE *file_;
+    std::size_t pieceLength_;
 };
 
 // A line without a trailing LF, CR LF or CR.

@@ -165,7 +165,7 @@ int TtransferThread::openLinkWithoutHandshake(TDataCommClass &dataComm)
         throw;
     }
     if (!dialog->isCancelled())
-        stepBox(InitializeFailedText, "Error");
+        kv::messageBox(InitializeFailedText, "Error", kv::MB_OK | kv::MB_ICONSTOP | openBoxModality());
     return -1;
 }
 
@@ -256,41 +256,45 @@ int TtransferThread::getBlocks(TDataCommClass &dataComm, const char *command, vo
 
 int TtransferThread::guarded(TDataCommClass &dataComm, const char *commandWords, const std::function<int()> &body)
 {
-    const char *text = nullptr;
-    const char *caption = "Error";
-    std::string unknown;
+    TtransferBox box;
     try {
         return body();
-    } catch (const TcommTimeoutException &) {
-        text = TimeoutText;
-    } catch (const TnoDeviceAttachedException &) {
-        text = "No Deviced Attached.\nOperation Canceled.";
-    } catch (const TinitializationException &) {
-        text = InitializeFailedText;
-    } catch (const TbadInitializationException &) {
-        text = InitializeFailedText;
-        caption = "Bad Initialization";
-    } catch (const TuninitializedCommModeException &) {
-        text = InitializeFailedText;
-        caption = "Uninitialized";
-    } catch (const TinvalidCommModuleException &) {
-        text = "Invalid communications configuration.\nOperation Canceled.";
-    } catch (const TinvalidDataLengthException &) {
-        text = "Invalid communications configuration.\nOperation Canceled.";
-        caption = "Bad Data Length";
-    } catch (const ToperationCancelledException &) {
-        text = "Operation Cancelled.";
-    } catch (const std::exception &) {
-        unknown = std::string("Unknown Exception on ") + commandWords;
-        caption = "VCL Exception";
     } catch (...) {
-        unknown = std::string("Unknown Exception on ") + commandWords;
+        box = linkFailureBox(std::current_exception(), commandWords, showsExceptionText());
     }
     try {
         dataComm.close();
     } catch (...) {
         // The link is being given up; a failing close adds nothing the message does not say.
     }
-    stepBox(text ? text : unknown, caption);
+    stepBox(box.text, box.caption);
     return -1;
+}
+
+TtransferBox linkFailureBox(const std::exception_ptr &error, const std::string &commandWords, bool ownText)
+{
+    const std::string unknown = "Unknown Exception on " + commandWords;
+    try {
+        std::rethrow_exception(error);
+    } catch (const TcommTimeoutException &) {
+        return {TimeoutText, "Error"};
+    } catch (const TnoDeviceAttachedException &) {
+        return {"No Deviced Attached.\nOperation Canceled.", "Error"};
+    } catch (const TinitializationException &) {
+        return {InitializeFailedText, "Error"};
+    } catch (const TbadInitializationException &) {
+        return {InitializeFailedText, "Bad Initialization"};
+    } catch (const TuninitializedCommModeException &) {
+        return {InitializeFailedText, "Uninitialized"};
+    } catch (const TinvalidCommModuleException &) {
+        return {"Invalid communications configuration.\nOperation Canceled.", "Error"};
+    } catch (const TinvalidDataLengthException &) {
+        return {"Invalid communications configuration.\nOperation Canceled.", "Bad Data Length"};
+    } catch (const ToperationCancelledException &) {
+        return {"Operation Cancelled.", "Error"};
+    } catch (const std::exception &other) {
+        return {ownText ? std::string(other.what()) : unknown, "VCL Exception"};
+    } catch (...) {
+        return {unknown, "Error"};
+    }
 }

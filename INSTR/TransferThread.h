@@ -32,6 +32,10 @@
 //                       is shown.
 //   stepBoxModality()   kv::MB_SYSTEMMODAL by default; kv::MB_TASKMODAL for a transfer whose step
 //                       boxes are task-modal.
+//   openBoxModality()   the modality of the box of a failed opening without handshake; the step
+//                       boxes' by default.
+//   showsExceptionText() true for a transfer whose step boxes give an unforeseen exception's own
+//                       text (caption "VCL Exception") in place of "Unknown Exception on ...".
 //   handshakeProgress() the bar during "Initiating Handshake": 25 by default.
 //   sendsHandshake()    false for a transfer whose own command is the first on the link: no
 //                       "Initiating Handshake" step; a failed opening shows "Could not initialize
@@ -62,6 +66,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -92,6 +97,12 @@ struct TtransferBox {
     unsigned icon = kv::MB_ICONSTOP;
     unsigned modality = kv::MB_SYSTEMMODAL; // kv::MB_SYSTEMMODAL, kv::MB_TASKMODAL or kv::MB_APPLMODAL
 };
+
+// The box of a link exception raised while a command was exchanged, as every exchange with the
+// analyzer shows it: each link exception's fixed text and caption; any other exception "Unknown
+// Exception on " + commandWords (with ownText the exception's own text) captioned "VCL Exception";
+// anything else the same unknown text captioned "Error".
+TtransferBox linkFailureBox(const std::exception_ptr &error, const std::string &commandWords, bool ownText = false);
 
 // One command of a transfer: runs when selected, after the status text and bar position are set
 // (an empty status or a negative position leaves the dialog's as they are). The step gives 0, or
@@ -142,6 +153,10 @@ protected:
     virtual bool sendsHandshake() const { return true; }
     // The modality of the step boxes of the handshake and of the commands.
     virtual unsigned stepBoxModality() const { return kv::MB_SYSTEMMODAL; }
+    // The modality of the box of a failed opening of a transfer without handshake.
+    virtual unsigned openBoxModality() const { return stepBoxModality(); }
+    // Whether a step box names an unforeseen exception by its own text.
+    virtual bool showsExceptionText() const { return false; }
     // Where the bar stands while the handshake runs.
     virtual int handshakeProgress() const { return 25; }
 

@@ -19,9 +19,11 @@ extern "C" {
 // index, or -1 when there is no error log window.
 typedef int32_t (*kvErrorSinkFunc)(const char *text);
 // The host's restore and backup routines: the archive path ("DATA\\<stamp>.backup.zip") and the
-// comment of a new backup, as NUL-terminated Windows-1252 text.
+// comment of a new backup, as NUL-terminated Windows-1252 text. The backup returns 0 when the archive
+// was made and registered, -1 otherwise (after its box), so that a caller never overwrites data
+// without one.
 typedef void (*kvRestoreFunc)(const char *archivePath);
-typedef void (*kvBackupFunc)(const char *comment);
+typedef int32_t (*kvBackupFunc)(const char *comment);
 
 struct _hostInfoStruct {
     Tkv480Frame *homeFrame;       // 0: shown again by a plug-in that leaves its own frame

@@ -3,6 +3,7 @@
 #include "Platform/AnsiText.h"
 #include "Platform/Modal.h"
 
+#include <QFileDialog>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPageSetupDialog>
@@ -18,6 +19,21 @@ namespace {
 // The resolution of the printers the program was laid out for; every position it prints is in these
 // units.
 constexpr int kPrinterDpi = 600;
+
+// A machine without printers prints to PDF. With no file chosen yet (the print dialog was not shown),
+// the user names the file for this job; an empty name means the job is cancelled.
+QString askForPdfFile()
+{
+    QFileDialog dialog(nullptr, "Print To File", QString(), "PDF files (*.pdf)");
+    dialog.setObjectName("PrintToFileDialog");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix("pdf");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (showModal(dialog) != mrOk || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
 
 QFont qtFont(const PrintFont &font)
 {
@@ -95,8 +111,17 @@ public:
         if (printing_)
             throw std::runtime_error("a print job is already running");
         qPrinter().setDocName(fromAnsi(Title));
-        if (!painter_.begin(&qPrinter()))
+        if (qPrinter().outputFormat() == QPrinter::PdfFormat && qPrinter().outputFileName().isEmpty()) {
+            const QString file = askForPdfFile();
+            if (file.isEmpty())
+                throw std::runtime_error("no file was chosen to print to");
+            qPrinter().setOutputFileName(file);
+            fileAskedFor_ = true;
+        }
+        if (!painter_.begin(&qPrinter())) {
+            forgetAskedFile();
             throw std::runtime_error("the printer could not start the print job");
+        }
         printing_ = true;
         aborted_ = false;
         pageNumber_ = 1;
@@ -117,6 +142,7 @@ public:
             return;
         painter_.end();
         printing_ = false;
+        forgetAskedFile();
     }
 
     void Abort() override
@@ -127,6 +153,7 @@ public:
         }
         printing_ = false;
         aborted_ = true;
+        forgetAskedFile();
     }
 
     PrinterCanvas &Canvas() override { return canvas_; }
@@ -134,8 +161,17 @@ public:
     int PageHeight() const override { return const_cast<QtPrinter *>(this)->qPrinter().height(); }
 
 private:
+    // A file asked for is this job's only: the next job asks again rather than overwrite it.
+    void forgetAskedFile()
+    {
+        if (fileAskedFor_)
+            qPrinter().setOutputFileName(QString());
+        fileAskedFor_ = false;
+    }
+
     QPainter painter_;
     QtCanvas canvas_;
+    bool fileAskedFor_ = false;
 };
 
 std::mutex printerMutex;

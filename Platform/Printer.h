@@ -88,7 +88,9 @@ KV_EXPORT Printer &currentPrinter();
 // Replaces the current printer and returns the previous one; nullptr restores the QPrinter backend.
 KV_EXPORT std::unique_ptr<Printer> setCurrentPrinter(std::unique_ptr<Printer> printer);
 
-// A printer over QPrinter. With an output file it writes PDF instead of printing.
+// A printer over QPrinter. With an output file it writes PDF instead of printing. Where it prints PDF
+// without a file (a machine without printers, the print dialog not shown), each job asks for its file
+// ("PrintToFileDialog", a QFileDialog through showModal); cancelling it fails BeginDoc.
 KV_EXPORT std::unique_ptr<Printer> makeQtPrinter(const std::string &pdfFile = {});
 
 // The print dialog and the printer set-up dialog on the current printer, shown through showModal so

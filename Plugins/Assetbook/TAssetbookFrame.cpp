@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -99,8 +100,12 @@ void TAssetbookFrame::buildForm()
     txtGeneralSearch = makeEdit(grpSearch, "txtGeneralSearch", 426, 47, 160);
     btnSearch = makeFrameButton(grpSearch, "btnSearch", "Search", 600, 32, 80, 27);
     btnClearSearch = makeFrameButton(grpSearch, "btnClearSearch", "Clear", 686, 32, 80, 27);
-    for (QWidget *w : grpSearch->findChildren<QWidget *>()) // only the caption is bold
-        w->setFont(font());
+    // Only the caption is bold. The plain font is set as a change of weight: a font equal to the
+    // frame's would count as unset, and the children would inherit the bold caption font.
+    QFont plain = grpSearch->font();
+    plain.setBold(false);
+    for (QWidget *w : grpSearch->findChildren<QWidget *>())
+        w->setFont(plain);
 
     tblEqRec = new QTableView(this);
     tblEqRec->setObjectName("tblEqRec");
@@ -367,6 +372,7 @@ void TAssetbookFrame::tblEqRecKeyUp(int key)
 void TAssetbookFrame::btnOptionsClick()
 {
     const TfieldDesignator sortField = columnField(sortColumn);
+    const std::map<int, TfieldDesignator> shownBefore = columnFields;
     {
         TfrmOptions options(this);
         if (kv::showModal(options) != 1)
@@ -384,6 +390,14 @@ void TAssetbookFrame::btnOptionsClick()
     }
     fillGrid();
     refreshGrid();
+    // The widths stay with their columns; a column that now shows another field is widened to its
+    // title, which would otherwise be cut.
+    QHeaderView *header = tblEqRec->horizontalHeader();
+    for (const auto &[column, field] : columnFields) {
+        const auto before = shownBefore.find(column);
+        if (before == shownBefore.end() || before->second != field)
+            header->resizeSection(column, std::max(header->sectionSize(column), header->sectionSizeHint(column)));
+    }
 }
 
 void TAssetbookFrame::btnPrintClick()

@@ -196,7 +196,9 @@ void TEquipRecImport::BtnImportClick()
     for (int field = 0; field < CsvFieldCount; ++field)
         columns[static_cast<std::size_t>(field)] = combos[static_cast<std::size_t>(field)]->currentIndex();
 
-    auto progress = std::make_unique<TImportProgress>(nullptr, static_cast<int>(EquipRecordLimit));
+    // A window of this (modal) dialog's own: any other window would be blocked by it, and its Cancel
+    // could not be clicked.
+    auto progress = std::make_unique<TImportProgress>(this, static_cast<int>(EquipRecordLimit));
     progress->show();
     CsvImportRun run;
     run.duplicate = [this](std::string &deviceId) {
@@ -223,15 +225,22 @@ void TEquipRecImport::BtnImportClick()
     } else if (outcome.records.empty()) {
         // Nothing was taken: the list stays as it was.
         progress->showFinished("No equipment records were found in the file.\nThe equipment list was not changed.");
-        kv::showModal(*progress);
+        waitForOk(*progress);
     } else {
         finishRun(outcome);
         progress->showFinished();
-        kv::showModal(*progress);
+        waitForOk(*progress);
     }
     progress.reset();
     *result_ = 0;
     done(1);
+}
+
+void TEquipRecImport::waitForOk(TImportProgress &progress)
+{
+    // Shown again, so that it becomes modal: a window already shown keeps the modality it had.
+    progress.hide();
+    kv::showModal(progress);
 }
 
 void TEquipRecImport::finishRun(const CsvImportOutcome &outcome)

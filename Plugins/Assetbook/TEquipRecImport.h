@@ -13,6 +13,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class TImportProgress;
 
 class TEquipRecImport : public QDialog {
     Q_OBJECT
@@ -51,6 +52,8 @@ private:
     void enableImport();
     // The end of a run that took records: its warnings, the list replaced.
     void finishRun(const CsvImportOutcome &outcome);
+    // The finished progress dialog, modal until the user presses OK.
+    void waitForOk(TImportProgress &progress);
 
     std::vector<TequipRec> *records_;
     int *result_;

@@ -11,6 +11,7 @@
 #include "Platform/Shell.h"
 #include "Platform/TIniFile.h"
 #include "PluginComponents/SequenceFrameParts.h"
+#include "PluginComponents/TableTransferRun.h"
 #include "PluginComponents/TPrintSequence.h"
 #include "PluginComponents/TpluginfrmProgress.h"
 #include "Plugins/Cardioplan/EcgAutoFile.h"
@@ -460,23 +461,20 @@ void TecgAutoFrame::btnRestoreClick()
         errorBox(RestoreFailed, FileErrorCaption);
         return;
     }
-    if (code == 0) {
-        fileState_ = FileState::Read;
+    // The table stays as it was after a failed read; a file that is there but cannot be read is
+    // not written over until the user has changed something.
+    fileState_.read(code, path);
+    if (code == 0)
         unsaved_.lower();
-    } else {
-        // The table stays as it was; a file that is there but cannot be read is not written over
-        // until the user has changed something.
-        const bool missing = code == 2 && !kv::fileExists(path) && !kv::directoryExists(path);
-        fileState_ = missing ? FileState::Missing : FileState::Unreadable;
+    else
         errorBox(RestoreFailed, FileErrorCaption);
-    }
     fillSequenceSelector();
     fillSequenceList();
 }
 
 bool TecgAutoFrame::btnBackupClick()
 {
-    if (fileState_ == FileState::Unreadable && !unsaved_.raised())
+    if (!fileState_.mayWrite(unsaved_.raised()))
         return true;
     int code = 1;
     try {
@@ -490,7 +488,7 @@ bool TecgAutoFrame::btnBackupClick()
         errorBox(SaveFailed, FileErrorCaption);
         return false;
     }
-    fileState_ = FileState::Read;
+    fileState_.take();
     unsaved_.lower();
     return true;
 }
@@ -513,15 +511,10 @@ void TecgAutoFrame::btnUploadClick()
 {
     bool completed = false;
     try {
-        // Declared in the order of creation, so that they are released in the reverse order.
-        auto request = std::make_unique<cardioplan::TuploadCommStruct>(&ecgAutos());
-        if (!chooseLink(*request))
+        cardioplan::TuploadCommStruct request(&ecgAutos());
+        if (!chooseLink(request))
             return;
-        auto progress = std::make_unique<TpluginfrmProgress>(nullptr, request.get());
-        auto thread = std::make_unique<cardioplan::TuploadThread>(progress.get(), hostInfo);
-        request->worker = thread.get();
-        const int result = kv::showModal(*progress);
-        completed = result != kv::mrCancel && progress->applyCompletedTransfer();
+        completed = runTableTransfer<TpluginfrmProgress, cardioplan::TuploadThread>(request, hostInfo);
     } catch (...) {
         errorBox(TransferFailed);
     }
@@ -533,15 +526,11 @@ void TecgAutoFrame::btnDownloadClick()
 {
     bool completed = false;
     try {
-        auto request = std::make_unique<cardioplan::TdownloadCommStruct>(&ecgAutos());
-        if (!chooseLink(*request))
+        cardioplan::TdownloadCommStruct request(&ecgAutos());
+        if (!chooseLink(request))
             return;
-        auto progress = std::make_unique<TpluginfrmProgress>(nullptr, request.get());
-        auto thread = std::make_unique<cardioplan::TdownloadThread>(progress.get(), hostInfo);
-        request->worker = thread.get();
-        const int result = kv::showModal(*progress);
-        // The table takes the received blocks here, on the GUI thread, once the worker has ended.
-        completed = result != kv::mrCancel && progress->applyCompletedTransfer();
+        // The table takes the received blocks on the GUI thread, once the worker has ended.
+        completed = runTableTransfer<TpluginfrmProgress, cardioplan::TdownloadThread>(request, hostInfo);
     } catch (...) {
         errorBox(TransferFailed);
     }
@@ -549,7 +538,7 @@ void TecgAutoFrame::btnDownloadClick()
         return;
     fillSequenceSelector();
     fillSequenceList();
-    fileState_ = FileState::Read;
+    fileState_.take();
     btnBackupClick();
 }
 

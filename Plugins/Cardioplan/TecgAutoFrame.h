@@ -16,6 +16,7 @@
 
 #include "Platform/Tkv480Frame.h"
 #include "Platform/UnsavedData.h"
+#include "PluginComponents/DataFileState.h"
 #include "Plugins/Cardioplan/EcgTransfers.h"
 
 #include <QListWidget>
@@ -109,8 +110,6 @@ public:
     QPushButton *btnExit;
 
 private:
-    enum class FileState { Read, Missing, Unreadable };
-
     void buildForm();
     QWidget *buildMiddle();
     QWidget *buildSequenceColumn();
@@ -132,5 +131,5 @@ private:
     _hostInfoStruct *hostInfo;
     _hostPathStruct *hostPaths;
     kv::UnsavedData unsaved_;
-    FileState fileState_ = FileState::Read;
+    DataFileState fileState_;
 };

@@ -9,6 +9,7 @@
 #include "Platform/Shell.h"
 #include "Platform/WindowUpdate.h"
 #include "PluginComponents/SequenceFrameParts.h"
+#include "PluginComponents/TableTransferRun.h"
 #include "PluginComponents/TPrintSequence.h"
 #include "PluginComponents/TSafetycomSelectFrm.h"
 #include "PluginComponents/TSafetyfrmProgress.h"
@@ -270,8 +271,9 @@ void TSafetyAutoFrame::btnAutoSeqTitleClick()
 void TSafetyAutoFrame::btnRestoreClick()
 {
     int code = 0;
+    std::string path;
     try {
-        const std::string path = safetyAutoFilePath();
+        path = safetyAutoFilePath();
         std::uint32_t version = 0;
         code = readSafetyAutoFile(path.c_str(), safetyAutos().data(), SafetyAutoCount, &version);
     } catch (...) {
@@ -280,7 +282,7 @@ void TSafetyAutoFrame::btnRestoreClick()
     }
     // The records stay as they were; a file that is there but unreadable is not written over
     // until the user has changed something.
-    fileState_ = code == 0 ? FileState::Read : code == 2 ? FileState::Missing : FileState::Unreadable;
+    fileState_.read(code, path);
     if (code != 0)
         kv::messageBox(RestoreFailed, "Error", kv::MB_OK | kv::MB_ICONSTOP);
     fillSequenceSelector(ReloadCut);
@@ -291,7 +293,7 @@ void TSafetyAutoFrame::btnRestoreClick()
 bool TSafetyAutoFrame::btnBackupClick()
 {
     updateCurrentAutoSequence(selectedIndex());
-    if (fileState_ == FileState::Unreadable && !unsaved_.raised())
+    if (!fileState_.mayWrite(unsaved_.raised()))
         return true;
     int code = 1;
     try {
@@ -305,7 +307,7 @@ bool TSafetyAutoFrame::btnBackupClick()
         kv::messageBox(SaveFailed, "Error", kv::MB_OK | kv::MB_ICONSTOP);
         return false;
     }
-    fileState_ = FileState::Read;
+    fileState_.take();
     unsaved_.lower();
     return true;
 }
@@ -358,15 +360,10 @@ void TSafetyAutoFrame::btnUploadClick()
 {
     try {
         updateCurrentAutoSequence(selectedIndex());
-        // Declared in the order of creation, so that they are released in the reverse order.
-        auto request = std::make_unique<guardplan::TuploadCommStruct>(&safetyAutos());
-        if (!chooseLink(*request))
+        guardplan::TuploadCommStruct request(&safetyAutos());
+        if (!chooseLink(request))
             return;
-        auto progress = std::make_unique<TSafetyfrmProgress>(nullptr, request.get());
-        auto thread = std::make_unique<guardplan::TuploadThread>(progress.get(), hostInfo);
-        request->worker = thread.get();
-        kv::showModal(*progress);
-        progress->applyCompletedTransfer();
+        runTableTransfer<TSafetyfrmProgress, guardplan::TuploadThread>(request, hostInfo);
     } catch (...) {
         kv::messageBox(TransferFailed, "Error", kv::MB_OK | kv::MB_ICONSTOP);
     }
@@ -376,15 +373,11 @@ void TSafetyAutoFrame::btnDownloadClick()
 {
     bool completed = false;
     try {
-        auto request = std::make_unique<guardplan::TdownloadCommStruct>(&safetyAutos());
-        if (!chooseLink(*request))
+        guardplan::TdownloadCommStruct request(&safetyAutos());
+        if (!chooseLink(request))
             return;
-        auto progress = std::make_unique<TSafetyfrmProgress>(nullptr, request.get());
-        auto thread = std::make_unique<guardplan::TdownloadThread>(progress.get(), hostInfo);
-        request->worker = thread.get();
-        const int result = kv::showModal(*progress);
-        // The records take the received blocks here, on the GUI thread, once the worker has ended.
-        completed = result != 2 && progress->applyCompletedTransfer();
+        // The records take the received blocks on the GUI thread, once the worker has ended.
+        completed = runTableTransfer<TSafetyfrmProgress, guardplan::TdownloadThread>(request, hostInfo);
     } catch (...) {
         kv::messageBox(TransferFailed, "Error", kv::MB_OK | kv::MB_ICONSTOP);
     }
@@ -392,7 +385,7 @@ void TSafetyAutoFrame::btnDownloadClick()
         return;
     fillSequenceSelector(ReloadCut);
     showCurrentAutoSequence();
-    fileState_ = FileState::Read;
+    fileState_.take();
     btnBackupClick();
 }
 

@@ -15,6 +15,7 @@
 
 #include "Platform/Tkv480Frame.h"
 #include "Platform/UnsavedData.h"
+#include "PluginComponents/DataFileState.h"
 #include "Plugins/Guardplan/SafetyTransfers.h"
 
 #include <QComboBox>
@@ -84,8 +85,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    enum class FileState { Read, Missing, Unreadable };
-
     void buildForm();
     void fillSequenceSelector(int cut);
     QString sequenceItem(int index, int cut) const;
@@ -97,6 +96,6 @@ private:
     _hostInfoStruct *hostInfo;
     _hostPathStruct *hostPaths;
     kv::UnsavedData unsaved_;
-    FileState fileState_ = FileState::Read;
+    DataFileState fileState_;
     int shownIndex_ = 0;
 };

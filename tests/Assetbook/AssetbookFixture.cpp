@@ -22,26 +22,6 @@ TequipRec record(const std::vector<std::string> &texts, std::uint16_t testProc)
     return r;
 }
 
-void AssetbookTest::SetUp()
-{
-    TempDirTest::SetUp();
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("Data"))));
-    mainWindow = std::make_unique<QWidget>();
-    mainWindow->resize(792, 570);
-    homeFrame = new Tkv480Frame(mainWindow.get());
-    homeFrame->setObjectName("frmHome");
-    hostInfo.homeFrame = homeFrame;
-    hostInfo.mainWindow = mainWindow.get();
-    hostInfo.commHolder = &holder;
-    hostInfo.defaultPort = kvDefaultPort;
-}
-
-void AssetbookTest::TearDown()
-{
-    mainWindow.reset();
-    TempDirTest::TearDown();
-}
-
 void AssetbookTest::writeList(const std::vector<TequipRec> &records) const
 {
     ASSERT_EQ(0, TequipRecToFile(records, static_cast<std::uint32_t>(records.size()), path("Data/eq.dat").c_str(),

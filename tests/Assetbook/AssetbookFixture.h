@@ -9,7 +9,7 @@
 #include "Plugins/Assetbook/TAssetbookFrame.h"
 #include "Plugins/Assetbook/TequipRec.h"
 #include "tests/support/MessageBoxScript.h"
-#include "tests/support/TempDirTest.h"
+#include "tests/support/PluginFrameFixture.h"
 
 #include <QWidget>
 #include <map>
@@ -29,11 +29,8 @@ inline constexpr char CorruptRecordsText[] =
 inline constexpr char CorruptProcText[] =
     "Warning!! Corrupt Test Procedure List\nPlease restore the list from the KV480.";
 
-class AssetbookTest : public kvtest::TempDirTest {
+class AssetbookTest : public kvtest::PluginFrameTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
     // The list files written by the plug-in's own writer.
     void writeList(const std::vector<TequipRec> &records) const;
     // Test procedures: 500, unused but those given (number -> title).
@@ -44,12 +41,6 @@ protected:
     static std::vector<std::string> gridRow(const TAssetbookFrame &frame, int row);
     static std::vector<std::string> gridColumn(const TAssetbookFrame &frame, int column);
     static std::vector<std::string> headers(const TAssetbookFrame &frame);
-
-    VSIcommClass holder;
-    _hostInfoStruct hostInfo{};
-    _hostPathStruct hostPaths{};
-    std::unique_ptr<QWidget> mainWindow;
-    Tkv480Frame *homeFrame = nullptr; // owned by mainWindow
 };
 
 } // namespace assetbooktest

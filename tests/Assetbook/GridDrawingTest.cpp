@@ -1,14 +1,20 @@
 // How the equipment grid and the editor's procedure list look on screen, read back from their
 // pixels: striped rows, lines between columns only and one closing the list, the highlight, and the
-// sort arrow beside its title or at the cell's right edge.
+// sort arrow beside its title or at the cell's right edge; the column widths and the search fonts.
 
 #include "tests/Assetbook/AssetbookFixture.h"
 
 #include "Plugins/Assetbook/SortArrowHeader.h"
 #include "Plugins/Assetbook/TfrmEqRecEditor.h"
+#include "tests/support/ModalScript.h"
 
 #include <QHeaderView>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -203,4 +209,56 @@ TEST_F(GridDrawing, TheEditorsProcedureListIsDrawnLikeTheGridAndItsTitleColumnFi
         QTest::qWait(20);
         EXPECT_EQ(list.viewport()->width(), list.columnWidth(0) + list.columnWidth(1)) << width;
     }
+}
+
+TEST_F(GridDrawing, ColumnsTakeTheirSavedWidthsOrAShareOfTheGridThatFitsTheirTexts)
+{
+    writeList({record({"ICU-0001", "Infusion pump with a long description"}, 2)});
+    {
+        auto frame = shownFrame();
+        QHeaderView &header = *frame->tblEqRec->horizontalHeader();
+        const int share = frame->tblEqRec->width() / (header.count() + 1);
+        const QFontMetrics metrics(header.font());
+        for (int column = 0; column < header.count(); ++column) {
+            SCOPED_TRACE(column);
+            const QString title = header.model()->headerData(column, Qt::Horizontal).toString();
+            EXPECT_GE(header.sectionSize(column), share);
+            EXPECT_GE(header.sectionSize(column), metrics.horizontalAdvance(title) + 8 + 10) << "title and arrow";
+            const QString cell = frame->tblEqRec->model()->index(0, column).data().toString();
+            EXPECT_GE(header.sectionSize(column), frame->tblEqRec->fontMetrics().horizontalAdvance(cell) + 6);
+        }
+        header.resizeSection(2, 40); // the user narrows the description
+        frame->BtnExitClick();
+    }
+    auto frame = shownFrame();
+    EXPECT_EQ(40, frame->tblEqRec->horizontalHeader()->sectionSize(2)) << "a width the user chose is kept";
+}
+
+TEST_F(GridDrawing, OnlyTheSearchCaptionIsBold)
+{
+    writeList({});
+    auto frame = shownFrame();
+    EXPECT_TRUE(frame->grpSearch->font().bold());
+    for (const QWidget *w : std::initializer_list<const QWidget *>{frame->lblDescSearch, frame->lblGeneralSearch,
+                                                                   frame->txtModelSearch, frame->btnSearch})
+        EXPECT_FALSE(w->font().bold()) << w->objectName().toStdString();
+}
+
+TEST_F(GridDrawing, AColumnThatOptionsGiveAnotherFieldFitsItsTitle)
+{
+    writeList({record({"ICU-0001", "Pump", "Medline", "IP-7", "Ward 3"}, 1)});
+    auto frame = shownFrame();
+    QHeaderView &header = *frame->tblEqRec->horizontalHeader();
+    header.resizeSection(4, 30); // Model, narrowed by the user
+    header.resizeSection(1, 30); // Control Number, likewise
+    kvtest::ModalScript dialogs;
+    dialogs.expect("TfrmOptions", [](QDialog &d) {
+        kvtest::child<QCheckBox>(d, "chkModel")->setChecked(false);
+        kvtest::child<QPushButton>(d, "btnOK")->click();
+    });
+    frame->btnOptionsClick();
+    ASSERT_EQ("Test Procedure", header.model()->headerData(4, Qt::Horizontal).toString().toStdString());
+    const QFontMetrics metrics(header.font());
+    EXPECT_GE(header.sectionSize(4), metrics.horizontalAdvance("Test Procedure") + 8 + 10);
+    EXPECT_EQ(30, header.sectionSize(1)) << "a column that still shows its field keeps its width";
 }

@@ -20,8 +20,11 @@
 #include <QPushButton>
 #include <QProgressBar>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace assetbooktest;
@@ -387,6 +390,74 @@ TEST_F(Import, TheDuplicateAndProgressDialogsAreUsable)
     EXPECT_FALSE(progress.BtnCancel->isEnabled());
     for (const std::string &problem : kvtest::usabilityProblems(progress))
         ADD_FAILURE() << problem;
+}
+
+// A window takes the user's input only when no modal window other than one of its own owners is up
+// (the rule by which the window system blocks the others).
+bool takesInput(const QWidget &w)
+{
+    const QWindow *modal = QGuiApplication::modalWindow();
+    for (const QWindow *window = w.windowHandle(); window; window = window->transientParent())
+        if (window == modal)
+            return true;
+    return modal == nullptr;
+}
+
+// The wizard is modal while the run goes on: the progress dialog must still take the user's clicks.
+TEST_F(Import, TheUserCanClickCancelAndOkOfTheProgressDialog)
+{
+    std::vector<TequipRec> records{record({"KEPT"}, 1)};
+    std::string lines = "ID,Desc\n";
+    for (int i = 0; i < 2000; ++i)
+        lines += "ID" + std::to_string(i) + ",x\n";
+    const std::string many = csv("many.csv", lines);
+    const std::string two = csv("two.csv", "ID,Desc\nA,x\nB,y\n");
+    kv::TIniFile(path("Assetbook.ini")).WriteString("Import", "DeviceID", "1");
+    const auto clickWhenEnabled = [](QPushButton *TImportProgress::*button) {
+        auto *timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [timer, button] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *progress = qobject_cast<TImportProgress *>(w);
+                    progress && progress->isVisible() && (progress->*button)->isEnabled()) {
+                    EXPECT_TRUE(takesInput(*progress)) << "the wizard blocks the progress dialog";
+                    QTest::mouseClick(progress->*button, Qt::LeftButton);
+                    timer->deleteLater();
+                    timer->stop();
+                }
+        });
+        timer->start(1);
+    };
+    int result = -1;
+    {
+        TEquipRecImport wizard(nullptr, {many, ',', 2, false}, &records, &result);
+        wizard.setWindowModality(Qt::ApplicationModal);
+        wizard.show();
+        kvtest::MessageBoxScript boxes;
+        boxes.expect("Import not finished. Operation canceled.", "Import Canceled", kv::MB_ICONSTOP);
+        clickWhenEnabled(&TImportProgress::BtnCancel);
+        wizard.BtnImportClick();
+    }
+    ASSERT_EQ(1u, records.size()) << "Cancel was clicked";
+    EXPECT_STREQ("KEPT", records[0].field(0));
+
+    TEquipRecImport wizard(nullptr, {two, ',', 2, false}, &records, &result);
+    wizard.setWindowModality(Qt::ApplicationModal);
+    wizard.show();
+    kvtest::ModalScript dialogs;
+    dialogs.expect("TImportProgress", [](QDialog &d) {
+        auto &progress = static_cast<TImportProgress &>(d);
+        EXPECT_TRUE(takesInput(progress)) << "the finished dialog is not the modal one";
+        if (progress.parentWidget()) {
+            EXPECT_FALSE(takesInput(*progress.parentWidget())) << "the wizard waits for OK";
+        }
+        QTest::mouseClick(progress.BtnOK, Qt::LeftButton);
+        if (progress.isVisible()) {
+            ADD_FAILURE() << "OK did not take the click";
+            progress.done(1);
+        }
+    });
+    wizard.BtnImportClick();
+    EXPECT_EQ(2u, records.size());
 }
 
 TEST_F(Import, CancelLeavesTheListAndWarningsComeOnce)

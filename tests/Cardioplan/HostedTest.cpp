@@ -8,13 +8,13 @@
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/PluginHostFixture.h"
+#include "tests/support/PluginModule.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,28 +23,12 @@ const char *const Caption = "ECG AutoSeq.\nEditor";
 
 TEST(CardioplanModule, ExportsTheSevenEntries)
 {
-    void *module = dlopen(kvtest::builtPlugin("Cardioplan").c_str(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(module, nullptr) << dlerror();
-    auto initializeFunc = reinterpret_cast<kvInitializeFunc>(dlsym(module, "initialize"));
-    auto setupFunc = reinterpret_cast<kvSetupFunc>(dlsym(module, "setup"));
-    auto buttonFunc = reinterpret_cast<kvMainButtonFunc>(dlsym(module, "getMainButton"));
-    auto configFormFunc = reinterpret_cast<kvMainFormFunc>(dlsym(module, "getConfigForm"));
-    auto configButtonFunc = reinterpret_cast<kvMainButtonFunc>(dlsym(module, "getConfigButton"));
-    auto shutdownFunc = reinterpret_cast<kvShutdownFunc>(dlsym(module, "pshutdown"));
-    ASSERT_TRUE(initializeFunc && setupFunc && buttonFunc && configFormFunc && configButtonFunc && shutdownFunc &&
-                dlsym(module, "getMainForm"));
-    EXPECT_EQ(dlsym(module, "readEcgAutoFile"), nullptr) << "nothing but the seven leaves the module";
-    EXPECT_STREQ(initializeFunc("kv480pc"), "ECG AutoSequence Editor");
-    EXPECT_STREQ(buttonFunc(), Caption);
+    kvtest::PluginModule module("Cardioplan");
+    ASSERT_EQ("", module.error());
     _hostInfoStruct info{};
     _hostPathStruct paths{};
-    EXPECT_EQ(setupFunc(nullptr, &paths), -1);
-    EXPECT_EQ(setupFunc(&info, nullptr), -1);
-    EXPECT_EQ(setupFunc(&info, &paths), 0);
-    EXPECT_EQ(configFormFunc(), nullptr);
-    EXPECT_EQ(configButtonFunc(), nullptr);
-    EXPECT_EQ(shutdownFunc(), 0);
-    dlclose(module);
+    kvtest::expectPluginEntries(module, "ECG AutoSequence Editor", Caption, info, paths);
+    EXPECT_EQ(module.pshutdown(), 0);
 }
 
 class CardioplanHostedTest : public kvtest::PluginHostTest {};

@@ -99,7 +99,7 @@ TEST_F(BackupTest, BackupCreatesTheArchiveAndItsRegisterKey)
 {
     wander();
     const std::string before = makeBackupStamp();
-    createBackup("first backup");
+    EXPECT_EQ(0, createBackup("first backup"));
     const std::string after = makeBackupStamp();
     EXPECT_EQ(dir(), currentDirectory());
 
@@ -146,14 +146,14 @@ TEST_F(BackupTest, MissingArchiverOrListIsReportedAndNothingRegistered)
         ::setenv("PATH", "/nonexistent", 1);
         kvtest::MessageBoxScript boxes;
         boxes.expect("Missing 7za.exe.", "Error creating backup", kv::MB_ICONSTOP);
-        createBackup("x");
+        EXPECT_EQ(-1, createBackup("x"));
         ::setenv("PATH", previousPath.c_str(), 1);
     }
     QFile::remove(QString::fromStdString(path("Data/backuplist.txt")));
     {
         kvtest::MessageBoxScript boxes;
         boxes.expect("Missing backuplist.txt.", "Error creating backup", kv::MB_ICONSTOP);
-        createBackup("x");
+        EXPECT_EQ(-1, createBackup("x"));
     }
     EXPECT_TRUE(registerKeys().empty());
 }
@@ -168,7 +168,7 @@ TEST_F(BackupTest, FailedArchiverRegistersNothingAndKeepsAnEarlierArchive)
         writeFile("Data/" + now.addSecs(s).toString("dd-MM-yyyy.hh-mm-ss").toStdString() + ".backup.zip", "garbage");
     kvtest::MessageBoxScript boxes;
     boxes.expect("An error occurred and the backup file was not created.", "Error creating backup", kv::MB_ICONSTOP);
-    createBackup("x");
+    EXPECT_EQ(-1, createBackup("x"));
     EXPECT_TRUE(registerKeys().empty());
     EXPECT_EQ(last - first, QDir(QString::fromStdString(path("Data"))).entryList({"*.backup.zip"}).size());
 }

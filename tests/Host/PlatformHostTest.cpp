@@ -12,6 +12,8 @@
 #include "tests/support/TempDirTest.h"
 
 #include <QFile>
+#include <QFileDialog>
+#include <QPrinter>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -186,6 +188,36 @@ TEST_F(PlatformHostTest, QtPrinterWritesPdfPages)
     const std::string pdf = readFile("out.pdf");
     ASSERT_GT(pdf.size(), 100u);
     EXPECT_EQ("%PDF", pdf.substr(0, 4));
+}
+
+TEST_F(PlatformHostTest, WithoutAPrinterEachJobAsksForItsPdfFile)
+{
+    auto previous = kv::setCurrentPrinter(kv::makeQtPrinter());
+    kv::Printer &printer = kv::currentPrinter();
+    printer.qPrinter().setOutputFormat(QPrinter::PdfFormat); // what a machine without printers has
+    printer.qPrinter().setOutputFileName(QString());
+    const auto printTo = [&](const std::string &file) {
+        kvtest::ModalScript dialogs;
+        dialogs.expect("QFileDialog", [file](QDialog &d) {
+            EXPECT_EQ("PrintToFileDialog", d.objectName().toStdString());
+            if (file.empty()) {
+                d.reject();
+                return;
+            }
+            static_cast<QFileDialog &>(d).selectFile(QString::fromStdString(file));
+            d.accept();
+        });
+        printer.BeginDoc();
+        printer.Canvas().TextOut(200, 200, "Safety Autosequences");
+        printer.EndDoc();
+    };
+    printTo(path("first.pdf"));
+    printTo(path("second.pdf"));
+    EXPECT_EQ("%PDF", readFile("first.pdf").substr(0, 4));
+    EXPECT_EQ("%PDF", readFile("second.pdf").substr(0, 4)) << "the second job asked again";
+    EXPECT_THROW(printTo(""), std::runtime_error) << "a cancelled choice starts no job";
+    EXPECT_FALSE(printer.Printing());
+    kv::setCurrentPrinter(std::move(previous));
 }
 
 TEST_F(PlatformHostTest, PdfPrinterHasNothingToSetUpButItsPrintDialogIsShown)

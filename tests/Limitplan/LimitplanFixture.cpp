@@ -105,26 +105,6 @@ LimitTables tablesOfBytes(const std::string &bytes)
     return tables;
 }
 
-void LimitplanTest::SetUp()
-{
-    TempDirTest::SetUp();
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("Data"))));
-    mainWindow = std::make_unique<QWidget>();
-    mainWindow->resize(792, 570);
-    homeFrame = new Tkv480Frame(mainWindow.get());
-    homeFrame->setObjectName("frmHome");
-    hostInfo.homeFrame = homeFrame;
-    hostInfo.mainWindow = mainWindow.get();
-    hostInfo.commHolder = &holder;
-    hostInfo.defaultPort = 60601;
-}
-
-void LimitplanTest::TearDown()
-{
-    mainWindow.reset();
-    TempDirTest::TearDown();
-}
-
 std::unique_ptr<TLimitplanFrame> LimitplanTest::makeFrame()
 {
     return std::make_unique<TLimitplanFrame>(nullptr, &hostInfo, &hostPaths);

@@ -9,7 +9,7 @@
 #include "Platform/Tkv480Frame.h"
 #include "Plugins/Limitplan/TLimitplanFrame.h"
 #include "tests/support/ModalScript.h"
-#include "tests/support/TempDirTest.h"
+#include "tests/support/PluginFrameFixture.h"
 #include "tools/kv480sim/Analyzer.h"
 #include "tools/kv480sim/PtyServer.h"
 #include "tools/kv480sim/TcpServer.h"
@@ -57,11 +57,8 @@ template <typename F> LimitTables tablesOf(F value)
 
 LimitTables tablesOfBytes(const std::string &bytes);
 
-class LimitplanTest : public kvtest::TempDirTest {
+class LimitplanTest : public kvtest::PluginFrameTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
     std::unique_ptr<TLimitplanFrame> makeFrame();
     // The file's tables; fails the test when it is not 220 bytes.
     LimitTables fileTables() const;
@@ -69,12 +66,6 @@ protected:
     TSafetyLimitsEdit *box(TLimitplanFrame &frame, const char *name) const;
     // Shows the frame as the active window, so that focus changes reach its boxes.
     static void showActive(QWidget &frame);
-
-    VSIcommClass holder;
-    _hostInfoStruct hostInfo{};
-    _hostPathStruct hostPaths{};
-    std::unique_ptr<QWidget> mainWindow;
-    Tkv480Frame *homeFrame = nullptr; // owned by mainWindow
 };
 
 } // namespace limitplantest

@@ -83,26 +83,6 @@ std::string perfuvaTable(const std::vector<TPerInstr> &tests)
     return table;
 }
 
-void PerfuvaTest::SetUp()
-{
-    TempDirTest::SetUp();
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("Data"))));
-    mainWindow = std::make_unique<QWidget>();
-    mainWindow->resize(792, 570);
-    homeFrame = new Tkv480Frame(mainWindow.get());
-    homeFrame->setObjectName("frmHome");
-    hostInfo.homeFrame = homeFrame;
-    hostInfo.mainWindow = mainWindow.get();
-    hostInfo.commHolder = &holder;
-    hostInfo.defaultPort = 60601;
-}
-
-void PerfuvaTest::TearDown()
-{
-    mainWindow.reset();
-    TempDirTest::TearDown();
-}
-
 void PerfuvaTest::writeRecords(const std::vector<TPerAutoSeq> &records) const
 {
     writeFile("Data/perfuva.asq", bytesOf(records));

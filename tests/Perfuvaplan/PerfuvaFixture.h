@@ -11,7 +11,7 @@
 #include "Plugins/Perfuvaplan/TPerfuvaplanFrame.h"
 #include "Plugins/Perfuvaplan/TesterAutoseqList.h"
 #include "tests/support/MessageBoxScript.h"
-#include "tests/support/TempDirTest.h"
+#include "tests/support/PluginFrameFixture.h"
 
 #include <QWidget>
 #include <memory>
@@ -39,23 +39,14 @@ TPerInstr perfuvaTest(int type, int channels, const std::string &a = "10", const
 // 00 00 and 42 x 0xFF, as far as slot 119).
 std::string perfuvaTable(const std::vector<TPerInstr> &tests);
 
-class PerfuvaTest : public kvtest::TempDirTest {
+class PerfuvaTest : public kvtest::PluginFrameTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
     void writeRecords(const std::vector<TPerAutoSeq> &records) const;
     // A frame on the folder as it is; its load boxes must be scripted by the caller.
     std::unique_ptr<TPerfuvaplanFrame> makeFrame();
     // A frame on a folder holding numberedRecords() and tableImage().
     std::unique_ptr<TPerfuvaplanFrame> makeLoadedFrame();
     std::vector<std::string> listTexts(const TTesterAutoseqFrame &frame) const;
-
-    VSIcommClass holder;
-    _hostInfoStruct hostInfo{};
-    _hostPathStruct hostPaths{};
-    std::unique_ptr<QWidget> mainWindow;
-    Tkv480Frame *homeFrame = nullptr; // owned by mainWindow
 };
 
 } // namespace perfuvatest

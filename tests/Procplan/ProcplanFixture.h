@@ -10,7 +10,7 @@
 #include "Platform/Tkv480Frame.h"
 #include "Plugins/Procplan/TProcplanFrame.h"
 #include "tests/support/MessageBoxScript.h"
-#include "tests/support/TempDirTest.h"
+#include "tests/support/PluginFrameFixture.h"
 
 #include <QWidget>
 #include <memory>
@@ -32,11 +32,8 @@ void expectEmptyFolderBoxes(kvtest::MessageBoxScript &boxes);
 TTestProc procedure(const std::string &title, std::initializer_list<std::uint16_t> steps,
                     std::uint16_t portBaud = 0);
 
-class ProcplanTest : public kvtest::TempDirTest {
+class ProcplanTest : public kvtest::PluginFrameTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
     // Copies the shipped op-code definition files "Data\*.in" into the program directory.
     void installDefinitions() const;
     // A table of 1044 entries with entry i (0-based) of each given (category, op code, text).
@@ -54,12 +51,6 @@ protected:
 
     // A frame built from the folder as it is; the caller's script takes its boxes.
     std::unique_ptr<TProcplanFrame> makeFrame();
-
-    VSIcommClass holder;
-    _hostInfoStruct hostInfo{};
-    _hostPathStruct hostPaths{};
-    std::unique_ptr<QWidget> mainWindow;
-    Tkv480Frame *homeFrame = nullptr; // owned by mainWindow
 };
 
 } // namespace procplantest

@@ -139,26 +139,6 @@ void Simulator::expectSettings(kvtest::ModalScript &dialogs, bool cancel) const
     });
 }
 
-void ReportloomTest::SetUp()
-{
-    TempDirTest::SetUp();
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("Data"))));
-    mainWindow = std::make_unique<QWidget>();
-    mainWindow->resize(792, 570);
-    homeFrame = new Tkv480Frame(mainWindow.get());
-    homeFrame->setObjectName("frmHome");
-    hostInfo.homeFrame = homeFrame;
-    hostInfo.mainWindow = mainWindow.get();
-    hostInfo.commHolder = &holder;
-    hostInfo.defaultPort = kvDefaultPort;
-}
-
-void ReportloomTest::TearDown()
-{
-    mainWindow.reset();
-    TempDirTest::TearDown();
-}
-
 std::unique_ptr<TReportloomFrame> ReportloomTest::makeFrame()
 {
     return std::make_unique<TReportloomFrame>(nullptr, &hostInfo, &hostPaths);

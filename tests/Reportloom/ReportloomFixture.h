@@ -9,7 +9,7 @@
 #include "Plugins/Reportloom/TReportloomFrame.h"
 #include "Plugins/Reportloom/TestRecords.h"
 #include "tests/support/ModalScript.h"
-#include "tests/support/TempDirTest.h"
+#include "tests/support/PluginFrameFixture.h"
 #include "tools/kv480sim/Analyzer.h"
 #include "tools/kv480sim/PtyServer.h"
 #include "tools/kv480sim/TcpServer.h"
@@ -49,18 +49,9 @@ private:
     std::unique_ptr<kvsim::PtyServer> pty_;
 };
 
-class ReportloomTest : public kvtest::TempDirTest {
+class ReportloomTest : public kvtest::PluginFrameTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
     std::unique_ptr<TReportloomFrame> makeFrame();
-
-    VSIcommClass holder;
-    _hostInfoStruct hostInfo{};
-    _hostPathStruct hostPaths{};
-    std::unique_ptr<QWidget> mainWindow;
-    Tkv480Frame *homeFrame = nullptr; // owned by mainWindow
 };
 
 } // namespace reportloomtest

@@ -10,26 +10,6 @@
 
 namespace stepplantest {
 
-void StepplanTest::SetUp()
-{
-    TempDirTest::SetUp();
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("Data"))));
-    mainWindow = std::make_unique<QWidget>();
-    mainWindow->resize(792, 570);
-    homeFrame = new Tkv480Frame(mainWindow.get());
-    homeFrame->setObjectName("frmHome");
-    hostInfo.homeFrame = homeFrame;
-    hostInfo.mainWindow = mainWindow.get();
-    hostInfo.commHolder = &holder;
-    hostInfo.defaultPort = kvDefaultPort;
-}
-
-void StepplanTest::TearDown()
-{
-    mainWindow.reset();
-    TempDirTest::TearDown();
-}
-
 void StepplanTest::installDefinitions() const
 {
     const QDir shipped(QString::fromStdString(kvtest::programDirPath("Data")));

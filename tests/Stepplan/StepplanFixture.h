@@ -9,7 +9,7 @@
 #include "Platform/Tkv480Frame.h"
 #include "Plugins/Stepplan/TAutoSeqEditFrame.h"
 #include "tests/support/MessageBoxScript.h"
-#include "tests/support/TempDirTest.h"
+#include "tests/support/PluginFrameFixture.h"
 
 #include <QWidget>
 #include <memory>
@@ -35,11 +35,8 @@ void expectLoadBox(kvtest::MessageBoxScript &boxes, LoadBox box);
 // Expects the four boxes of a frame built on a folder without data files.
 void expectEmptyFolderBoxes(kvtest::MessageBoxScript &boxes);
 
-class StepplanTest : public kvtest::TempDirTest {
+class StepplanTest : public kvtest::PluginFrameTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
     // Copies the shipped op-code definition files "Data\*.in" into the program directory.
     void installDefinitions() const;
     // A table of 1044 entries with entry i (0-based) of each given (category, op code, text).
@@ -56,12 +53,6 @@ protected:
 
     // A frame built from the folder as it is; the caller's script takes its boxes.
     std::unique_ptr<TAutoSeqEditFrame> makeFrame();
-
-    VSIcommClass holder;
-    _hostInfoStruct hostInfo{};
-    _hostPathStruct hostPaths{};
-    std::unique_ptr<QWidget> mainWindow;
-    Tkv480Frame *homeFrame = nullptr; // owned by mainWindow
 };
 
 } // namespace stepplantest

@@ -6,7 +6,7 @@
 //
 // Without --listen or --pty it listens on 127.0.0.1:60601. --pty prints the slave device to open
 // as the serial port. Images: KVI, UIN, ASQ, TSP, REC, PDI, PRI, IIN, IVP, OIN,
-// POX, DIN, DFB. With --dump-dir, every completed put writes its
+// POX, DIN, DFB, ECG. With --dump-dir, every completed put writes its
 // image to DIR/<IMAGE>.bin so that a person can see what was uploaded. --id, --serial and --firmware
 // set the texts of the identification block (cut to 17, 11 and 229 characters), --records and
 // --items the record and procedure item counts it announces (0 to 65535, 0 by default). Loading REC

@@ -1,0 +1,18 @@
+#include "PluginComponents/DataFileState.h"
+
+#include "Platform/Paths.h"
+
+void DataFileState::read(int code, const std::string &path)
+{
+    if (code == 0)
+        state_ = State::Read;
+    else if (code == 2 && !kv::fileExists(path) && !kv::directoryExists(path))
+        state_ = State::Missing;
+    else
+        state_ = State::Unreadable;
+}
+
+bool DataFileState::mayWrite(bool changed) const
+{
+    return state_ != State::Unreadable || changed;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// What a sequence editor knows of its data file since it last read or wrote it, so that a save never
+// writes over a file that is there but could not be read while the user has changed nothing: the
+// file may be newer than the editor (another version of the program) or only unreadable for now.
+// A file that is missing is written at the first save.
+
+#include <string>
+
+class DataFileState {
+public:
+    // After a read of path that gave code: 0 read; 2 could not be opened (missing unless the path
+    // is there); anything else unreadable.
+    void read(int code, const std::string &path);
+    // Whether a save may write the file now.
+    bool mayWrite(bool changed) const;
+    // The file holds, or is about to hold, what the editor has: a good write or a completed download.
+    void take() { state_ = State::Read; }
+
+private:
+    enum class State { Read, Missing, Unreadable };
+    State state_ = State::Read;
+};

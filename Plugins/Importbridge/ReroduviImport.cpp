@@ -1,0 +1,253 @@
+#include "Plugins/Importbridge/ReroduviImport.h"
+
+#include "INSTR/AutosequenceFiles.h"
+#include "INSTR/Categories.h"
+#include "INSTR/InstrTable.h"
+#include "INSTR/TautosequenceFile.h"
+#include "INSTR/TextLineReader.h"
+#include "Platform/MessageBox.h"
+#include "Platform/Paths.h"
+#include "Platform/SafeFileWriter.h"
+#include "Plugins/Assetbook/EquipFiles.h"
+#include "Plugins/Assetbook/EquipImage.h"
+#include "Plugins/Importbridge/ReroduviLines.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The export files are read in pieces of at most 4,095 characters, line end included.
+constexpr std::size_t ExportPieceLength = 4095;
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE *)>;
+
+File openText(const std::string &path)
+{
+    return File(path.empty() ? nullptr : std::fopen(path.c_str(), "rb"), std::fclose);
+}
+
+void errorBox(const std::string &text, const char *caption)
+{
+    kv::messageBox(text, caption, kv::MB_OK | kv::MB_ICONERROR | kv::MB_TASKMODAL);
+}
+
+// Opens an export file and checks its first line; shows the box for either failure.
+File openExport(const std::string &path, const char *header)
+{
+    File file = openText(path);
+    if (!file) {
+        errorBox("Could not open file\n" + path, "Error opening file");
+        return file;
+    }
+    std::string first;
+    TextLineReader(file.get(), ExportPieceLength).next(first);
+    if (first != header) {
+        errorBox(std::string(header) + " format incorrect", "Error converting");
+        return File(nullptr, std::fclose);
+    }
+    return file;
+}
+
+// The next line of a list, false at its end: the end of the file or an empty line.
+bool nextListLine(std::FILE *file, std::string &line)
+{
+    return !std::feof(file) && TextLineReader(file, ExportPieceLength).next(line) && !line.empty();
+}
+
+} // namespace
+
+ReroduviImport::ReroduviImport()
+{
+    std::memset(&options, 0, sizeof options);
+    for (int k = 0; k < ConvertEntryCount; ++k)
+        setDefaultConversion(options, k);
+    options.downloadInstr = 1;
+}
+
+void ReroduviImport::step() const
+{
+    if (stepProgress)
+        stepProgress();
+}
+
+void ReroduviImport::yield() const
+{
+    if (processMessages)
+        processMessages();
+}
+
+int ReroduviImport::readInstrFile()
+{
+    const int result = readInstructionFile(table, kv::programPath("DATA\\mit.dat"));
+    if (result == 0)
+        cutTable();
+    return result;
+}
+
+void ReroduviImport::cutTable()
+{
+    if (table.size() > MasterTableSize)
+        table.resize(MasterTableSize);
+}
+
+int ReroduviImport::countItmLines() const
+{
+    const File file = openText(itmPath);
+    if (!file)
+        return -1;
+    TextLineReader reader(file.get(), ExportPieceLength);
+    std::string line;
+    int reads = 0;
+    for (;;) {
+        const bool got = reader.next(line);
+        ++reads;
+        if (!got || std::feof(file.get()))
+            return reads;
+    }
+}
+
+int ReroduviImport::countFreeSlots() const
+{
+    int free = 0;
+    for (const TInstr &entry : table)
+        if (entry.isEmpty() || entry.category == 'Z')
+            ++free;
+    return free;
+}
+
+bool ReroduviImport::roomForCheckItems() const
+{
+    return countItmLines() - 1 <= countFreeSlots();
+}
+
+int ReroduviImport::convertCheckItems()
+{
+    // A run cancelled before this step leaves what the earlier steps built.
+    if (cancel)
+        return -1;
+    const File file = openExport(itmPath, ItmHeader);
+    if (!file)
+        return -1;
+    for (TInstr &entry : table)
+        if (entry.category == 'Z')
+            entry.clear();
+    convertedItems.clear();
+    TextLineReader reader(file.get(), ExportPieceLength);
+    std::string line;
+    std::size_t position = 0;
+    while (!std::feof(file.get()) && position < table.size() && !cancel) {
+        if (!reader.next(line))
+            break;
+        if (line.empty())
+            continue;
+        while (position < table.size() && !table[position].isEmpty())
+            ++position;
+        if (position == table.size())
+            break;
+        TInstr &entry = table[position];
+        convertCheckItem(options, parseCheckItemLine(line), entry);
+        entry.category = 'Z';
+        convertedItems.push_back(static_cast<std::uint32_t>(position + 1));
+        step();
+        yield();
+        ++position;
+    }
+    return cancel ? -1 : 0;
+}
+
+int ReroduviImport::convertCheckLists()
+{
+    // A run cancelled before this step leaves what the earlier steps built.
+    if (cancel)
+        return -1;
+    const File file = openExport(lstPath, LstHeader);
+    if (!file)
+        return -1;
+    procedures.setAllUnused();
+    std::string line;
+    for (std::size_t index = 0; index < TestProcedureCount && !cancel && nextListLine(file.get(), line); ++index) {
+        parseCheckListLine(line, convertedItems, procedures[index]);
+        step();
+    }
+    return cancel ? -1 : 0;
+}
+
+int ReroduviImport::convertEquipment()
+{
+    // A run cancelled before this step leaves what the earlier steps built.
+    if (cancel)
+        return -1;
+    const File file = openExport(idnPath, IdnHeader);
+    if (!file)
+        return -1;
+    equipLines = std::make_unique<std::vector<std::string>>();
+    equipRecords.clear();
+    std::string line;
+    while (!cancel && nextListLine(file.get(), line)) {
+        const DeviceLine device = parseDeviceLine(line);
+        // A device whose control number equals the title its procedure names ends the list.
+        const auto &number = device.procedureNumber;
+        if (number && *number >= 1 && *number <= static_cast<std::int32_t>(TestProcedureCount) &&
+            device.controlNumber == std::string(procedures[static_cast<std::size_t>(*number) - 1].title,
+                                                TTestProc::TitleLength))
+            break;
+        if (equipRecords.size() == EquipImageSlots) {
+            kv::messageBox(EquipmentListTooLongText, EquipmentListTooLongCaption,
+                           kv::MB_OK | kv::MB_ICONWARNING | kv::MB_TASKMODAL);
+            break;
+        }
+        const TequipRec record = deviceRecord(device);
+        equipLines->push_back(eqLine(record));
+        EQUIP_RECORD slot;
+        record.toEquipRecord(slot);
+        equipRecords.push_back(slot);
+        step();
+        yield();
+    }
+    return cancel ? -1 : 0;
+}
+
+int ReroduviImport::saveInstrTable()
+{
+    if (table.size() < MasterTableSize) {
+        TInstr padding;
+        padding.set(0, 0, std::string(TInstr::TextLength, ' ').c_str());
+        table.resize(MasterTableSize, padding);
+        step();
+    }
+    return writeInstructionFile(table, kv::programPath("Data\\mit.dat"));
+}
+
+int ReroduviImport::saveTestProcs()
+{
+    TautosequenceFile file;
+    buildTestProcFile(procedures, file);
+    return file.write(testProcFilePath());
+}
+
+int ReroduviImport::saveEquipList()
+{
+    if (!equipLines)
+        return 0;
+    std::string bytes;
+    for (const std::string &line : *equipLines)
+        bytes += line;
+    return kv::writeFileAtomically(kv::programPath("Data\\eq.dat"), bytes) ? 0 : -1;
+}
+
+int ReroduviImport::updateCategoryFile()
+{
+    const std::string path = kv::programPath("DATA\\catdes.dat");
+    TcategoryMap categories;
+    if (readCategoryFile(categories, path) != 0) {
+        errorBox("An error occurred opening the category designator file.", "Could not open category file");
+        return -1;
+    }
+    categories['Z'] = "Reroduvi32";
+    if (writeCategoryFile(categories, path) != 0) {
+        errorBox("An error occurred writing to the category designator file.", "Could not write to category file");
+        return -1;
+    }
+    return 0;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The converter window in a fresh program directory: the host records a plug-in receives (with the
+// host's real backup), a home frame to return to, fixture Reroduvi32 roots searched in place of the
+// machine's drives, and a simulated analyzer on loopback TCP that the settings dialog is aimed at.
+
+#include "Communications/VSIcommClass.h"
+#include "Platform/HostRecords.h"
+#include "Plugins/Importbridge/TImportbridgeFrame.h"
+#include "Plugins/Importbridge/TReroduviForm.h"
+#include "tests/Importbridge/ImportbridgeFixture.h"
+#include "tests/support/ModalScript.h"
+#include "tools/kv480sim/Analyzer.h"
+#include "tools/kv480sim/TcpServer.h"
+
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace importbridgetest {
+
+// An analyzer on a loopback address of its own.
+class Simulator {
+public:
+    Simulator();
+    ~Simulator();
+    Simulator(const Simulator &) = delete;
+    Simulator &operator=(const Simulator &) = delete;
+
+    // "Communication Settings" aimed at this analyzer over Ethernet, then Connect (or Cancel).
+    void expectSettings(kvtest::ModalScript &dialogs, bool cancel = false) const;
+
+    kvsim::Analyzer analyzer;
+    std::string address;
+
+private:
+    std::unique_ptr<kvsim::TcpServer> tcp_;
+};
+
+class ConverterTest : public ImportbridgeTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The frame as the host makes it, with its window shown by refreshFrame().
+    TReroduviForm &showWindow();
+    // The fixture account under <root>/Reroduvi32/DN0000 (and more account names, empty or full).
+    void installAccount(const std::string &root, const std::string &account = "DN0000") const;
+    // The searched roots, below the test directory.
+    void searchRoots(const std::vector<std::string> &roots) const;
+    // The data an import overwrites: a 1,044-entry table with old Z entries, categories, procedures,
+    // an equipment list, and the backup list the host ships.
+    void installDataFiles() const;
+    // The import run up to its end, with the boxes and dialogs the caller scripted.
+    void pressImport();
+
+    VSIcommClass holder;
+    _hostInfoStruct hostInfo{};
+    _hostPathStruct hostPaths{};
+    std::unique_ptr<QWidget> mainWindow;
+    Tkv480Frame *homeFrame = nullptr; // owned by mainWindow
+    std::unique_ptr<TImportbridgeFrame> frame;
+    std::unique_ptr<Simulator> simulator;
+};
+
+} // namespace importbridgetest

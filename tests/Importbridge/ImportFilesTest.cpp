@@ -1,0 +1,367 @@
+// The import's steps on real files: the fixture account converted over a table with old category-Z
+// entries, the files the saves write byte for byte, the boxes of bad files and the limits.
+
+#include "tests/Importbridge/ImportbridgeFixture.h"
+
+#include "INSTR/Categories.h"
+#include "INSTR/InstrTable.h"
+#include "Platform/Paths.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/MessageBoxScript.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace importbridgetest;
+
+namespace {
+
+// Entry i of the table: old Z entries at 0, 2, 5; others' entries at 1, 3; 4 and 6 on empty.
+std::vector<TInstr> mixedTable(std::size_t size)
+{
+    std::vector<TInstr> table(size);
+    for (TInstr &instruction : table)
+        instruction = entry('C', "OTHER");
+    table[0] = entry('Z', "OLD Z");
+    table[1] = entry('A', "KEEP A");
+    table[2] = entry('Z', "OLD Z");
+    table[3] = entry('B', "KEEP B");
+    table[4].clear();
+    table[5] = entry('Z', "OLD Z");
+    table[6].clear();
+    table[7] = entry('Z', "OLD Z NOT NEEDED");
+    return table;
+}
+
+std::string record(char category, char opCode, const std::string &text)
+{
+    std::string bytes{category, opCode};
+    bytes += text;
+    bytes.resize(44, '\0');
+    return bytes;
+}
+
+} // namespace
+
+class ImportFilesTest : public ImportbridgeTest {
+protected:
+    void SetUp() override
+    {
+        ImportbridgeTest::SetUp();
+        useFixtureAccount(model);
+        model.options.convert[6] = {7, 2, 0};
+        writeFile("Data/catdes.dat", "A, Alpha\nZ, Old name\n");
+    }
+
+    int convertAll()
+    {
+        const int items = model.convertCheckItems();
+        const int lists = model.convertCheckLists();
+        const int devices = model.convertEquipment();
+        return items | lists | devices;
+    }
+
+    ReroduviImport model;
+};
+
+TEST_F(ImportFilesTest, FixtureAccountOverATableWithOldZEntries)
+{
+    model.table = mixedTable(1000);
+    int steps = 0, yields = 0;
+    model.stepProgress = [&steps] { ++steps; };
+    model.processMessages = [&yields] { ++yields; };
+    ASSERT_EQ(0, convertAll());
+    EXPECT_EQ(5 + 3 + 3, steps);
+    EXPECT_EQ(5 + 3, yields) << "check items and devices let the window breathe";
+
+    // The old Z entries are emptied, the items take the first empty entries in file order.
+    EXPECT_EQ((std::vector<std::uint32_t>{1, 3, 5, 6, 7}), model.convertedItems);
+    EXPECT_TRUE(model.table[7].isEmpty()) << "an old Z entry past the last item stays empty";
+    EXPECT_EQ(0, model.table[7].category);
+
+    ASSERT_EQ(0, model.saveInstrTable());
+    EXPECT_EQ(steps, 5 + 3 + 3 + 1) << "padding is one step";
+    const std::string mit = fileBytes(path("Data/mit.dat"));
+    ASSERT_EQ(45936u, mit.size());
+    EXPECT_EQ(record('Z', 'E', "INSPECT POWER CORD"), mit.substr(0 * 44, 44));
+    EXPECT_EQ(record('A', 'P', "KEEP A"), mit.substr(1 * 44, 44));
+    EXPECT_EQ(record('Z', 'D', "5\tMINUTES"), mit.substr(2 * 44, 44));
+    EXPECT_EQ(record('B', 'P', "KEEP B"), mit.substr(3 * 44, 44));
+    EXPECT_EQ(record('Z', 'C', "LEAKAGE\t"), mit.substr(4 * 44, 44));
+    EXPECT_EQ(record('Z', 'M', ""), mit.substr(5 * 44, 44));
+    EXPECT_EQ(record('Z', 'A', "UT101"), mit.substr(6 * 44, 44));
+    EXPECT_EQ(std::string("\0\0", 2) + std::string(41, '\xff') + std::string(1, '\0'), mit.substr(7 * 44, 44))
+        << "emptied, in the empty form the table file keeps";
+    EXPECT_EQ(record('C', 'P', "OTHER"), mit.substr(999 * 44, 44));
+    const std::string padding = std::string("\0\0", 2) + std::string(41, ' ') + std::string(1, '\0');
+    EXPECT_EQ(padding, mit.substr(1000 * 44, 44));
+    EXPECT_EQ(padding, mit.substr(1043 * 44, 44));
+
+    ASSERT_EQ(0, model.saveTestProcs());
+    const std::string asq = fileBytes(path("Data/testProc.asq"));
+    ASSERT_EQ(162130u, asq.size());
+    EXPECT_EQ(std::string("Test Procedures") + std::string(49, '\0') + std::string(64, '\0') + "\xf4\x01",
+              asq.substr(0, 130));
+    const auto procedure = [&asq](int n) { return asq.substr(130 + std::size_t(n - 1) * 324, 324); };
+    const auto steps4 = [&procedure](int n) { return procedure(n).substr(132, 8); };
+    EXPECT_EQ("ANNUAL CHECK" + std::string(29, ' ') + std::string(23, '\0'), procedure(1).substr(0, 64));
+    EXPECT_EQ(std::string(64, '\0') + std::string("\0\0\x60\0", 4), procedure(1).substr(64, 68));
+    EXPECT_EQ(std::string("\1\0\3\0\5\0\0\0", 8), steps4(1));
+    EXPECT_EQ(std::string("\0\0\0\0\xff\xff\xff\xff", 8), steps4(2));
+    EXPECT_EQ(std::string("\1\0\0\0\3\0\0\0", 8), steps4(3));
+    for (int n : {4, 250, 500}) {
+        EXPECT_EQ("(UNUSED)" + std::string(33, ' ') + std::string(23, '\0'), procedure(n).substr(0, 64)) << n;
+        EXPECT_EQ(std::string("\0\0\xff\xff", 4), steps4(n).substr(0, 4)) << n;
+    }
+
+    ASSERT_EQ(0, model.saveEquipList());
+    EXPECT_EQ("\"ABC-123\",17\r\n\"XYZ\",7\r\n\"Q\",1\r\n", fileBytes(path("Data/eq.dat")));
+    ASSERT_EQ(3u, model.equipRecords.size());
+    EXPECT_EQ(std::string("XYZ") + std::string(14, ' ') + std::string("\0\7\0\xff\xff", 5),
+              std::string(reinterpret_cast<const char *>(&model.equipRecords[1]), 22));
+    EXPECT_EQ(1, model.equipRecords[2].testProc[0]) << "\"5, spare\" is no number";
+
+    ASSERT_EQ(0, model.updateCategoryFile());
+    EXPECT_EQ("A, Alpha\r\nZ, Reroduvi32\r\n", fileBytes(path("Data/catdes.dat")));
+}
+
+TEST_F(ImportFilesTest, FixtureAccountOnFreeEntries)
+{
+    model.table.assign(1044, TInstr());
+    for (TInstr &instruction : model.table)
+        instruction.clear();
+    ASSERT_EQ(0, convertAll());
+    const char *texts[] = {"INSPECT POWER CORD", "5\tMINUTES", "LEAKAGE\t", "", "UT101"};
+    const char opCodes[] = {'E', 'D', 'C', 'M', 'A'};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ('Z', model.table[i].category);
+        EXPECT_EQ(opCodes[i], model.table[i].opCode);
+        EXPECT_STREQ(texts[i], model.table[i].text);
+    }
+    const std::vector<std::vector<std::uint16_t>> procedures = {{1, 2, 3, 0}, {0, 0}, {1, 0, 2, 0}};
+    for (std::size_t p = 0; p < procedures.size(); ++p)
+        for (std::size_t s = 0; s < procedures[p].size(); ++s)
+            EXPECT_EQ(procedures[p][s], model.procedures[p].steps[s]) << p << " " << s;
+    EXPECT_TRUE(model.procedures[3].isUnused());
+    ASSERT_TRUE(model.equipLines);
+    EXPECT_EQ((std::vector<std::string>{"\"ABC-123\",17\r\n", "\"XYZ\",7\r\n", "\"Q\",1\r\n"}), *model.equipLines);
+}
+
+TEST_F(ImportFilesTest, ACancelBeforeAConversionChangesNothing)
+{
+    model.table = mixedTable(1044);
+    model.convertedItems = {9};
+    model.cancel = true;
+    EXPECT_EQ(-1, model.convertCheckItems());
+    EXPECT_EQ(-1, model.convertCheckLists());
+    EXPECT_EQ(-1, model.convertEquipment());
+    EXPECT_EQ('Z', model.table[0].category);
+    EXPECT_EQ((std::vector<std::uint32_t>{9}), model.convertedItems);
+    EXPECT_TRUE(model.procedures[0].isUnused());
+    EXPECT_FALSE(model.equipLines);
+    EXPECT_EQ(0, model.saveEquipList()) << "no list yet: nothing to write";
+    EXPECT_FALSE(exists("Data/eq.dat"));
+}
+
+TEST_F(ImportFilesTest, CancelDuringTheItemsStopsAtTheNextLine)
+{
+    model.table.assign(1044, TInstr());
+    for (TInstr &instruction : model.table)
+        instruction.clear();
+    model.processMessages = [this] { model.cancel = model.convertedItems.size() == 2; };
+    EXPECT_EQ(-1, model.convertCheckItems());
+    EXPECT_EQ(2u, model.convertedItems.size());
+}
+
+TEST_F(ImportFilesTest, ReadsCountedWithAndWithoutAFinalLineBreak)
+{
+    std::vector<std::string> lines = {"MTEXPORT.ITM"};
+    for (int i = 1; i <= 10; ++i)
+        lines.push_back(std::to_string(i) + ", B, Item");
+    model.itmPath = path("count.itm");
+    writeLines("count.itm", lines, true);
+    EXPECT_EQ(12, model.countItmLines()) << "11 lines and the read that meets the end";
+    writeLines("count.itm", lines, false);
+    EXPECT_EQ(11, model.countItmLines());
+    writeFile("count.itm", "MTEXPORT.ITM\n1, B, a\n2, B, b\n3, B, c\n4, B, d\n5, B, e\n6, B, f\n7, B, g\n8, B, h\n"
+                           "9, B, i\n10, B, j\n");
+    EXPECT_EQ(12, model.countItmLines()) << "LF alone ends a line as well";
+    writeFile("count.itm", "");
+    EXPECT_EQ(1, model.countItmLines());
+    writeFile("count.itm", std::string(5000, 'x'));
+    EXPECT_EQ(2, model.countItmLines()) << "a long line is read in pieces of 4,095 characters";
+    writeFile("count.itm", std::string(4095, 'x'));
+    EXPECT_EQ(2, model.countItmLines()) << "a full piece has not met the end yet";
+    model.itmPath = path("missing.itm");
+    EXPECT_EQ(-1, model.countItmLines());
+
+    // Ten items and a final line break need eleven free entries; without it ten.
+    model.itmPath = path("count.itm");
+    model.table.assign(11, entry('A'));
+    for (int i = 0; i < 10; ++i)
+        model.table[static_cast<std::size_t>(i)] = entry('Z');
+    writeLines("count.itm", lines, true);
+    EXPECT_EQ(10, model.countFreeSlots());
+    EXPECT_FALSE(model.roomForCheckItems());
+    writeLines("count.itm", lines, false);
+    EXPECT_TRUE(model.roomForCheckItems());
+    model.table[10].clear();
+    writeLines("count.itm", lines, true);
+    EXPECT_TRUE(model.roomForCheckItems());
+}
+
+TEST_F(ImportFilesTest, ALongerInstructionFileIsCutTo1044Entries)
+{
+    ASSERT_EQ(0, writeInstructionFile(std::vector<TInstr>(1100, entry('Z')), path("Data/mit.dat")));
+    ASSERT_EQ(0, model.readInstrFile());
+    EXPECT_EQ(1044u, model.table.size());
+    EXPECT_EQ(1044, model.countFreeSlots()) << "entries past 1043 are not counted as room";
+    ASSERT_EQ(0, model.convertCheckItems());
+    ASSERT_EQ(0, model.saveInstrTable());
+    EXPECT_EQ(45936u, fileBytes(path("Data/mit.dat")).size());
+
+    QFile::remove(QString::fromStdString(path("Data/mit.dat")));
+    EXPECT_EQ(-1, model.readInstrFile());
+    EXPECT_EQ(1044u, model.table.size()) << "kept as it was";
+}
+
+TEST_F(ImportFilesTest, FilesThatCannotBeReadGetTheirBoxes)
+{
+    model.table.assign(1044, entry('Z'));
+    model.itmPath = path("Reroduvi32/DN0000/missing.itm");
+    {
+        kvtest::MessageBoxScript boxes;
+        boxes.expect("Could not open file\n" + model.itmPath, "Error opening file", kv::MB_ICONSTOP);
+        EXPECT_EQ(-1, model.convertCheckItems());
+        EXPECT_EQ(kv::MB_TASKMODAL, boxes.shown().at(0).flags & kv::MB_TASKMODAL);
+    }
+    EXPECT_EQ('Z', model.table[0].category) << "nothing changed in the table";
+
+    struct Case {
+        const char *file;
+        std::string content;
+        const char *text;
+    } cases[] = {
+        {"bad.itm", "MTEXPORT.ITM \r\n1, B, x\r\n", "MTEXPORT.ITM format incorrect"},
+        {"bad.itm", "mtexport.itm\r\n", "MTEXPORT.ITM format incorrect"},
+        {"bad.itm", "", "MTEXPORT.ITM format incorrect"},
+        {"bad.lst", "MTEXPORT.ITM\r\n", "MTEXPORT.LST format incorrect"},
+        {"bad.lst", std::string("MTEXPORT.LST\0", 13), "MTEXPORT.LST format incorrect"},
+        {"bad.idn", " MTEXPORT.IDN\n", "MTEXPORT.IDN format incorrect"},
+    };
+    for (const Case &c : cases) {
+        writeFile(c.file, c.content);
+        model.itmPath = model.lstPath = model.idnPath = path(c.file);
+        kvtest::MessageBoxScript boxes;
+        boxes.expect(c.text, "Error converting", kv::MB_ICONSTOP);
+        const std::string ending = std::string(c.file).substr(4);
+        EXPECT_EQ(-1, ending == "itm" ? model.convertCheckItems()
+                                      : ending == "lst" ? model.convertCheckLists() : model.convertEquipment());
+    }
+    EXPECT_TRUE(model.procedures[0].isUnused());
+    EXPECT_FALSE(model.equipLines) << "the previous equipment lists unchanged";
+
+    model.lstPath = path("none.lst");
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("Could not open file\n" + model.lstPath, "Error opening file", kv::MB_ICONSTOP);
+    EXPECT_EQ(-1, model.convertCheckLists());
+}
+
+TEST_F(ImportFilesTest, CheckListsStopAtAnEmptyLineOrAfter500)
+{
+    model.convertedItems = {4, 5};
+    writeLines("lists.lst", {"MTEXPORT.LST", "", "1, After the gap, 1"});
+    model.lstPath = path("lists.lst");
+    ASSERT_EQ(0, model.convertCheckLists());
+    EXPECT_TRUE(model.procedures[0].isUnused());
+
+    std::vector<std::string> lines = {"MTEXPORT.LST"};
+    for (int i = 1; i <= 600; ++i)
+        lines.push_back(std::to_string(i) + ", List " + std::to_string(i) + ", 2");
+    writeLines("lists.lst", lines);
+    int steps = 0;
+    model.stepProgress = [&steps] { ++steps; };
+    ASSERT_EQ(0, model.convertCheckLists());
+    EXPECT_EQ(500, steps);
+    EXPECT_EQ("LIST 500", model.procedures[499].titleText().substr(0, 8));
+    EXPECT_EQ(5, model.procedures[499].steps[0]);
+    EXPECT_EQ(500u, model.procedures.size());
+}
+
+TEST_F(ImportFilesTest, DevicesToTheEndOfTheListAndNoFurther)
+{
+    model.idnPath = path("devices.idn");
+    writeLines("devices.idn", {"MTEXPORT.IDN"});
+    ASSERT_EQ(0, model.convertEquipment());
+    ASSERT_EQ(0, model.saveEquipList());
+    EXPECT_EQ("", fileBytes(path("Data/eq.dat"))) << "only the first line: an empty list";
+
+    writeLines("devices.idn", {"MTEXPORT.IDN", "PUMP 1, 3", "PUMP 1, 3", "", "LATER, 4"});
+    ASSERT_EQ(0, model.convertEquipment());
+    EXPECT_EQ((std::vector<std::string>{"\"PUMP 1\",3\r\n", "\"PUMP 1\",3\r\n"}), *model.equipLines)
+        << "duplicates are kept; an empty line ends the list";
+
+    // A device named like the title of the procedure it calls ends the list there.
+    model.procedures[2].setUnused();
+    const std::string title(model.procedures[2].title, 41);
+    writeLines("devices.idn", {"MTEXPORT.IDN", "A, 3", title + ", 3", "B, 3"});
+    ASSERT_EQ(0, model.convertEquipment());
+    EXPECT_EQ(1u, model.equipLines->size());
+    writeLines("devices.idn", {"MTEXPORT.IDN", "A, 3", title + ", 999", title + ", 0", "B, 3"});
+    ASSERT_EQ(0, model.convertEquipment());
+    EXPECT_EQ(4u, model.equipLines->size()) << "numbers outside 1-500 name no procedure";
+}
+
+TEST_F(ImportFilesTest, MoreDevicesThanTheAnalyzerHoldsAreCut)
+{
+    std::string bytes = "MTEXPORT.IDN\r\n";
+    for (int i = 0; i <= 18432; ++i)
+        bytes += "D" + std::to_string(i) + ", 2\r\n";
+    writeFile("devices.idn", bytes);
+    model.idnPath = path("devices.idn");
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("The equipment list holds more than 18432 devices.\nOnly the first 18432 were imported.",
+                 "Equipment list too long", kv::MB_ICONWARNING);
+    ASSERT_EQ(0, model.convertEquipment());
+    EXPECT_EQ(18432u, model.equipRecords.size());
+    EXPECT_EQ(18432u, model.equipLines->size());
+    EXPECT_EQ("\"D18431\",2\r\n", model.equipLines->back());
+}
+
+TEST_F(ImportFilesTest, SavesReportTheirFailure)
+{
+    model.table.assign(10, entry('A'));
+    model.equipLines = std::make_unique<std::vector<std::string>>(1, "\"A\",1\r\n");
+    for (const char *file : {"Data/mit.dat", "Data/testProc.asq", "Data/eq.dat"})
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path(file)))) << "a folder in the file's place";
+    EXPECT_EQ(-1, model.saveInstrTable());
+    EXPECT_NE(0, model.saveTestProcs());
+    EXPECT_EQ(-1, model.saveEquipList());
+}
+
+TEST_F(ImportFilesTest, CategoryFileBoxes)
+{
+    QFile::remove(QString::fromStdString(path("Data/catdes.dat")));
+    {
+        kvtest::MessageBoxScript boxes;
+        boxes.expect("An error occurred opening the category designator file.", "Could not open category file",
+                     kv::MB_ICONSTOP);
+        EXPECT_EQ(-1, model.updateCategoryFile());
+    }
+    EXPECT_FALSE(exists("Data/catdes.dat")) << "not written";
+
+    // The file reads, but no new file can be written: the writer meets the size limit.
+    writeFile("Data/catdes.dat", "A, Alpha\n");
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("An error occurred writing to the category designator file.", "Could not write to category file",
+                 kv::MB_ICONSTOP);
+    {
+        kvtest::FileSizeLimit limit(4);
+        ASSERT_TRUE(limit.active());
+        EXPECT_EQ(-1, model.updateCategoryFile());
+    }
+    EXPECT_EQ("A, Alpha\n", fileBytes(path("Data/catdes.dat"))) << "kept whole";
+}
