@@ -335,10 +335,15 @@ void TkvStringGrid::loadGridSettings(kv::TIniFile *ini)
         return;
     const std::string section = objectName().toStdString();
     const int defaultWidth = ClientWidth() / (ColCount() + 1);
+    provisionalWidths_.assign(static_cast<std::size_t>(std::max(ColCount(), 0)), 0);
     for (int col = 0; col < ColCount() - 1; ++col) {
-        const int width = ini->ReadInteger(section, "COL_" + std::to_string(col) + "_WIDTH", defaultWidth);
-        const bool usable = width >= kMinStoredWidth && width <= kMaxStoredWidth;
+        const std::string key = "COL_" + std::to_string(col) + "_WIDTH";
+        const int width = ini->ReadInteger(section, key, defaultWidth);
+        const bool usable = ini->ValueExists(section, key) && width >= kMinStoredWidth && width <= kMaxStoredWidth;
         setColWidths(col, usable ? width : defaultWidth);
+        // A grid in a layout has no size of its own until it is shown.
+        if (!usable && !isVisible())
+            provisionalWidths_[static_cast<std::size_t>(col)] = defaultWidth;
     }
     const int sortBy = ini->ReadInteger(section, "COL_SORTBY", 0);
     sortCol = sortBy >= -1 && sortBy < ColCount() ? sortBy : 0;
@@ -611,6 +616,26 @@ bool TkvStringGrid::moveKey(int key, Qt::KeyboardModifiers modifiers)
 void TkvStringGrid::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
+    resizeLastCol();
+}
+
+void TkvStringGrid::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    settleProvisionalWidths();
+}
+
+// The default widths of settings loaded before the grid was laid out are worked out again from
+// the width it is shown with; a column given a width since then keeps it.
+void TkvStringGrid::settleProvisionalWidths()
+{
+    const int defaultWidth = ClientWidth() / (ColCount() + 1);
+    for (int col = 0; col < ColCount() - 1 && col < static_cast<int>(provisionalWidths_.size()); ++col) {
+        const int provisional = provisionalWidths_[static_cast<std::size_t>(col)];
+        if (provisional > 0 && ColWidths(col) == provisional)
+            setColWidths(col, defaultWidth);
+    }
+    provisionalWidths_.clear();
     resizeLastCol();
 }
 

@@ -135,6 +135,7 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
@@ -145,6 +146,7 @@ private:
     void moveToRow(int row);
     bool moveKey(int key, Qt::KeyboardModifiers modifiers);
     void applyRowHeight();
+    void settleProvisionalWidths();
 
     TkvStringGridModel *cells_;
     std::vector<bool> selLst_;
@@ -154,4 +156,6 @@ private:
     int rowHeight_ = 18;
     int wheelRemainder_ = 0;
     bool dragSelected_ = false; // this press has selected rows by dragging
+    // Default widths given before the grid had its size (0: none), worked out again when it is shown.
+    std::vector<int> provisionalWidths_;
 };

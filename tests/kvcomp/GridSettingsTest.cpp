@@ -6,6 +6,8 @@
 #include "tests/support/TempDirTest.h"
 
 #include <QApplication>
+#include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,6 +61,32 @@ TEST_F(GridSettingsTest, EmptyFileGivesTheDefaults)
     EXPECT_EQ(f.grid().sortCol, 0);
     EXPECT_TRUE(f.grid().ascending);
     EXPECT_EQ(widthSum(f.grid()), f.grid().ClientWidth());
+}
+
+// An editor loads its grid's settings while it builds itself, before its layout has given the grid a
+// size; the defaults then come from the width the grid is shown with.
+TEST_F(GridSettingsTest, DefaultsLoadedBeforeAGridInALayoutIsShownFitItsShownWidth)
+{
+    kv::TIniFile ini(path("empty.ini"));
+    QWidget owner;
+    auto *layout = new QVBoxLayout(&owner);
+    auto *grid = new TkvStringGrid(&owner);
+    grid->setObjectName("sgSamples");
+    grid->setColCount(5);
+    grid->setRowCount(3);
+    layout->addWidget(grid);
+    grid->loadGridSettings(&ini);
+    grid->setColWidths(1, 77); // an owner's own width, given after loading
+    owner.resize(700, 300);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+
+    const int expected = grid->ClientWidth() / 6;
+    EXPECT_GT(expected, 90);
+    for (int col : {0, 2, 3})
+        EXPECT_EQ(grid->ColWidths(col), expected) << col;
+    EXPECT_EQ(grid->ColWidths(1), 77);
+    EXPECT_EQ(widthSum(*grid), grid->ClientWidth());
 }
 
 TEST_F(GridSettingsTest, BadValuesGiveAUsableGrid)
