@@ -51,6 +51,7 @@
 #include "Plugins/Guardplan/TSafetyAutoPages.h"
 #include "Plugins/Assetbook/TEquipRecImportDup.h"
 #include "Plugins/Assetbook/TImportProgress.h"
+#include "Plugins/Importbridge/Export/TGenerateMup.h"
 
 #include <QApplication>
 #include <QAbstractItemView>
@@ -256,6 +257,27 @@ QPixmap saveProgress(bool saving)
     TSaveProgressForm progress(nullptr, saving, 4);
     progress.step();
     return framed(progress);
+}
+
+// The MUP window over the export fixture's two records, part way or finished.
+QPixmap generateMup(bool finished)
+{
+    importbridge::MupSources sources;
+    std::strcpy(sources.kvi.analyzerId, "KV480-IB");
+    std::vector<TEST_REC> records;
+    QFile file("ImportbridgeExportFixtures/rec-2.bin");
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    records.resize(bytes.size() / sizeof(TEST_REC));
+    if (!records.empty())
+        std::memcpy(records.data(), bytes.constData(), records.size() * sizeof(TEST_REC));
+    importbridge::TGenerateMup window(nullptr, sources, records);
+    window.show();
+    if (finished)
+        window.generateMupFile("screenshot.mup");
+    else
+        window.ProgressBarGen->setValue(1);
+    return framed(window);
 }
 
 // The safety limits editor on one page, its first box changed (so green) with its hint below it.
@@ -753,6 +775,8 @@ std::vector<View> views()
         {"TDefiraTableEditor-PacerNoise", [](TMainWindow &w) { return defiraEditor(w, "tbEditTable", 14); }},
         {"TDefiraTableEditor-PacerSensitivity", [](TMainWindow &w) { return defiraEditor(w, "tbEditTable", 15); }},
         {"TDefiraTableEditor-AED", [](TMainWindow &w) { return defiraEditor(w, "tbEditTable", 16); }},
+        {"TGenerateMup-Running", [](TMainWindow &) { return generateMup(false); }},
+        {"TGenerateMup-Finished", [](TMainWindow &) { return generateMup(true); }},
         {"TLimitplanFrame-IEC60601", [](TMainWindow &w) { return limitplanFrame(w, 0, false); }},
         {"TLimitplanFrame-AAMI-ES1", [](TMainWindow &w) { return limitplanFrame(w, 1, false); }},
         {"TLimitplanFrame-VDE0751", [](TMainWindow &w) { return limitplanFrame(w, 2, false); }},
@@ -815,7 +839,8 @@ int main(int argc, char **argv)
         !copyTree(fixtures + "/../../editor/Data", work.path() + "/Data") ||
         !copyTree(fixtures + "/../../Reportloom", work.path() + "/ReportloomFixtures") ||
         !copyTree(fixtures + "/../../Importbridge/Catalogue/Data", work.path() + "/ImportbridgeCatalogue/Data") ||
-        !copyTree(fixtures + "/../../Importbridge/Reroduvi32", work.path() + "/ImportbridgeCatalogue/Reroduvi32")) {
+        !copyTree(fixtures + "/../../Importbridge/Reroduvi32", work.path() + "/ImportbridgeCatalogue/Reroduvi32") ||
+        !copyTree(fixtures + "/../../ImportbridgeExport", work.path() + "/ImportbridgeExportFixtures")) {
         std::fprintf(stderr, "kvscreenshots: could not copy the fixture data\n");
         return 1;
     }

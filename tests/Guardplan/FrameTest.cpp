@@ -486,7 +486,8 @@ TEST_F(SimulatorFrameTest, EachLinkFailureShowsItsTextAndChangesNothing)
     struct Box {
         std::string text;
         std::string caption;
-        bool stepBox; // one of the transfer's own boxes, which must be system-modal
+        bool stepBox;             // one of the transfer's own boxes, which must be system-modal
+        bool mayBeMissing = false; // the link's own report of a broken line comes only when it sees one
     };
     enum class Link { Ethernet, Refused, Serial, MissingSerial, Usb };
     struct Case {
@@ -510,7 +511,8 @@ TEST_F(SimulatorFrameTest, EachLinkFailureShowsItsTextAndChangesNothing)
          [](kvsim::Faults &f) { f.replies[1] = "CX"; }, false, {notEstablished}, {"GKVI", "PSAF"}},
         {"the line dropped at the handshake", false, Link::Ethernet, [](kvsim::Faults &f) { f.dropAfterBlocks = 0; },
          false,
-         {{"An unexpected disconnection has occurred.\rOperation Canceled", "Ethernet Disconnection Error", false},
+         {{"An unexpected disconnection has occurred.\rOperation Canceled", "Ethernet Disconnection Error", false,
+           true},
           timedOut},
          {"GKVI"}},
         {"Cancel while GSAF comes in", false, Link::Ethernet, [](kvsim::Faults &f) { f.answerDelayMs = 60; }, true,
@@ -581,16 +583,21 @@ TEST_F(SimulatorFrameTest, EachLinkFailureShowsItsTextAndChangesNothing)
         kv::setComPortPath(ComPort, pty->slavePath());
         analyzer.setFaults({});
 
-        ASSERT_EQ(shown.size(), c.boxes.size());
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-            const Box &box = c.boxes[i];
-            EXPECT_EQ(shown[i].text, box.text);
-            EXPECT_EQ(shown[i].caption, box.caption);
-            EXPECT_NE(shown[i].flags & kv::MB_ICONSTOP, 0u) << shown[i].text;
-            if (box.stepBox) {
-                EXPECT_NE(shown[i].flags & kv::MB_SYSTEMMODAL, 0u) << shown[i].text;
+        std::size_t next = 0;
+        for (const Box &box : c.boxes) {
+            if (next < shown.size() && shown[next].caption == box.caption) {
+                const kv::MessageBoxCall &call = shown[next++];
+                EXPECT_EQ(call.text, box.text);
+                EXPECT_NE(call.flags & kv::MB_ICONSTOP, 0u) << call.text;
+                if (box.stepBox) {
+                    EXPECT_NE(call.flags & kv::MB_SYSTEMMODAL, 0u) << call.text;
+                }
+            } else if (!box.mayBeMissing) {
+                ADD_FAILURE() << "missing box: " << box.text;
             }
         }
+        for (; next < shown.size(); ++next)
+            ADD_FAILURE() << "unexpected box: " << shown[next].text;
         // The simulator logs a command on its own thread, possibly after the dialog closed.
         QDeadlineTimer deadline(5000);
         while (analyzer.commandLog().size() < logStart + c.commands.size() && !deadline.hasExpired())
