@@ -30,6 +30,9 @@
 #include "Platform/Modal.h"
 #include "Platform/HostRecords.h"
 #include "Platform/Paths.h"
+#include "Plugins/Perfuvaplan/TPerfuvaAutoseqEditor.h"
+#include "Plugins/Perfuvaplan/TPerfuvaTableEditor.h"
+#include "Plugins/Perfuvaplan/TPerfuvaplanFrame.h"
 #include "Platform/TIniFile.h"
 #include "Plugins/Reportloom/ReportFiles.h"
 #include "Plugins/Reportloom/TReportloomFrame.h"
@@ -48,6 +51,8 @@
 #include "Plugins/Guardplan/TSafetyAutoPages.h"
 #include "Plugins/Assetbook/TEquipRecImportDup.h"
 #include "Plugins/Assetbook/TImportProgress.h"
+#include "Plugins/Importbridge/Export/TGenerateMup.h"
+
 #include "Plugins/Saturixplan/SaturixTestTable.h"
 #include "Plugins/Saturixplan/TSaturixAutoseqEditor.h"
 #include "Plugins/Saturixplan/TSaturixTableEditor.h"
@@ -258,6 +263,27 @@ QPixmap saveProgress(bool saving)
     return framed(progress);
 }
 
+// The MUP window over the export fixture's two records, part way or finished.
+QPixmap generateMup(bool finished)
+{
+    importbridge::MupSources sources;
+    std::strcpy(sources.kvi.analyzerId, "KV480-IB");
+    std::vector<TEST_REC> records;
+    QFile file("ImportbridgeExportFixtures/rec-2.bin");
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    records.resize(bytes.size() / sizeof(TEST_REC));
+    if (!records.empty())
+        std::memcpy(records.data(), bytes.constData(), records.size() * sizeof(TEST_REC));
+    importbridge::TGenerateMup window(nullptr, sources, records);
+    window.show();
+    if (finished)
+        window.generateMupFile("screenshot.mup");
+    else
+        window.ProgressBarGen->setValue(1);
+    return framed(window);
+}
+
 // The safety limits editor on one page, its first box changed (so green) with its hint below it.
 QPixmap limitplanFrame(TMainWindow &w, int page, bool withMenu)
 {
@@ -459,53 +485,61 @@ QPixmap procplanEditor(TMainWindow &w)
     return picture;
 }
 
-// The Saturix test table of the screenshots: one test of every kind, then Simulation tests.
-void writeSaturixTable()
+// A Perfuva test table of every kind of test in Data\pfv.dat: four one-channel tests of each type,
+// then two-channel ones.
+void writePerfuvaTable()
 {
-    struct Sample {
-        char kind;
-        const char *codes;
-        const char *task;
-    };
-    const Sample samples[] = {{'o', "S1eA0\t", "CHECK SPO2=95-99%,RATE=59-61 BPM"},
-                              {'o', "AS13\t", "TEST SPO2 ALARM: ADULT 97%->90%"},
-                              {'o', "AR2x\t", "TEST RATE ALARM: NEONATE 145->250BPM"},
-                              {'o', "AL2F\t", "TEST LOW SIGNAL ALM: NEONATE 40->10%"},
-                              {'o', "AM2A1\t", "TEST ARTIFACT ALM: NEONATE MOVEMENT"},
-                              {'E', "", "CHECK SENSOR LEADS"}};
-    std::vector<Tsatinstr> tests(63);
-    for (std::size_t t = 0; t < tests.size(); ++t) {
-        const Sample sample = t < std::size(samples) ? samples[t] : Sample{'o', "S1eA0\t", "CHECK SPO2=97%,RATE=60 BPM"};
-        tests[t].bytes[1] = std::uint8_t(sample.kind);
-        std::memcpy(&tests[t].bytes[2], sample.codes, std::strlen(sample.codes));
-        tests[t].setTask(sample.task);
+    std::string table;
+    for (int k = 0; k < 120; ++k) {
+        std::string slot(44, '\xFF');
+        slot[0] = slot[1] = 0;
+        const char *heads[] = {"CONNECT CHANNEL A", "CONNECT CHANNELS A-B", "CONNECT CHANNELS A-C",
+                               "CONNECT CHANNELS A-D", "PERFUVA TESTS COMPLETE"};
+        if (k < 5) {
+            slot.replace(2, std::strlen(heads[k]), heads[k]);
+            slot[2 + std::strlen(heads[k])] = 0;
+        }
+        table += slot;
     }
-    writeTestTable(tests);
+    for (int n = 0; n < 50; ++n) {
+        TPerInstr test;
+        const int type = n % 4;
+        test.setType(type);
+        test.setChannels(n < 16 ? 1 : 2);
+        test.setTestTime(type == TPerInstr::PCA ? 1800 : 720);
+        test.setSetText(type == TPerInstr::PCA ? "1.5" : std::to_string(10 + n), type == TPerInstr::PCA ? "10" : "2");
+        if (type == TPerInstr::Occlusion)
+            test.setCheckText("15.0", "psi");
+        else
+            test.setCheckText(std::to_string(9 + n) + ".5", std::to_string(10 + n) + ".5");
+        table.replace(220 + std::size_t(n) * 88, 88, std::string(test.bytes.begin(), test.bytes.end()));
+    }
+    QFile file("Data/pfv.dat");
+    if (file.open(QIODevice::WriteOnly))
+        file.write(table.data(), qint64(table.size()));
 }
 
-// The Saturix autosequence editor on six steps, Automatic with a fixture model or Manual.
-QPixmap saturixAutoseqEditor(bool manual)
+QPixmap perfuvaAutoseqEditor(int tests)
 {
-    writeSaturixTable();
-    Tsatautoseq record;
-    record.setWord(0, manual ? 0x8001 : 0x8002);
-    record.setTitles("WARD 4", "BED 12");
-    for (int t = 0; t < 6; ++t)
-        record.setStep(t + 1, std::uint16_t(t));
-    const int n = 1;
-    TSaturixAutoseqEditor editor(nullptr, &record, &n);
-    editor.cbPulseOx->setCurrentIndex(1);
+    writePerfuvaTable();
+    TPerAutoSeq record;
+    record.setTitles("INFUSION CHECK", "BAY 2");
+    for (int n = 0; n < tests; ++n)
+        record.setTest(1 + 2 * n, n);
+    record.setStep(1 + 2 * tests, 4);
+    TesterRecord bytes(record.bytes.begin(), record.bytes.end());
+    TPerfuvaAutoseqEditor editor(nullptr, perfuvaInstrument(), &bytes, 4);
     return framed(editor);
 }
 
-// The Saturix test table editor on a test of each kind (its page), editing the third.
-QPixmap saturixTableEditor(int row)
+QPixmap perfuvaTableEditor(int test, bool editing)
 {
-    writeSaturixTable();
-    TSaturixTableEditor editor(nullptr);
-    editor.sgTestTable->setRow(row);
-    if (row == 3)
-        editor.setEditMode();
+    writePerfuvaTable();
+    TPerfuvaTableEditor editor(nullptr);
+    editor.sgTestTable->setRow(test);
+    editor.showTest(test);
+    if (editing)
+        editor.tbEditClick();
     return framed(editor);
 }
 
@@ -610,6 +644,56 @@ QPixmap defiraEditor(TMainWindow &w, const char *button, int row)
     frame->hide();
     w.frmHome->show();
     return picture;
+}
+
+// The Saturix test table of the screenshots: one test of every kind, then Simulation tests.
+void writeSaturixTable()
+{
+    struct Sample {
+        char kind;
+        const char *codes;
+        const char *task;
+    };
+    const Sample samples[] = {{'o', "S1eA0\t", "CHECK SPO2=95-99%,RATE=59-61 BPM"},
+                              {'o', "AS13\t", "TEST SPO2 ALARM: ADULT 97%->90%"},
+                              {'o', "AR2x\t", "TEST RATE ALARM: NEONATE 145->250BPM"},
+                              {'o', "AL2F\t", "TEST LOW SIGNAL ALM: NEONATE 40->10%"},
+                              {'o', "AM2A1\t", "TEST ARTIFACT ALM: NEONATE MOVEMENT"},
+                              {'E', "", "CHECK SENSOR LEADS"}};
+    std::vector<Tsatinstr> tests(63);
+    for (std::size_t t = 0; t < tests.size(); ++t) {
+        const Sample sample = t < std::size(samples) ? samples[t] : Sample{'o', "S1eA0\t", "CHECK SPO2=97%,RATE=60 BPM"};
+        tests[t].bytes[1] = std::uint8_t(sample.kind);
+        std::memcpy(&tests[t].bytes[2], sample.codes, std::strlen(sample.codes));
+        tests[t].setTask(sample.task);
+    }
+    writeTestTable(tests);
+}
+
+// The Saturix autosequence editor on six steps, Automatic with a fixture model or Manual.
+QPixmap saturixAutoseqEditor(bool manual)
+{
+    writeSaturixTable();
+    Tsatautoseq record;
+    record.setWord(0, manual ? 0x8001 : 0x8002);
+    record.setTitles("WARD 4", "BED 12");
+    for (int t = 0; t < 6; ++t)
+        record.setStep(t + 1, std::uint16_t(t));
+    const int n = 1;
+    TSaturixAutoseqEditor editor(nullptr, &record, &n);
+    editor.cbPulseOx->setCurrentIndex(1);
+    return framed(editor);
+}
+
+// The Saturix test table editor on a test of each kind (its page), editing the third.
+QPixmap saturixTableEditor(int row)
+{
+    writeSaturixTable();
+    TSaturixTableEditor editor(nullptr);
+    editor.sgTestTable->setRow(row);
+    if (row == 3)
+        editor.setEditMode();
+    return framed(editor);
 }
 
 std::vector<View> views()
@@ -745,12 +829,28 @@ std::vector<View> views()
         {"TDefiraTableEditor-PacerNoise", [](TMainWindow &w) { return defiraEditor(w, "tbEditTable", 14); }},
         {"TDefiraTableEditor-PacerSensitivity", [](TMainWindow &w) { return defiraEditor(w, "tbEditTable", 15); }},
         {"TDefiraTableEditor-AED", [](TMainWindow &w) { return defiraEditor(w, "tbEditTable", 16); }},
+        {"TGenerateMup-Running", [](TMainWindow &) { return generateMup(false); }},
+        {"TGenerateMup-Finished", [](TMainWindow &) { return generateMup(true); }},
         {"TLimitplanFrame-IEC60601", [](TMainWindow &w) { return limitplanFrame(w, 0, false); }},
         {"TLimitplanFrame-AAMI-ES1", [](TMainWindow &w) { return limitplanFrame(w, 1, false); }},
         {"TLimitplanFrame-VDE0751", [](TMainWindow &w) { return limitplanFrame(w, 2, false); }},
         {"TLimitplanFrame-IEC62353", [](TMainWindow &w) { return limitplanFrame(w, 3, false); }},
         {"TLimitplanFrame-IEC61010", [](TMainWindow &w) { return limitplanFrame(w, 4, false); }},
         {"TLimitplanFrame-PopupMenuEdit", [](TMainWindow &w) { return limitplanFrame(w, 0, true); }},
+        {"TPerfuvaAutoseqEditor", [](TMainWindow &) { return perfuvaAutoseqEditor(0); }},
+        {"TPerfuvaAutoseqEditor-ElevenTests", [](TMainWindow &) { return perfuvaAutoseqEditor(11); }},
+        {"TPerfuvaTableEditor-Rate", [](TMainWindow &) { return perfuvaTableEditor(1, false); }},
+        {"TPerfuvaTableEditor-PCA", [](TMainWindow &) { return perfuvaTableEditor(3, false); }},
+        {"TPerfuvaTableEditor-Occlusion", [](TMainWindow &) { return perfuvaTableEditor(4, false); }},
+        {"TPerfuvaTableEditor-RateEditing", [](TMainWindow &) { return perfuvaTableEditor(1, true); }},
+        {"TPerfuvaTableEditor-PCAEditing", [](TMainWindow &) { return perfuvaTableEditor(3, true); }},
+        {"TPerfuvaTableEditor-OcclusionEditing", [](TMainWindow &) { return perfuvaTableEditor(4, true); }},
+        {"TReroduviOptions", [](TMainWindow &) { return importbridgeView(0); }},
+        {"TAutoConvertEditor", [](TMainWindow &) { return importbridgeView(1); }},
+        {"TAutoConvertEditor-Mixed", [](TMainWindow &) { return importbridgeView(2); }},
+        {"TImportbridgeFrame", [](TMainWindow &) { return importbridgeWindow(0); }},
+        {"TReroduviForm", [](TMainWindow &) { return importbridgeWindow(1); }},
+        {"TReroduviForm-Finished", [](TMainWindow &) { return importbridgeWindow(2); }},
         {"TSaturixAutoseqEditor-Automatic", [](TMainWindow &) { return saturixAutoseqEditor(false); }},
         {"TSaturixAutoseqEditor-Manual", [](TMainWindow &) { return saturixAutoseqEditor(true); }},
         {"TSaturixTableEditor-Simulation", [](TMainWindow &) { return saturixTableEditor(1); }},
@@ -759,12 +859,6 @@ std::vector<View> views()
         {"TSaturixTableEditor-LowSignalAlarm", [](TMainWindow &) { return saturixTableEditor(4); }},
         {"TSaturixTableEditor-MotionArtifactAlarm", [](TMainWindow &) { return saturixTableEditor(5); }},
         {"TSaturixTableEditor-SensorElectrical", [](TMainWindow &) { return saturixTableEditor(6); }},
-        {"TReroduviOptions", [](TMainWindow &) { return importbridgeView(0); }},
-        {"TAutoConvertEditor", [](TMainWindow &) { return importbridgeView(1); }},
-        {"TAutoConvertEditor-Mixed", [](TMainWindow &) { return importbridgeView(2); }},
-        {"TImportbridgeFrame", [](TMainWindow &) { return importbridgeWindow(0); }},
-        {"TReroduviForm", [](TMainWindow &) { return importbridgeWindow(1); }},
-        {"TReroduviForm-Finished", [](TMainWindow &) { return importbridgeWindow(2); }},
     };
 }
 
@@ -818,6 +912,7 @@ int main(int argc, char **argv)
         !copyTree(fixtures + "/../../Reportloom", work.path() + "/ReportloomFixtures") ||
         !copyTree(fixtures + "/../../Importbridge/Catalogue/Data", work.path() + "/ImportbridgeCatalogue/Data") ||
         !copyTree(fixtures + "/../../Importbridge/Reroduvi32", work.path() + "/ImportbridgeCatalogue/Reroduvi32") ||
+        !copyTree(fixtures + "/../../ImportbridgeExport", work.path() + "/ImportbridgeExportFixtures") ||
         !copyNewFiles(fixtures + "/../../Saturixplan/Data", work.path() + "/Data")) {
         std::fprintf(stderr, "kvscreenshots: could not copy the fixture data\n");
         return 1;

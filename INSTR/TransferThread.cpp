@@ -222,17 +222,36 @@ int TtransferThread::putStep(TDataCommClass &dataComm, const char *command, cons
 int TtransferThread::getStep(TDataCommClass &dataComm, const char *command, void *image, std::uint32_t blocks,
                              const char *commandWords)
 {
-    return guarded(dataComm, commandWords, [&] {
-        char text[6] = {};
-        std::strncpy(text, command, 5);
-        std::memset(image, 0, static_cast<std::size_t>(blocks) * PacketSize);
-        if (dataComm.getData(text, 5, image, blocks) != 0) {
-            dataComm.close();
-            stepBox(CommandFailedText, "Error");
-            return -1;
-        }
-        return 0;
-    });
+    return guarded(dataComm, commandWords, [&] { return getBlocks(dataComm, command, image, blocks); });
+}
+
+int TtransferThread::getStepWithOneHandler(TDataCommClass &dataComm, const char *command, void *image,
+                                           std::uint32_t blocks, const std::string &exceptionText)
+{
+    try {
+        return getBlocks(dataComm, command, image, blocks);
+    } catch (...) {
+    }
+    try {
+        dataComm.close();
+    } catch (...) {
+        // As in guarded(): the link is being given up.
+    }
+    stepBox(exceptionText, "Error");
+    return -1;
+}
+
+int TtransferThread::getBlocks(TDataCommClass &dataComm, const char *command, void *image, std::uint32_t blocks)
+{
+    char text[6] = {};
+    std::strncpy(text, command, 5);
+    std::memset(image, 0, static_cast<std::size_t>(blocks) * PacketSize);
+    if (dataComm.getData(text, 5, image, blocks) != 0) {
+        dataComm.close();
+        stepBox(CommandFailedText, "Error");
+        return -1;
+    }
+    return 0;
 }
 
 int TtransferThread::guarded(TDataCommClass &dataComm, const char *commandWords, const std::function<int()> &body)

@@ -169,6 +169,11 @@ protected:
     int getStep(TDataCommClass &dataComm, const char *command, void *image, std::uint32_t blocks,
                 const char *commandWords);
 
+    // A get whose every failure by exception, whatever its class (a cancel included), shows the one
+    // text given, captioned "Error" ("Unknown Exception on Get Test Proc Command").
+    int getStepWithOneHandler(TDataCommClass &dataComm, const char *command, void *image, std::uint32_t blocks,
+                              const std::string &exceptionText);
+
     // Shows a box of a step: OK, no owner, the given icon, stepBoxModality().
     void stepBox(const std::string &text, const std::string &caption, unsigned icon = kv::MB_ICONSTOP) const;
     // Shows a box of the run around the link (a request it cannot serve, an unforeseen error):
@@ -184,6 +189,9 @@ private:
     // left to the run.
     int openLinkWithoutHandshake(TDataCommClass &dataComm);
     bool runCommand(TDataCommClass &dataComm, const TtransferCommand &command);
+    // The exchange of a get: the image zero-filled, the command, the blocks; a refusal closes the
+    // link and shows its box.
+    int getBlocks(TDataCommClass &dataComm, const char *command, void *image, std::uint32_t blocks);
     // Runs body, turning each link exception into its message after closing the link.
     int guarded(TDataCommClass &dataComm, const char *commandWords, const std::function<int()> &body);
 

@@ -4,7 +4,6 @@
 #include "INSTR/Progress.h"
 
 #include <cstring>
-#include <stdexcept>
 
 namespace reportloom {
 
@@ -12,51 +11,32 @@ namespace {
 
 constexpr char GetRecordsWords[] = "Get Records Command";
 
-std::uint16_t identificationWord(const TtransferThread::IdentificationBlock &block, std::size_t offset)
-{
-    return static_cast<std::uint16_t>(block[offset] | (block[offset + 1] << 8));
-}
-
 } // namespace
 
-Tmydlstruct::Tmydlstruct(VSIcommClass *holder, std::uint8_t mode, std::uint32_t timeout, std::uint32_t packetSize,
-                         TcommSettings *settings, TdownloadCommStruct *downloadRequest, TfrmProgress *dialog)
-    : TdialogCommModule(holder, mode, timeout, packetSize, settings, dialog), request(downloadRequest)
-{
-}
-
 TdownloadThread::TdownloadThread(TfrmProgress *dialog, _hostInfoStruct *hostInfo)
-    : TtransferThread(dialog, hostInfo, "Invalid Arguments For TdownloadThread")
+    : TrecordDownloadThread(dialog, hostInfo, kv::MB_ICONSTOP)
 {
 }
 
 TdownloadThread::~TdownloadThread()
 {
+    // The worker runs this class's commands: it ends before they go.
     WaitFor();
 }
 
 TdownloadCommStruct &TdownloadThread::request() const
 {
-    auto *download = dynamic_cast<TdownloadCommStruct *>(dialog->transferRequest());
-    if (!download)
-        throw std::invalid_argument("Invalid Arguments For TdownloadThread");
-    return *download;
+    return requestAs<TdownloadCommStruct>();
 }
 
 std::vector<TtransferCommand> TdownloadThread::commands()
 {
-    const int records = identificationWord(identification(), offsetof(KVI, recordCount));
-    const int items = identificationWord(identification(), offsetof(KVI, itemCount));
+    const int records = identifiedRecords();
+    const int items = identifiedItems();
     const bool anyItems = items > 0;
     return {
         {true, "", 50, [this, records](TDataCommClass &) { return checkRecordCount(records); }},
-        {true, "Downloading Test Records", -1,
-         [this, records](TDataCommClass &) {
-             if (records > 0)
-                 return 0;
-             stepBox("There are no records to download.\nOperation cancelled.", "No Data");
-             return -1;
-         }},
+        {true, "Downloading Test Records", -1, [this, records](TDataCommClass &) { return checkAnyRecords(records); }},
         {true, "", -1, [this, records](TDataCommClass &dc) { return getRecords(dc, records); },
          TtransferBox{"Could not retrieve test records.", "Comm Error", kv::MB_ICONWARNING, kv::MB_TASKMODAL}},
         {true, "", 75, [this, items](TDataCommClass &) { return checkItemCount(items); }},
@@ -81,22 +61,6 @@ std::vector<TtransferCommand> TdownloadThread::commands()
     };
 }
 
-int TdownloadThread::checkRecordCount(int records)
-{
-    if (records <= MAX_TEST_RECORDS)
-        return 0;
-    stepBox("Number of test records out of range.\nOperation cancelled.", "Records out of range");
-    return -1;
-}
-
-int TdownloadThread::checkItemCount(int items)
-{
-    if (items <= MAX_PROCEDURE_ITEMS)
-        return 0;
-    stepBox("Number of procedure items out of range.\nOperation cancelled.", "Procedure items out of range");
-    return -1;
-}
-
 int TdownloadThread::getRecords(TDataCommClass &dataComm, int records)
 {
     return getStep(dataComm, "GREC\r", request().recordImage.data(),
@@ -105,8 +69,7 @@ int TdownloadThread::getRecords(TDataCommClass &dataComm, int records)
 
 int TdownloadThread::getItems(TDataCommClass &dataComm, int items)
 {
-    const std::uint32_t blocks = static_cast<std::uint32_t>((items * sizeof(PR_DATA) + PacketSize - 1) / PacketSize);
-    return getStep(dataComm, "GPDI\r", request().itemImage.data(), blocks, GetRecordsWords);
+    return getStep(dataComm, "GPDI\r", request().itemImage.data(), itemBlocks(items), GetRecordsWords);
 }
 
 int TdownloadThread::getTable(TDataCommClass &dataComm, const char *command, std::vector<std::uint8_t> &image,
@@ -121,12 +84,7 @@ std::unique_ptr<TgenericCommmunicationsModule> TdownloadThread::createModule(VSI
                                                                              std::uint8_t mode,
                                                                              TcommSettings &settings)
 {
-    return std::make_unique<Tmydlstruct>(&holder, mode, TimeoutMs, PacketSize, &settings, &request(), dialog);
-}
-
-TcommSettings TdownloadThread::commSettings(const TcommStruct &transfer)
-{
-    return downloadCommSettings(transfer);
+    return moduleFor<TdownloadCommStruct>(holder, mode, settings);
 }
 
 } // namespace reportloom

@@ -15,22 +15,15 @@
 // The worker writes only into its request; nothing reaches the frame or a file before the transfer
 // has completed.
 
-#include "INSTR/TransferThread.h"
+#include "Plugins/Reportloom/RecordDownloadThread.h"
 #include "Plugins/Reportloom/TdownloadCommStruct.h"
 
 namespace reportloom {
 
 // The download's link module: the request beside the progress dialog.
-class Tmydlstruct : public TdialogCommModule {
-public:
-    Tmydlstruct(VSIcommClass *holder, std::uint8_t mode, std::uint32_t timeout, std::uint32_t packetSize,
-                TcommSettings *settings, TdownloadCommStruct *request, TfrmProgress *dialog);
+using Tmydlstruct = TrecordCommModule<TdownloadCommStruct>;
 
-protected:
-    TdownloadCommStruct *request;
-};
-
-class TdownloadThread : public TtransferThread {
+class TdownloadThread : public TrecordDownloadThread {
 public:
     // Throws std::invalid_argument("Invalid Arguments For TdownloadThread") when the dialog or the
     // host record is null. The thread is created suspended; the dialog's first showing starts it.
@@ -44,13 +37,9 @@ protected:
     std::vector<TtransferCommand> commands() override;
     std::unique_ptr<TgenericCommmunicationsModule> createModule(VSIcommClass &holder, std::uint8_t mode,
                                                                 TcommSettings &settings) override;
-    TcommSettings commSettings(const TcommStruct &request) override;
-    unsigned stepBoxModality() const override { return kv::MB_TASKMODAL; }
 
 private:
     TdownloadCommStruct &request() const;
-    int checkRecordCount(int records);
-    int checkItemCount(int items);
     int getRecords(TDataCommClass &dataComm, int records);
     int getItems(TDataCommClass &dataComm, int items);
     int getTable(TDataCommClass &dataComm, const char *command, std::vector<std::uint8_t> &image,

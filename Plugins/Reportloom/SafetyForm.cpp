@@ -42,6 +42,12 @@ void copyTemplate(SafetyWorkArea &work, unsigned toLine, SafetyFormTemplate form
     }
 }
 
+// Lines first..first+count-1 of a form's block, copied to the work area from toLine on.
+void copyBlock(SafetyWorkArea &work, unsigned toLine, const SafetyFormLayout &layout, int first, int count)
+{
+    copyTemplate(work, toLine, layout.form, layout.formLines, first, first + count - 1);
+}
+
 void eraseLine(SafetyWorkArea &work, unsigned line)
 {
     if (line < SAFETY_WORK_LINES)
@@ -138,11 +144,11 @@ int settingsSection(const TEST_REC &r, SafetyWorkArea &work, SafetyFormTemplate 
     return 1;
 }
 
-int protectiveEarthSection(const TEST_REC &r, SafetyWorkArea &work, SafetyFormTemplate form, int formLines)
+int protectiveEarthSection(const TEST_REC &r, SafetyWorkArea &work, const SafetyFormLayout &layout)
 {
     if (r.peCount == 0)
         return 0;
-    copyTemplate(work, 0, form, formLines, 16, 31);
+    copyBlock(work, 0, layout, layout.protectiveEarth, 16);
     const bool multiple = r.peFlags & 0x01, lineCord = r.peFlags & 0x02, pointToPoint = r.peFlags & 0x04;
     put(work, 1, 8, decimalText(r.peLimit, 2));
     if (r.peCurrent == 25)
@@ -181,15 +187,15 @@ void writeLeakage(const TEST_REC &r, SafetyWorkArea &work, unsigned kind, const 
     fill_in_lkg_values(kind, words.data(), line, work);
 }
 
-int leakageSection(const TEST_REC &r, SafetyWorkArea &work, SafetyFormTemplate form, int formLines)
+int leakageSection(const TEST_REC &r, SafetyWorkArea &work, const SafetyFormLayout &layout)
 {
     if (r.leakagePresent == 0)
         return 0;
     if (r.standard == IEC60601 || r.standard == AAMI_ES1) {
-        copyTemplate(work, 0, form, formLines, 32, 46);
+        copyBlock(work, 0, layout, layout.earthTouch, 15);
         if (r.standard == AAMI_ES1) {
-            copyTemplate(work, 0, form, formLines, 47, 47);
-            copyTemplate(work, 7, form, formLines, 48, 48);
+            copyBlock(work, 0, layout, layout.riskTitles, 1);
+            copyBlock(work, 7, layout, layout.riskTitles + 1, 1);
         }
         const LEAKAGE_IEC60601 &leak = r.leakage.iec60601;
         for (unsigned i = 0; i < 4; ++i)
@@ -206,17 +212,17 @@ int leakageSection(const TEST_REC &r, SafetyWorkArea &work, SafetyFormTemplate f
     if (r.standard == VDE0751 || r.standard == IEC62353) {
         const LEAKAGE_VDE0751 &leak = r.leakage.vde0751;
         if (r.directMethod) {
-            copyTemplate(work, 0, form, formLines, 49, 52);
+            copyBlock(work, 0, layout, layout.deviceDirect, 4);
             writeLeakage(r, work, 2, leak.device[0], 0, 2);
             writeLeakage(r, work, 2, leak.device[1], 0, 3);
         } else {
-            copyTemplate(work, 0, form, formLines, 53, 55);
+            copyBlock(work, 0, layout, layout.deviceAlternative, 3);
             writeLeakage(r, work, 2, leak.device[2], 0, 2);
         }
         return 1;
     }
     if (r.standard == IEC61010) {
-        fill_in_iec610_leakages(r, false, work, form, formLines);
+        fill_in_iec610_leakages(r, false, work, layout);
         return 1;
     }
     return 0;
@@ -229,7 +235,7 @@ void blankColumns(SafetyWorkArea &work, unsigned line, unsigned from, unsigned t
             work[line][col] = ' ';
 }
 
-int patientSection(const TEST_REC &r, unsigned g, SafetyWorkArea &work, SafetyFormTemplate form, int formLines)
+int patientSection(const TEST_REC &r, unsigned g, SafetyWorkArea &work, const SafetyFormLayout &layout)
 {
     const APPLIED_PART_GROUP &group = r.groups[g];
     if (r.appliedPartPresent == 0 || group.inUse == 0)
@@ -238,28 +244,29 @@ int patientSection(const TEST_REC &r, unsigned g, SafetyWorkArea &work, SafetyFo
     const PATIENT_LEAKAGE *rms = nullptr, *dc = nullptr;
     unsigned records = 0, rmsLine = 0, dcLine = 0;
     if (r.standard == IEC60601 || r.standard == AAMI_ES1) {
-        copyTemplate(work, 0, form, formLines, 75, 97);
+        copyBlock(work, 0, layout, layout.patientIec, 23);
         rms = r.leakage.iec60601.patientRms[g];
         dc = r.leakage.iec60601.patientDc[g];
         records = 8, rmsLine = 4, dcLine = 15;
     } else if (r.standard == IEC601_BAT || r.standard == AAMI_BAT) {
-        copyTemplate(work, 0, form, formLines, 98, 108);
+        copyBlock(work, 0, layout, layout.patientBattery, 11);
         rms = r.leakage.iec60601.patientRms[g];
         dc = r.leakage.iec60601.patientDc[g];
         records = 2, rmsLine = 4, dcLine = 9;
     } else if (r.directMethod) {
-        copyTemplate(work, 0, form, formLines, 109, 123);
+        copyBlock(work, 0, layout, layout.patientDirect, 15);
         rms = r.leakage.vde0751.patientRms[g];
         dc = r.leakage.vde0751.patientDc[g];
         records = 4, rmsLine = 4, dcLine = 11;
     } else {
-        copyTemplate(work, 0, form, formLines, 124, 132);
+        copyBlock(work, 0, layout, layout.patientAlternative, 9);
         rms = r.leakage.vde0751.patientRms[g] + 4;
         dc = r.leakage.vde0751.patientDc[g] + 4;
         records = 1, rmsLine = 4, dcLine = 8;
     }
 
-    put(work, 0, 23, deviceId17(r));
+    if (layout.deviceIdInTitles)
+        put(work, 0, 23, deviceId17(r));
     put(work, 1, 7, std::string(1, static_cast<char>('1' + g)));
     put(work, 1, 9, shownName(group.name));
     put(work, 1, 27, twoDigits(group.partCount));
@@ -313,7 +320,7 @@ int patientSection(const TEST_REC &r, unsigned g, SafetyWorkArea &work, SafetyFo
     return 1;
 }
 
-int auxiliarySection(const TEST_REC &r, unsigned j, SafetyWorkArea &work, SafetyFormTemplate form, int formLines)
+int auxiliarySection(const TEST_REC &r, unsigned j, SafetyWorkArea &work, const SafetyFormLayout &layout)
 {
     if (r.auxPresent == 0)
         return 0;
@@ -322,13 +329,14 @@ int auxiliarySection(const TEST_REC &r, unsigned j, SafetyWorkArea &work, Safety
         return 0;
     unsigned records = 0, rmsLine = 0, dcLine = 0;
     if (r.standard == IEC60601 || r.standard == AAMI_ES1) {
-        copyTemplate(work, 0, form, formLines, 133, 151);
+        copyBlock(work, 0, layout, layout.auxiliaryIec, 19);
         records = 6, rmsLine = 4, dcLine = 13;
     } else {
-        copyTemplate(work, 0, form, formLines, 152, 162);
+        copyBlock(work, 0, layout, layout.auxiliaryOther, 11);
         records = 2, rmsLine = 4, dcLine = 9;
     }
-    put(work, 0, 23, deviceId17(r));
+    if (layout.deviceIdInTitles)
+        put(work, 0, 23, deviceId17(r));
     put(work, 1, 6, twoDigits(j + 1) + " ");
     put(work, 1, 9, shownName(r.partNames[j]));
     put(work, 1, 39, tableText(TESTREC_AP_TYPE_NAMES, r.groups[g].type, 14));
@@ -353,10 +361,39 @@ int auxiliarySection(const TEST_REC &r, unsigned j, SafetyWorkArea &work, Safety
 
 } // namespace
 
+const SafetyFormLayout REPORT_SAFETY_LAYOUT = {
+    TESTREC_SAFETY_FORM, SAFETY_FORM_LINES,
+    16,  // protective earth
+    32,  // earth leakage and touch current
+    47,  // risk current titles
+    49,  // device leakage, direct method
+    53,  // device leakage, alternative method
+    56,  // enclosure leakage
+    73,  // point-to-point titles
+    75,  // patient leakage, IEC layout
+    98,  // patient leakage, battery standards
+    109, // patient leakage, direct method
+    124, // patient leakage, alternative method
+    133, // auxiliary leakage, IEC layout
+    152, // auxiliary leakage, other standards
+    true,
+};
+
 void erase_form_lines(SafetyWorkArea &work, unsigned from)
 {
     for (unsigned line = from; line < SAFETY_WORK_LINES; ++line)
         eraseLine(work, line);
+}
+
+void put_form_text(SafetyWorkArea &work, unsigned line, unsigned col, const std::string &text)
+{
+    put(work, line, col, text);
+}
+
+void copy_form_lines(SafetyWorkArea &work, unsigned toLine, SafetyFormTemplate form, int formLines, int first,
+                     int count)
+{
+    copyTemplate(work, toLine, form, formLines, first, first + count - 1);
 }
 
 void fill_in_part_no(SafetyWorkArea &work, unsigned line, unsigned partNo)
@@ -438,13 +475,21 @@ void fill_in_lkg_values(unsigned kind, const std::uint16_t *words, unsigned line
     }
 }
 
-void fill_in_iec610_leakages(const TEST_REC &r, bool pointToPoint, SafetyWorkArea &work, SafetyFormTemplate form,
+void fill_in_iec610_leakages(const TEST_REC &record, bool pointToPoint, SafetyWorkArea &work, SafetyFormTemplate form,
                              int formLines)
 {
-    copyTemplate(work, 0, form, formLines, 56, 72);
+    SafetyFormLayout layout = REPORT_SAFETY_LAYOUT;
+    layout.form = form;
+    layout.formLines = formLines;
+    fill_in_iec610_leakages(record, pointToPoint, work, layout);
+}
+
+void fill_in_iec610_leakages(const TEST_REC &r, bool pointToPoint, SafetyWorkArea &work, const SafetyFormLayout &layout)
+{
+    copyBlock(work, 0, layout, layout.enclosure, 17);
     if (pointToPoint) {
-        copyTemplate(work, 0, form, formLines, 73, 73);
-        copyTemplate(work, 9, form, formLines, 74, 74);
+        copyBlock(work, 0, layout, layout.pointToPointTitles, 1);
+        copyBlock(work, 9, layout, layout.pointToPointTitles + 1, 1);
     }
     const ENCLOSURE_LEAKAGE *records = pointToPoint ? r.leakage.iec61010.pointToPoint : r.leakage.iec61010.enclosure;
     for (unsigned j = 0; j < 6; ++j) {
@@ -468,28 +513,46 @@ int generate_safety_form(const TEST_REC &record, unsigned section, SafetyWorkAre
     erase_form_lines(work, 0);
     if (section == 0)
         return settingsSection(record, work, form, formLines);
+    SafetyFormLayout layout = REPORT_SAFETY_LAYOUT;
+    layout.form = form;
+    layout.formLines = formLines;
+    return fill_safety_section(record, section, work, layout);
+}
+
+int fill_safety_section(const TEST_REC &record, unsigned section, SafetyWorkArea &work, const SafetyFormLayout &layout)
+{
     if (section == 1)
-        return protectiveEarthSection(record, work, form, formLines);
+        return protectiveEarthSection(record, work, layout);
     if (section == 2)
-        return leakageSection(record, work, form, formLines);
+        return leakageSection(record, work, layout);
     if (section == 3) {
         if (record.pointToPointPresent == 0)
             return 0;
-        fill_in_iec610_leakages(record, true, work, form, formLines);
+        fill_in_iec610_leakages(record, true, work, layout);
         return 1;
     }
     if (section >= 4 && section <= 8)
-        return patientSection(record, section - 4, work, form, formLines);
+        return patientSection(record, section - 4, work, layout);
     if (section >= 9 && section <= 18)
-        return auxiliarySection(record, section - 9, work, form, formLines);
+        return auxiliarySection(record, section - 9, work, layout);
     return 0;
 }
 
 void generateSafety(const TEST_REC &record, ReportLines &lines)
 {
+    appendSafetySections(
+        record,
+        [](const TEST_REC &r, unsigned section, SafetyWorkArea &work) {
+            return generate_safety_form(r, section, work, TESTREC_SAFETY_FORM, SAFETY_FORM_LINES);
+        },
+        lines);
+}
+
+void appendSafetySections(const TEST_REC &record, SafetySectionFiller fill, ReportLines &lines)
+{
     SafetyWorkArea work{};
     for (unsigned section = 0; section <= 18; ++section) {
-        if (generate_safety_form(record, section, work, TESTREC_SAFETY_FORM, SAFETY_FORM_LINES) != 1)
+        if (fill(record, section, work) != 1)
             continue;
         for (const SafetyWorkLine &line : work)
             if (line[0] != 0)

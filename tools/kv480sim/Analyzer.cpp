@@ -120,7 +120,7 @@ private:
             return true;
         }
         const CommandSpec *spec = analyzer_.findCommand(name);
-        if (!spec)
+        if (!spec || faults.unanswered.count(name))
             return true;
         command_ = *spec;
         blocks_ = blocksToSend(*spec, uint32_t(analyzer_.image(spec->image).size() / blockSize), analyzer_.image("KVI"));

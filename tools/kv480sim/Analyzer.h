@@ -16,6 +16,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ struct Faults {
     int splitPauseMs = 30;
     // Paces the line both ways at this many bytes per second (1920 for 19200 baud); 0 unpaced.
     uint32_t bytesPerSecond = 0;
+    // Known commands that get no answer at all, as if unknown (a failure of one step of several).
+    std::set<std::string> unanswered;
 };
 
 class Analyzer {
