@@ -30,6 +30,9 @@
 #include "Platform/Modal.h"
 #include "Platform/HostRecords.h"
 #include "Platform/Paths.h"
+#include "Plugins/Perfuvaplan/TPerfuvaAutoseqEditor.h"
+#include "Plugins/Perfuvaplan/TPerfuvaTableEditor.h"
+#include "Plugins/Perfuvaplan/TPerfuvaplanFrame.h"
 #include "Platform/TIniFile.h"
 #include "Plugins/Reportloom/ReportFiles.h"
 #include "Plugins/Reportloom/TReportloomFrame.h"
@@ -478,6 +481,64 @@ QPixmap procplanEditor(TMainWindow &w)
     return picture;
 }
 
+// A Perfuva test table of every kind of test in Data\pfv.dat: four one-channel tests of each type,
+// then two-channel ones.
+void writePerfuvaTable()
+{
+    std::string table;
+    for (int k = 0; k < 120; ++k) {
+        std::string slot(44, '\xFF');
+        slot[0] = slot[1] = 0;
+        const char *heads[] = {"CONNECT CHANNEL A", "CONNECT CHANNELS A-B", "CONNECT CHANNELS A-C",
+                               "CONNECT CHANNELS A-D", "PERFUVA TESTS COMPLETE"};
+        if (k < 5) {
+            slot.replace(2, std::strlen(heads[k]), heads[k]);
+            slot[2 + std::strlen(heads[k])] = 0;
+        }
+        table += slot;
+    }
+    for (int n = 0; n < 50; ++n) {
+        TPerInstr test;
+        const int type = n % 4;
+        test.setType(type);
+        test.setChannels(n < 16 ? 1 : 2);
+        test.setTestTime(type == TPerInstr::PCA ? 1800 : 720);
+        test.setSetText(type == TPerInstr::PCA ? "1.5" : std::to_string(10 + n), type == TPerInstr::PCA ? "10" : "2");
+        if (type == TPerInstr::Occlusion)
+            test.setCheckText("15.0", "psi");
+        else
+            test.setCheckText(std::to_string(9 + n) + ".5", std::to_string(10 + n) + ".5");
+        table.replace(220 + std::size_t(n) * 88, 88, std::string(test.bytes.begin(), test.bytes.end()));
+    }
+    QFile file("Data/pfv.dat");
+    if (file.open(QIODevice::WriteOnly))
+        file.write(table.data(), qint64(table.size()));
+}
+
+QPixmap perfuvaAutoseqEditor(int tests)
+{
+    writePerfuvaTable();
+    TPerAutoSeq record;
+    record.setTitles("INFUSION CHECK", "BAY 2");
+    for (int n = 0; n < tests; ++n)
+        record.setTest(1 + 2 * n, n);
+    record.setStep(1 + 2 * tests, 4);
+    TesterRecord bytes(record.bytes.begin(), record.bytes.end());
+    TPerfuvaAutoseqEditor editor(nullptr, perfuvaInstrument(), &bytes, 4);
+    return framed(editor);
+}
+
+QPixmap perfuvaTableEditor(int test, bool editing)
+{
+    writePerfuvaTable();
+    TPerfuvaTableEditor editor(nullptr);
+    editor.sgTestTable->setRow(test);
+    editor.showTest(test);
+    if (editing)
+        editor.tbEditClick();
+    return framed(editor);
+}
+
 // The Importbridge options and conversion editor over the sequence catalogue of the Importbridge
 // fixtures (copied to ImportbridgeCatalogue/, read as that folder's Data files): the options with
 // rows A5 to A7 selected, the editor over one entry and over entries with different targets.
@@ -722,6 +783,14 @@ std::vector<View> views()
         {"TLimitplanFrame-IEC62353", [](TMainWindow &w) { return limitplanFrame(w, 3, false); }},
         {"TLimitplanFrame-IEC61010", [](TMainWindow &w) { return limitplanFrame(w, 4, false); }},
         {"TLimitplanFrame-PopupMenuEdit", [](TMainWindow &w) { return limitplanFrame(w, 0, true); }},
+        {"TPerfuvaAutoseqEditor", [](TMainWindow &) { return perfuvaAutoseqEditor(0); }},
+        {"TPerfuvaAutoseqEditor-ElevenTests", [](TMainWindow &) { return perfuvaAutoseqEditor(11); }},
+        {"TPerfuvaTableEditor-Rate", [](TMainWindow &) { return perfuvaTableEditor(1, false); }},
+        {"TPerfuvaTableEditor-PCA", [](TMainWindow &) { return perfuvaTableEditor(3, false); }},
+        {"TPerfuvaTableEditor-Occlusion", [](TMainWindow &) { return perfuvaTableEditor(4, false); }},
+        {"TPerfuvaTableEditor-RateEditing", [](TMainWindow &) { return perfuvaTableEditor(1, true); }},
+        {"TPerfuvaTableEditor-PCAEditing", [](TMainWindow &) { return perfuvaTableEditor(3, true); }},
+        {"TPerfuvaTableEditor-OcclusionEditing", [](TMainWindow &) { return perfuvaTableEditor(4, true); }},
         {"TReroduviOptions", [](TMainWindow &) { return importbridgeView(0); }},
         {"TAutoConvertEditor", [](TMainWindow &) { return importbridgeView(1); }},
         {"TAutoConvertEditor-Mixed", [](TMainWindow &) { return importbridgeView(2); }},

@@ -160,7 +160,7 @@ std::string TPerInstr::checkInstructionText() const
 
 std::string TPerInstr::getTask() const
 {
-    return trimText(setText());
+    return trimText(beforeErased(setText()));
 }
 
 std::string TPerInstr::getRate() const

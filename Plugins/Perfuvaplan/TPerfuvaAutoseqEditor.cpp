@@ -1,6 +1,7 @@
 #include "Plugins/Perfuvaplan/TPerfuvaAutoseqEditor.h"
 
 #include "Plugins/Perfuvaplan/RecordFields.h"
+#include "Plugins/Perfuvaplan/TPerfuvaTableEditor.h"
 
 #include "Components/kvcomp/TkvStringGrid.h"
 #include "Platform/AnsiText.h"
@@ -23,6 +24,7 @@ TesterEditorLayout perfuvaEditorLayout()
     layout.maxSteps = 13;
     layout.printHeading = "KV480 Perfuva Autosequence #";
     layout.helpTopic = "Stepplan.html";
+    layout.fitColumnsToTexts = true;
     return layout;
 }
 
@@ -72,7 +74,7 @@ std::string TPerfuvaAutoseqEditor::headText(unsigned slot) const
 {
     if (slot >= headSlots_.size())
         return {};
-    return trimmedField(headSlots_[slot].data() + 2, SlotSize - 2);
+    return trimText(beforeErased(trimmedField(headSlots_[slot].data() + 2, SlotSize - 2)));
 }
 
 QStringList TPerfuvaAutoseqEditor::testCells(int index) const
@@ -220,5 +222,6 @@ void TPerfuvaAutoseqEditor::cbChannelsChange()
 
 void TPerfuvaAutoseqEditor::editTests(int testNumber)
 {
-    (void)testNumber;
+    TPerfuvaTableEditor editor(nullptr, &tests_, testNumber);
+    kv::showModal(editor);
 }

@@ -2,6 +2,7 @@
 
 #include "Plugins/Perfuvaplan/TPerAutoSeq.h"
 #include "Plugins/Perfuvaplan/TPerfuvaAutoseqEditor.h"
+#include "Plugins/Perfuvaplan/TPerfuvaTableEditor.h"
 
 #include "Platform/Modal.h"
 
@@ -42,6 +43,10 @@ TesterInstrument perfuvaInstrument()
     perfuva.editAutoSeq = [](QWidget *owner, TesterRecord &record, int sequenceNumber) {
         TPerfuvaAutoseqEditor editor(owner, perfuvaInstrument(), &record, sequenceNumber);
         return kv::showModal(editor) == QDialog::Accepted;
+    };
+    perfuva.editTable = [](QWidget *owner) {
+        TPerfuvaTableEditor editor(owner);
+        kv::showModal(editor);
     };
     return perfuva;
 }

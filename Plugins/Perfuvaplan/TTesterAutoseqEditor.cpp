@@ -3,6 +3,7 @@
 #include "Plugins/Perfuvaplan/RecordFields.h"
 #include "Plugins/Perfuvaplan/TesterDropBar.h"
 #include "Plugins/Perfuvaplan/TesterFormPlacement.h"
+#include "Plugins/Perfuvaplan/TesterTableFile.h"
 
 #include "Components/kvcomp/TkvStringGrid.h"
 #include "Platform/AnsiText.h"
@@ -32,7 +33,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <fstream>
 
 namespace {
 
@@ -111,7 +111,6 @@ TTesterAutoseqEditor::~TTesterAutoseqEditor()
 void TTesterAutoseqEditor::buildForm()
 {
     setMinimumSize(670, 270);
-    setSizeGripEnabled(true);
     auto *main = new QVBoxLayout(this);
 
     auto *top = new QHBoxLayout;
@@ -271,14 +270,9 @@ bool TTesterAutoseqEditor::loadInstrTable()
 {
     clearTable();
     tableRead_ = false;
-    std::vector<std::uint8_t> image(instrument_.tableSize, 0);
-    std::ifstream file(tablePath_, std::ios::binary);
-    if (!file) {
-        kv::messageBox("Could not open proprietary instruction data file for reading.", "Error Opening File",
-                       kv::MB_OK | kv::MB_ICONERROR);
+    std::vector<std::uint8_t> image;
+    if (!readTesterTable(tablePath_, instrument_.tableSize, image))
         return false;
-    }
-    file.read(reinterpret_cast<char *>(image.data()), std::streamsize(image.size()));
     takeTable(image);
     tableRead_ = true;
     return true;
@@ -286,17 +280,25 @@ bool TTesterAutoseqEditor::loadInstrTable()
 
 void TTesterAutoseqEditor::loadSettings()
 {
-    const kv::TIniFile ini(settingsPath_);
+    kv::TIniFile ini(settingsPath_);
     const std::string &section = layout_.formName;
-    loadFormPlacement(*this, ini, section, {DefaultWidth, DefaultHeight});
-    const int total = std::max(2, width() - Splitter1->handleWidth());
+    sgInstr->loadGridSettings(&ini);
+    sgAutoSeq->loadGridSettings(&ini);
+    const int margins = QDialog::layout()->contentsMargins().left() + QDialog::layout()->contentsMargins().right();
+    int defaultWidth = DefaultWidth;
+    if (layout_.fitColumnsToTexts) {
+        sgInstr->growColumnsToContents();
+        sgAutoSeq->growColumnsToContents();
+        // The default width grows until both panels show their tasks whole.
+        const int panels = 2 * std::max(gridFittingWidth(*sgInstr), gridFittingWidth(*sgAutoSeq));
+        defaultWidth = std::max(DefaultWidth, panels + Splitter1->handleWidth() + margins);
+    }
+    loadFormPlacement(*this, ini, section, {defaultWidth, DefaultHeight});
+    const int total = std::max(2, width() - margins - Splitter1->handleWidth());
     const int panel = std::clamp(ini.ReadInteger(section, "PANELLEFT_WIDTH", width() / 2), 1, total - 1);
     Splitter1->setSizes({panel, total - panel});
     const int filter = ini.ReadInteger(section, "FILTER_TESTTYPE", 0);
     cbFilterType->setCurrentIndex(filter >= 0 && filter < cbFilterType->count() ? filter : 0);
-    kv::TIniFile grids(settingsPath_);
-    sgInstr->loadGridSettings(&grids);
-    sgAutoSeq->loadGridSettings(&grids);
 }
 
 void TTesterAutoseqEditor::saveSettings()
@@ -521,6 +523,9 @@ void TTesterAutoseqEditor::fillInstrGrid()
     for (int position = 0; position < shown; ++position)
         sgInstr->setRowCells(position + 1, testCells(sgInstr->getDispLst(position)));
     sgInstr->setSelLstSize();
+    // Stored widths are kept; a column too narrow for its texts is widened.
+    if (layout_.fitColumnsToTexts)
+        sgInstr->growColumnsToContents();
     sgInstr->setUpdatesEnabled(true);
     sgInstr->viewport()->update();
 }
@@ -535,6 +540,8 @@ void TTesterAutoseqEditor::fillAutoSeqGrid()
     for (std::size_t position = 0; position < steps_.size(); ++position)
         sgAutoSeq->setRowCells(int(position) + 1, stepCells(int(position)));
     sgAutoSeq->setSelLstSize();
+    if (layout_.fitColumnsToTexts)
+        sgAutoSeq->growColumnsToContents();
     sgAutoSeq->setUpdatesEnabled(true);
     selectCurrentRow(sgAutoSeq);
     sgAutoSeq->viewport()->update();
@@ -727,7 +734,18 @@ bool TTesterAutoseqEditor::eventFilter(QObject *watched, QEvent *event)
         if (grid != sgAutoSeq)
             break;
         switch (event->type()) {
-        case QEvent::DragEnter:
+        case QEvent::DragEnter: {
+            // Entering is always allowed, or the grid would hear nothing more of a drag that starts
+            // on a row of its own; each position is decided as the drag moves.
+            auto *enter = static_cast<QDragEnterEvent *>(event);
+            if (enter->mimeData()->hasFormat(DragFormat)) {
+                sgAutoSeqDragOver(enter->source(), enter->position().toPoint());
+                enter->acceptProposedAction();
+            } else {
+                enter->ignore();
+            }
+            return true;
+        }
         case QEvent::DragMove: {
             auto *drag = static_cast<QDragMoveEvent *>(event);
             if (drag->mimeData()->hasFormat(DragFormat)

@@ -52,6 +52,10 @@ struct TesterEditorLayout {
     std::size_t maxSteps = 24;     // rows the step list may hold, fixed ends included
     std::string printHeading;      // "KV480 Perfuva Autosequence #"
     std::string helpTopic = "Stepplan.html";
+    // The grids widen a column too narrow for its texts whenever they are filled, and the form's
+    // default width grows until both panels show their columns whole. Off: the columns keep the
+    // widths the settings (or the derived editor) give them and the default width is 795.
+    bool fitColumnsToTexts = false;
     std::string defaultTitle1, defaultTitle2; // shown until the record's titles replace them
 };
 
@@ -113,7 +117,7 @@ public:
     const TesterRecord &workRecord() const { return workRecord_; }
     const testersteps::StepList &steps() const { return steps_; }
     int dropRow() const;
-    const TesterEditorLayout &layout() const { return layout_; }
+    const TesterEditorLayout &editorLayout() const { return layout_; }
 
     // Controls, named as the form names them.
     QLineEdit *txtTitle1;

@@ -1,6 +1,9 @@
 #include "Plugins/Perfuvaplan/TesterFormPlacement.h"
 
+#include "Components/kvcomp/TkvStringGrid.h"
 #include "Platform/TIniFile.h"
+
+#include <QScrollBar>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -41,4 +44,18 @@ void saveFormPlacement(const QWidget &form, kv::TIniFile &ini, const std::string
         ini.WriteInteger(section, "WIDTH", form.width());
     }
     ini.WriteInteger(section, "WINDOWSTATE", code);
+}
+
+int gridFittingWidth(const TkvStringGrid &grid)
+{
+    const QFontMetrics metrics(grid.font());
+    int width = 0;
+    for (int col = 0; col + 1 < grid.ColCount(); ++col)
+        width += grid.ColWidths(col);
+    const int last = grid.ColCount() - 1;
+    // The heading as the grid sizes headings (room for the sort arrow), the cells as it sizes cells.
+    int lastWidth = 3 + metrics.horizontalAdvance(grid.Cells(last, 0)) + 8 + grid.sortUpBitmap().width() + 3;
+    for (int row = 1; row < grid.RowCount(); ++row)
+        lastWidth = std::max(lastWidth, metrics.horizontalAdvance(grid.Cells(last, row)) + 3 + 3 + 1);
+    return width + lastWidth + grid.verticalScrollBar()->sizeHint().width() + 2 * grid.frameWidth() + 2;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 class QWidget;
+class TkvStringGrid;
 
 namespace kv {
 class TIniFile;
@@ -17,3 +18,7 @@ class TIniFile;
 
 void loadFormPlacement(QWidget &form, const kv::TIniFile &ini, const std::string &section, QSize defaultSize);
 void saveFormPlacement(const QWidget &form, kv::TIniFile &ini, const std::string &section);
+
+// The width a grid needs to show every column whole, its last column's texts and heading included,
+// with its frame and vertical scroll bar: what a form's default size grows to when the font needs it.
+int gridFittingWidth(const TkvStringGrid &grid);

@@ -7,14 +7,17 @@
 #include "Components/kvcomp/TkvStringGrid.h"
 #include "Platform/TIniFile.h"
 #include "Plugins/Perfuvaplan/TPerfuvaAutoseqEditor.h"
+#include "Plugins/Perfuvaplan/TPerfuvaTableEditor.h"
 #include "Plugins/Perfuvaplan/TesterDropBar.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/RecordingPrinter.h"
+#include "tests/support/Usability.h"
 
 #include <QApplication>
 #include <cstdio>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -334,8 +337,11 @@ TEST_F(AutoseqEditorTest, AChannelChangeKeepsTheTestsAndStoresTheNewHead)
 TEST_F(AutoseqEditorTest, OKWritesTheWorkingCopyAndCancelOnlyTheSettings)
 {
     const TPerAutoSeq original = record("OLD ONE", "OLD TWO", {4}, 2);
+    int width = 0;
     {
         auto editor = open(original);
+        editor->resize(editor->width() + 10, 500);
+        width = editor->width();
         editor->txtTitle1->setText("NEW TITLE");
         editor->cbTesterPort->setCurrentIndex(5);
         selectTests(*editor, {2});
@@ -346,13 +352,15 @@ TEST_F(AutoseqEditorTest, OKWritesTheWorkingCopyAndCancelOnlyTheSettings)
     }
     kv::TIniFile ini(path("perfuvaeditor.ini"));
     EXPECT_EQ(2, ini.ReadInteger("PerfuvaAutoseqEditor", "FILTER_TESTTYPE", -1));
-    EXPECT_EQ(795, ini.ReadInteger("PerfuvaAutoseqEditor", "WIDTH", -1));
+    EXPECT_EQ(width, ini.ReadInteger("PerfuvaAutoseqEditor", "WIDTH", -1));
+    EXPECT_EQ(500, ini.ReadInteger("PerfuvaAutoseqEditor", "HEIGHT", -1));
     EXPECT_EQ(0, ini.ReadInteger("PerfuvaAutoseqEditor", "WINDOWSTATE", -1));
     EXPECT_TRUE(ini.ValueExists("PerfuvaAutoseqEditor", "PANELLEFT_WIDTH"));
     EXPECT_TRUE(ini.SectionExists("sgInstr"));
     EXPECT_TRUE(ini.SectionExists("sgAutoSeq"));
 
     auto editor = open(original);
+    EXPECT_EQ(QSize(width, 500), editor->size()) << "the placement comes back";
     EXPECT_EQ(2, editor->cbFilterType->currentIndex()) << "the filter comes back";
     EXPECT_EQ(10, editor->sgInstr->getDispLstSize());
     editor->txtTitle2->clear();
@@ -374,7 +382,8 @@ TEST_F(AutoseqEditorTest, SettingsThatAreNoNumbersTakeTheirDefaults)
     writeFile("perfuvaeditor.ini", "[PerfuvaAutoseqEditor]\r\nTOP=x\r\nLEFT=\r\nHEIGHT=tall\r\nWIDTH=-1\r\n"
                                    "FILTER_TESTTYPE=99\r\nPANELLEFT_WIDTH=-5\r\n");
     auto editor = open(TPerAutoSeq());
-    EXPECT_EQ(QSize(795, 590), editor->size());
+    EXPECT_EQ(590, editor->height());
+    EXPECT_GE(editor->width(), 795) << "the default width, grown to show the tasks whole";
     EXPECT_EQ(0, editor->cbFilterType->currentIndex());
     EXPECT_GT(editor->PanelLeft->width(), 0);
 }
@@ -431,4 +440,113 @@ TEST_F(AutoseqEditorTest, ADragStartsPastThreePixelsSidewaysOrFourUpOrDown)
     editor->sgInstr->keepSelOnMouseUp = false;
     editor->sgInstr->mouseDownPos = QPoint(-1, -1);
     EXPECT_FALSE(editor->dragWanted(editor->sgInstr, press)) << "the press was on no row";
+}
+
+TEST_F(AutoseqEditorTest, EditTestOpensTheTableEditorOnTheTestOfTheCurrentRow)
+{
+    auto editor = open(record("A", "B", {2}));
+    editor->cbFilterType->setCurrentIndex(2); // Volume: tests 2, 6, 10, ...
+    editor->cbFilterTypeChange();
+    editor->sgInstr->setRow(2);
+    selectTests(*editor, {2});
+    {
+        kvtest::ModalScript dialogs;
+        dialogs.expect("TPerfuvaTableEditor", [](QDialog &dialog) {
+            auto &table = static_cast<TPerfuvaTableEditor &>(dialog);
+            EXPECT_TRUE(table.editing());
+            EXPECT_EQ("Test No. 6", table.lblTestNumber->text().toStdString()) << "through the display list";
+            table.cbTestType->setCurrentIndex(TPerInstr::PCA);
+            table.cbTestTypeChange();
+            table.btnApplyClick();
+            table.btnOKClick();
+        });
+        editor->tbEditTestClick();
+    }
+    EXPECT_EQ(10, editor->sgInstr->getDispLstSize()) << "the grids are refilled, not filtered again";
+    EXPECT_EQ("PCA", editor->sgInstr->Cells(1, 2).toStdString());
+    EXPECT_EQ("PCA", editor->tests()[5].getTypeName());
+
+    // Double-click: the current row alone, and the table editor on its test.
+    editor->sgInstr->setRow(1);
+    selectTests(*editor, {1, 3});
+    {
+        kvtest::ModalScript dialogs;
+        dialogs.expect("TPerfuvaTableEditor", [](QDialog &dialog) {
+            auto &table = static_cast<TPerfuvaTableEditor &>(dialog);
+            EXPECT_EQ("Test No. 2", table.lblTestNumber->text().toStdString());
+            table.btnCancelClick();
+            table.btnOKClick();
+        });
+        editor->sgInstrDblClick();
+    }
+    EXPECT_EQ(1, editor->sgInstr->getSelCount());
+
+    // More than one selected: Edit Test opens the table in browse mode.
+    selectTests(*editor, {1, 3});
+    {
+        kvtest::ModalScript dialogs;
+        dialogs.expect("TPerfuvaTableEditor", [](QDialog &dialog) {
+            EXPECT_FALSE(static_cast<TPerfuvaTableEditor &>(dialog).editing());
+            static_cast<TPerfuvaTableEditor &>(dialog).btnOKClick();
+        });
+        editor->tbEditTestClick();
+    }
+}
+
+TEST_F(AutoseqEditorTest, ThePrintRepeatsItsTopBlockOnEveryPage)
+{
+    // (1600 - 400) / 93 = 12 lines a page; rows from line 8: four a page.
+    auto installed = kvtest::RecordingPrinter::install(4800, 1600);
+    auto &printer = installed->printer();
+    auto editor = open(record("FIRST", "SECOND", {0, 1, 2, 3, 4}, 5));
+    {
+        kvtest::ModalScript dialogs;
+        dialogs.expectResult("QPrintDialog", kv::mrOk);
+        editor->tbPrintClick();
+    }
+    ASSERT_EQ(2u, printer.pages().size());
+    for (const auto &page : printer.pages()) {
+        ASSERT_GE(page.texts.size(), 7u);
+        const std::vector<std::pair<int, std::string>> top = {{0, "KV480 Perfuva Autosequence #3"}, {2, "Title 1: FIRST"},
+                                                              {3, "Title 2: SECOND"}, {4, "Tester Port: 5"},
+                                                              {5, "Channels: 1"}};
+        for (std::size_t i = 0; i < top.size(); ++i) {
+            EXPECT_EQ(top[i].second, page.texts[i].text);
+            EXPECT_EQ(200 + top[i].first * 93, page.texts[i].y);
+            EXPECT_EQ(unsigned(kv::fsBold), page.texts[i].font.Style);
+        }
+        EXPECT_EQ(0u, page.texts[5].text.find("Step  Test No.  Test Type  Channels  Task"));
+        EXPECT_EQ(200 + 7 * 93, page.texts[5].y);
+        EXPECT_EQ(unsigned(kv::fsBold | kv::fsUnderline), page.texts[5].font.Style);
+        EXPECT_EQ(200 + 8 * 93, page.texts[6].y);
+    }
+    // Step 4 + 2, Test No. 8 + 2, Test Type 9 + 2, Channels 8 + 2.
+    EXPECT_EQ("1" + std::string(36, ' ') + "HEAD 0", printer.pages()[0].texts[6].text.substr(0, 43));
+    EXPECT_EQ(4u, printer.pages()[0].texts.size() - 6);
+    EXPECT_EQ(3u, printer.pages()[1].texts.size() - 6);
+}
+
+TEST_F(AutoseqEditorTest, TheFormIsUsableWithNoTestsAndWithEleven)
+{
+    for (int tests : {0, 11}) {
+        std::vector<int> list;
+        for (int n = 0; n < tests; ++n)
+            list.push_back(n);
+        std::remove(path("perfuvaeditor.ini").c_str()); // the default size, not the last session's
+        auto editor = open(record("INFUSION CHECK", "BAY 2", list));
+        EXPECT_EQ(std::vector<std::string>{}, kvtest::usabilityProblems(*editor)) << tests << " tests";
+    }
+}
+
+TEST_F(AutoseqEditorTest, SlotsTheAnalyzerNeverWroteShowNoTask)
+{
+    // The shipped table: every slot 00 00 and 42 x 0xFF.
+    std::string table;
+    for (int k = 0; k < 120; ++k)
+        table += std::string(2, '\0') + std::string(42, '\xFF');
+    writeFile("Data/pfv.dat", table);
+    auto editor = open(TPerAutoSeq());
+    EXPECT_EQ("", editor->sgAutoSeq->Cells(4, 1).toStdString());
+    EXPECT_EQ("", editor->sgInstr->Cells(3, 1).toStdString());
+    EXPECT_EQ("Type Undefined", editor->sgInstr->Cells(1, 1).toStdString());
 }

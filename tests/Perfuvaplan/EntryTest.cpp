@@ -10,6 +10,13 @@
 #include "tests/support/ModalScript.h"
 #include "tests/support/PluginHostFixture.h"
 #include "tests/support/PluginModule.h"
+#include "Components/kvcomp/TkvStringGrid.h"
+#include "Plugins/Perfuvaplan/TPerfuvaAutoseqEditor.h"
+#include "Plugins/Perfuvaplan/TPerfuvaTableEditor.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
 
 #include <QListWidget>
 #include <QPointer>
@@ -75,4 +82,56 @@ TEST_F(HostedTest, TheHostShowsTwelveRowsAndAsksBeforeDroppingEdits)
     EXPECT_EQ(bytesOf(expected), readFile("Data/perfuva.asq"));
     window->close();
     EXPECT_FALSE(window->isVisible()) << "nothing unsaved: no question";
+}
+
+TEST_F(HostedTest, AnEditedAutosequenceShowsInTheListAndIsSavedByReturn)
+{
+    installPlugin("Perfuvaplan");
+    writeFile("Data/perfuva.asq", bytesOf(numberedRecords()));
+    std::vector<TPerInstr> tests;
+    for (int n = 0; n < 50; ++n)
+        tests.push_back(perfuvaTest(n % 4, 1));
+    writeFile("Data/pfv.dat", perfuvaTable(tests));
+    startHost();
+    QPointer<Tkv480Frame> frame = showPlugin(ButtonCaption);
+    ASSERT_NE(nullptr, frame);
+    auto *list = kvtest::child<QListWidget>(*frame, "lstAutoSeq");
+    list->setCurrentRow(4);
+
+    {
+        kvtest::ModalScript dialogs;
+        dialogs.expect("TPerfuvaAutoseqEditor", [](QDialog &dialog) {
+            auto &editor = static_cast<TPerfuvaAutoseqEditor &>(dialog);
+            EXPECT_EQ("Perfuva Autosequence Editor - Autosequence No. 5", editor.windowTitle().toStdString());
+            editor.txtTitle1->setText("EDITED");
+            editor.sgInstr->deselectAll();
+            editor.sgInstr->selectRow(3);
+            editor.tbAddTestClick();
+            editor.btnOKClick();
+        });
+        kvtest::child<QToolButton>(*frame, "tbEditAutoSeq")->click();
+    }
+    EXPECT_EQ("5. EDITED - PART 5", list->item(4)->text().toStdString());
+    EXPECT_EQ(1, hostInfo.dataNotSaved);
+
+    // The table editor from the frame: test 1 becomes a Volume test.
+    {
+        kvtest::ModalScript dialogs;
+        dialogs.expect("TPerfuvaTableEditor", [](QDialog &dialog) {
+            auto &editor = static_cast<TPerfuvaTableEditor &>(dialog);
+            editor.tbEditClick();
+            editor.cbTestType->setCurrentIndex(TPerInstr::Volume);
+            editor.cbTestTypeChange();
+            editor.btnApplyClick();
+            editor.btnOKClick();
+        });
+        kvtest::child<QToolButton>(*frame, "tbEditTable")->click();
+    }
+    EXPECT_EQ('V', readFile("Data/pfv.dat")[220 + 46]);
+
+    kvtest::child<QPushButton>(*frame, "btnExit")->click();
+    EXPECT_EQ(0, hostInfo.dataNotSaved);
+    std::vector<TPerAutoSeq> expected = numberedRecords();
+    expected[4] = record("EDITED", "PART 5", {5, 2}, 5 % 6 + 1);
+    EXPECT_EQ(bytesOf(expected), readFile("Data/perfuva.asq"));
 }

@@ -74,6 +74,7 @@ TEST_F(FrameTest, AnEmptyDataFolderGivesOneBoxAndTwelveDefaults)
     EXPECT_EQ("Return To\nMain Window", frame->btnExit->text().toStdString());
     EXPECT_EQ("Edit Instruction Table", frame->tbEditTable->toolTip().toStdString());
     EXPECT_TRUE(frame->tbEditAutoSeq->isEnabled());
+    EXPECT_TRUE(frame->tbEditTable->isEnabled());
     EXPECT_FALSE(frame->tbPaste->isEnabled());
     EXPECT_EQ(0, hostInfo.dataNotSaved);
 

@@ -96,6 +96,15 @@ TEST(ProgramTest, ACountThatDoesNotFitItsWordIsRefused)
     }
 }
 
+TEST(ProgramTest, ADumpFolderThatIsNotThereIsRefused)
+{
+    QProcess program;
+    program.start(KV480SIM_PROGRAM, QStringList{"--listen", "127.251.1.10:60601", "--dump-dir", "/nonexistent/dumps"});
+    ASSERT_TRUE(program.waitForFinished(5000));
+    EXPECT_EQ(1, program.exitCode());
+    EXPECT_TRUE(program.readAllStandardError().contains("--dump-dir /nonexistent/dumps is not a folder"));
+}
+
 } // namespace
 
 namespace {

@@ -5,7 +5,7 @@
 //            [--id TEXT] [--serial TEXT] [--firmware TEXT] [--records N] [--items N]
 //
 // Without --listen or --pty it listens on 127.0.0.1:60601. --pty prints the slave device to open
-// as the serial port. Images: KVI, UIN, ASQ, TSP, REC, PDI, PRI, IIN, IVP, OIN,
+// as the serial port. Images: KVI, UIN, ASQ, TSP, REC, PDI, PRI, IIN, IVP, OIN, SAF, LIM, EQR,
 // POX, DIN, DFB, ECG. With --dump-dir, every completed put writes its
 // image to DIR/<IMAGE>.bin so that a person can see what was uploaded. --id, --serial and --firmware
 // set the texts of the identification block (cut to 17, 11 and 229 characters), --records and
@@ -101,7 +101,13 @@ int main(int argc, char **argv)
             if (name == "PDI" && !error)
                 loadedItems = int(std::min<uintmax_t>(size / kvsim::procedureItemSize, 0xFFFF));
         } else if (arg == "--dump-dir") {
-            analyzer.setDumpDirectory(value());
+            // A put would otherwise complete with nothing written and nobody told.
+            const std::string directory = value();
+            if (!std::filesystem::is_directory(directory)) {
+                std::fprintf(stderr, "kv480sim: --dump-dir %s is not a folder\n", directory.c_str());
+                return 1;
+            }
+            analyzer.setDumpDirectory(directory);
         } else if (arg == "--paced") {
             faults.bytesPerSecond = 1920;
         } else if (arg == "--silent-after") {

@@ -1,0 +1,12 @@
+#pragma once
+// Reading a tester's test table file for its editors: up to size bytes into a zero-filled image, so
+// a short file leaves zeros where it ends. A file that cannot be opened gets the editors' box.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// False (after "Could not open proprietary instruction data file for reading." / "Error Opening
+// File") when the file cannot be opened; image is then all zeros.
+bool readTesterTable(const std::string &path, std::size_t size, std::vector<std::uint8_t> &image);
