@@ -156,8 +156,6 @@ void TReroduviForm::buildForm()
     BtnImport = bigButton("Import\nReroduvi32 Data", "BtnImport", this);
     BtnImport->setEnabled(false);
     BtnExport = bigButton("Export\nTest Reports", "BtnExport", this);
-    // The export of test records comes with its own window; until then the button stays off.
-    BtnExport->setEnabled(false);
     BtnHelp = bigButton("Help", "BtnHelp", this);
     BtnExit = bigButton("Close", "BtnExit", this);
     auto *buttons = new QHBoxLayout;
@@ -272,12 +270,25 @@ void TReroduviForm::BtnHelpClick()
 
 void TReroduviForm::BtnExportClick()
 {
-    exportTestRecordsNotBuiltYet();
-}
-
-void TReroduviForm::exportTestRecordsNotBuiltYet()
-{
-    // The export of test records to a MUP file has its own window, not part of this plug-in yet.
+    if (running_)
+        return;
+    setRunning(true);
+    if (checkLink(link)) {
+        importbridge::ExportLink chosen;
+        chosen.linkType = link.linkType;
+        std::copy(std::begin(link.ipAddress), std::end(link.ipAddress), chosen.ipAddress);
+        chosen.tcpPort = link.tcpPort;
+        chosen.comPort = link.comPort;
+        QString folder = QString::fromStdString(reroduvi::withSeparator(EditDir->text().toStdString()));
+        if (ComboAccount->currentIndex() >= 0)
+            folder += ComboAccount->currentText();
+        mupExport.exportTestRecords(chosen, hostInfo, folder.toStdString());
+    }
+    setRunning(false);
+    if (closeAfterExport_) {
+        closeAfterExport_ = false;
+        closingSteps(true);
+    }
 }
 
 void TReroduviForm::resetProgress()
@@ -305,7 +316,6 @@ void TReroduviForm::setRunning(bool running)
     running_ = running;
     for (QPushButton *button : {BtnExport, BtnOptions, BtnBrowse})
         button->setEnabled(!running);
-    BtnExport->setEnabled(false);
     if (running)
         BtnImport->setEnabled(false);
     else
@@ -448,11 +458,22 @@ void TReroduviForm::closingSteps(bool returnHome)
 
 void TReroduviForm::BtnExitClick()
 {
+    if (mupExport.isGenerating()) {
+        mupExport.cancelGeneration();
+        closeAfterExport_ = true;
+        return;
+    }
     closingSteps(true);
 }
 
 void TReroduviForm::closeEvent(QCloseEvent *event)
 {
+    if (mupExport.isGenerating()) {
+        mupExport.cancelGeneration();
+        closeAfterExport_ = true;
+        event->ignore();
+        return;
+    }
     closingSteps(true);
     event->accept();
 }

@@ -15,6 +15,7 @@
 
 #include "Plugins/Importbridge/ReroduviImport.h"
 #include "Plugins/Importbridge/ReroduviLink.h"
+#include "Plugins/Importbridge/Export/TmupExport.h"
 
 #include <QWidget>
 
@@ -81,11 +82,13 @@ private:
     void setProgressText(const char *text);
     void setRunning(bool running);
     void closingSteps(bool returnHome);
-    // Stands in for the export of test records to a MUP file until that window is built.
-    void exportTestRecordsNotBuiltYet();
 
     TImportbridgeFrame *frame;
     _hostInfoStruct *hostInfo;
     _hostPathStruct *hostPaths;
     bool running_ = false;
+    // The export of test records and its MUP window. Close during a generation only cancels it;
+    // the window closes once the export has returned.
+    importbridge::TmupExport mupExport{this};
+    bool closeAfterExport_ = false;
 };

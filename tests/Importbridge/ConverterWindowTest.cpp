@@ -91,7 +91,7 @@ TEST_F(ConverterTest, TheSearchTakesTheLastRootThatHoldsAnInstallation)
         ADD_FAILURE() << problem;
     for (const std::string &problem : kvtest::usabilityProblems(*frame))
         ADD_FAILURE() << problem;
-    EXPECT_FALSE(window.BtnExport->isEnabled()) << "the export comes with its own window";
+    EXPECT_TRUE(window.BtnExport->isEnabled());
 }
 
 TEST_F(ConverterTest, WithoutAnInstallationTheUserIsToldToBrowse)
