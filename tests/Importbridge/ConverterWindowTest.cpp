@@ -172,8 +172,9 @@ TEST_F(ConverterTest, TheBackgroundFollowsTheHostSetting)
             ini.DeleteKey("CONFIG", "BackgroundImage");
         showWindow();
         EXPECT_EQ(c.visible, frame->ImageBackground->isVisibleTo(frame.get())) << (c.value ? c.value : "none");
-        if (c.visible)
+        if (c.visible) {
             EXPECT_EQ(c.corner, frame->ImageBackground->pixmap().toImage().pixel(1, 1)) << (c.value ? c.value : "none");
+        }
     }
     EXPECT_FALSE(frame->btnDebug->isVisibleTo(frame.get()));
     EXPECT_FALSE(frame->BtnExit->isVisibleTo(frame.get()));
