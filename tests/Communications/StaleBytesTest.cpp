@@ -44,8 +44,9 @@ TEST_P(StaleBytesTest, AnswersLongerThanAskedForLeaveEveryExchangeAsACleanOne)
 }
 
 // The analyzer keeps sending the rest of a get the PC gave up on. On the same link (a cancel leaves
-// it open) and on the next link to the same analyzer (a serial line and a USB device keep what the
-// PC did not read), the next command still receives its own answer.
+// it open) and on the next link to the same analyzer (a serial line keeps what the PC did not read;
+// a new TCP connection and a new opening of the simulated USB device start clean), the next
+// command still receives its own answer.
 TEST_P(StaleBytesTest, TheRestOfAGetThePcGaveUpOnIsNeverTakenForTheNextAnswer)
 {
     struct Case {

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <map>
 #include <mutex>
 #include <thread>
 
@@ -23,8 +22,6 @@ struct Pipe {
 struct SimulatedUsb::Shared {
     std::mutex mutex;
     std::vector<std::weak_ptr<Pipe>> pipes;
-    // Per device index: the bytes left unread at the last close.
-    std::map<uint32_t, std::deque<uint8_t>> unread;
     int opens = 0;
     int closes = 0;
 };
@@ -79,14 +76,13 @@ private:
 
 class HostSide : public kv::ftdi::Device {
 public:
-    HostSide(Analyzer *analyzer, std::shared_ptr<SimulatedUsb::Shared> shared, uint32_t index)
-        : pipe_(std::make_shared<Pipe>()), shared_(std::move(shared)), index_(index)
+    HostSide(Analyzer *analyzer, std::shared_ptr<SimulatedUsb::Shared> shared)
+        : pipe_(std::make_shared<Pipe>()), shared_(std::move(shared))
     {
         {
             std::lock_guard lock(shared_->mutex);
             shared_->pipes.push_back(pipe_);
             ++shared_->opens;
-            pipe_->toHost.swap(shared_->unread[index_]);
         }
         if (analyzer)
             session_ = std::thread([analyzer, pipe = pipe_] {
@@ -120,15 +116,11 @@ public:
             session_.join();
         std::lock_guard lock(shared_->mutex);
         ++shared_->closes;
-        std::lock_guard pipeLock(pipe_->mutex);
-        if (!pipe_->gone)
-            shared_->unread[index_].swap(pipe_->toHost);
     }
 
 private:
     std::shared_ptr<Pipe> pipe_;
     std::shared_ptr<SimulatedUsb::Shared> shared_;
-    uint32_t index_;
     std::thread session_;
     bool closed_ = false;
 };
@@ -196,7 +188,7 @@ std::unique_ptr<kv::ftdi::Device> SimulatedUsb::open(uint32_t index)
         return nullptr;
     if (!shared_)
         shared_ = std::make_shared<Shared>();
-    return std::make_unique<HostSide>(devices_[index].analyzer, shared_, index);
+    return std::make_unique<HostSide>(devices_[index].analyzer, shared_);
 }
 
 } // namespace kvsim

@@ -1,9 +1,7 @@
 #pragma once
 // The simulated analyzer as a USB device behind the link's FTDI entries: install it with
 // kv::ftdi::setUsbBackend(), and the link finds it by its description and talks to the analyzer
-// through it. Each open starts a session on a thread of its own; closing ends it. What the analyzer
-// had sent and the PC had not read when it closed stays in the device, as in the USB chip's buffer,
-// and is the first the PC receives after its next open.
+// through it. Each open starts a session on a thread of its own; closing ends it.
 
 #include "Platform/Ftd2xx.h"
 #include "tools/kv480sim/Analyzer.h"
