@@ -49,7 +49,9 @@ public:
     {
         // As at every wait step: a socket's notifications (a disconnection) arrive here.
         kv::processThreadMessages();
-        return module_.lineWaiting();
+        // A link closed after a failure has nothing waiting; the command meets the closed link and
+        // fails as it always has.
+        return module_.channelOpen() ? module_.lineWaiting() : 0;
     }
     bool read(void *buffer, uint32_t length) override { return module_.lineRead(buffer, length) == 0; }
     bool cancelled() override { return module_.isCancelled(); }
@@ -158,6 +160,16 @@ kvlink::StaleByteDiscard::Outcome TgenericCommmunicationsModule::discardWaiting(
 {
     DiscardLine line(*this);
     return staleBytes.discard(line, discardLimitMs());
+}
+
+bool TgenericCommmunicationsModule::channelOpen() const
+{
+    switch (mode) {
+    case SerialMode: return ownPort && ownPort->getIsOpen();
+    case UsbMode: return usbHandle() != nullptr;
+    case EthernetMode: return connectedSocket != nullptr;
+    default: return false;
+    }
 }
 
 uint32_t TgenericCommmunicationsModule::discardLimitMs() const

@@ -111,6 +111,8 @@ private:
     // Bytes already on their way when the link opened are dropped before anything is sent. A line
     // that will not go quiet, or fails, is left for the first command to meet and report.
     void discardAfterOpening();
+    // Whether the current mode's port, device or connection is there to ask.
+    bool channelOpen() const;
     // The byte count and read of the current mode, under the public dispatchers.
     uint32_t lineWaiting();
     int lineRead(void *buffer, uint32_t length);

@@ -74,12 +74,13 @@ TEST_P(StaleBytesTest, TheRestOfAGetThePcGaveUpOnIsNeverTakenForTheNextAnswer)
         std::vector<uint8_t> image(174 * 264);
         if (c.timedOut) {
             EXPECT_THROW(link->layer->getData("GTST\r", 5, image.data(), 3), TcommTimeoutException);
-            // The user starts the next transfer after the analyzer has sent the rest.
-            std::this_thread::sleep_for(std::chrono::milliseconds(3 * 150 + 200));
         } else {
             link->module->cancelAtProgress = 1 + 10;
             EXPECT_THROW(link->layer->getData("GTST\r", 5, image.data(), 174), ToperationCancelledException);
         }
+        // The next command goes once the analyzer has sent the rest: the quiet time cannot tell a
+        // pause of the analyzer's from the end of what it sends.
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.timedOut ? 3 * 150 + 200 : 200));
         if (c.reopened) {
             link.reset();
             link = std::make_unique<OpenLink>(sim);

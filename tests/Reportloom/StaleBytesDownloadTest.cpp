@@ -7,9 +7,8 @@
 #include "INSTR/Progress.h"
 #include "tests/support/MessageBoxScript.h"
 
-#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -89,15 +88,12 @@ TEST_P(StaleBytesDownloadTest, ADownloadRightAfterACancelledOneGivesTheFilesOfAC
     {
         kvtest::MessageBoxScript boxes;
         boxes.expect("Operation Cancelled.", "Error", kv::MB_ICONSTOP);
+        // The bar stands at 95 while the proprietary table is fetched.
         pressDownload(*frame, analyzer, [](TfrmProgress &progress) {
-            auto *poll = new QTimer(&progress);
-            QObject::connect(poll, &QTimer::timeout, &progress, [&progress, poll] {
-                if (progress.lblOperation->text() == "Downloading Proprietary Instruction Table") {
-                    poll->stop();
+            QObject::connect(progress.transferProgress, &QProgressBar::valueChanged, &progress, [&progress](int value) {
+                if (value == 95)
                     progress.btnCancel->click();
-                }
             });
-            poll->start(1);
         });
         boxes.verify();
     }
