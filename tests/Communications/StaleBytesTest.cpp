@@ -20,13 +20,13 @@ class StaleBytesTest : public ::testing::TestWithParam<Carrier> {};
 // no command finds the extra bytes of the one before.
 TEST_P(StaleBytesTest, AnswersLongerThanAskedForLeaveEveryExchangeAsACleanOne)
 {
+    kvsim::Faults talkative;
+    talkative.extraAfterReply = 5000;
     SimulatedAnalyzer sim(GetParam());
+    sim.analyzer.setFaults(talkative);
     const std::vector<uint8_t> table = pattern(174 * 264, 21);
     const std::vector<uint8_t> autosequences = pattern(27 * 264, 22);
     sim.analyzer.setImage("UIN", table);
-    kvsim::Faults faults;
-    faults.extraAfterReply = 5000;
-    sim.analyzer.setFaults(faults);
     OpenLink link(sim);
 
     std::vector<uint8_t> kvi(264);
