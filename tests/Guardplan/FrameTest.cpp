@@ -265,8 +265,7 @@ TEST_F(FrameTest, TitlesTheAnalyzerNeverWroteShowEmptyAndKeepTheirBytes)
     kvtest::ModalScript dialogs;
     dialogs.expect("TFrmSafetyTitleEditor", [](QDialog &d) {
         auto &editor = dynamic_cast<TFrmSafetyTitleEditor &>(d);
-        EXPECT_EQ(editor.line1Title->text(), "");
-        EXPECT_EQ(editor.line2Title->text(), "");
+        EXPECT_EQ(editor.line1Title->text() + editor.line2Title->text(), "") << "both lines empty";
         editor.btnCancel->click();
     });
     frame->btnAutoSeqTitle->click();
