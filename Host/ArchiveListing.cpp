@@ -62,7 +62,7 @@ std::vector<ArchiveEntry> parseArchiveListing(std::string_view listing)
         const std::string_view key = line.substr(0, equals);
         const std::string_view value = line.substr(equals + 3);
         if (key == "Path") {
-            entries.push_back({std::string(value)});
+            entries.emplace_back().path = value;
             inEntry = true;
         } else if (!inEntry) {
             continue;

@@ -202,17 +202,21 @@ TEST_F(BackupTest, ArchiveWithoutEveryListedFileIsNoBackup)
     }
 }
 
-// Data kept on another disk: the program's Data folder is a link to it, and a data file there is a link
-// to a file elsewhere again. The backup holds the files themselves, and a restore writes them into the
-// linked folder.
+// Data kept on another disk (the machine's memory file system, where there is one): the program's Data
+// folder is a link to it, and a data file there is a link to a file elsewhere again. The backup holds
+// the files themselves, and a restore writes them into the linked folder.
 TEST_F(BackupTest, DataFolderThatIsALinkIsBackedUpThroughItAndRestoredIntoIt)
 {
     namespace fs = std::filesystem;
-    const std::string linked = elsewhere.path().toStdString() + "/KV480 data";
+    QTemporaryDir otherDisk(QDir("/dev/shm").exists() ? "/dev/shm/kv480pc-test-XXXXXX" : QString());
+    ASSERT_TRUE(otherDisk.isValid());
+    const std::string linked = otherDisk.path().toStdString() + "/KV480 data";
     const std::string keptApart = elsewhere.path().toStdString() + "/eq kept apart.dat";
-    fs::rename(path("Data"), linked);
+    fs::copy(path("Data"), linked, fs::copy_options::recursive);
+    fs::remove_all(path("Data"));
     fs::create_symlink(linked, path("Data"));
-    fs::rename(linked + "/eq.dat", keptApart);
+    fs::copy_file(linked + "/eq.dat", keptApart);
+    fs::remove(linked + "/eq.dat");
     fs::create_symlink(keptApart, linked + "/eq.dat");
 
     ASSERT_EQ(0, createBackup("linked"));

@@ -543,7 +543,7 @@ TEST_F(RestoreTest, FileThatUnpacksPastItsListingIsRefused)
 TEST_F(RestoreTest, FilesOverTheTotalAreRefusedListedOrUnpacked)
 {
     const RestoreLimits limits {1u << 20, 2u << 20};
-    const std::string zeros = zerosArchive({{"Data/mit.dat", 1u << 20}, {"Data/eq.dat", 1u << 20}, {"Data/A.in", 1}});
+    const std::string zeros = zerosArchive({{"Data/mit.dat", 1u << 20}, {"Data/eq.dat", 1u << 20}, {"Data/A.in", 4096}});
     struct Case {
         const char *name;
         std::string archive;
