@@ -241,9 +241,12 @@ void TAutoSeqEditFrame::lstIPDrawItem(QPainter &painter, int index, const QRect 
 std::string TAutoSeqEditFrame::testerNodeText(int tester)
 {
     _user_auto_group &group = userTesters[tester];
+    const std::string defaultName = "USER TESTER " + std::to_string(tester + 1);
     if (trimBlanks(group.name).empty())
-        group.name = "USER TESTER " + std::to_string(tester + 1);
-    return romanNumeral(tester + 1) + ". " + trimBlanks(group.name);
+        group.name = defaultName;
+    // A name the analyzer never wrote shows as an unnamed tester's, and keeps its bytes.
+    const std::string shown = trimBlanks(kv::beforeUnwritten(group.name));
+    return romanNumeral(tester + 1) + ". " + (shown.empty() ? defaultName : shown);
 }
 
 std::string TAutoSeqEditFrame::sequenceNodeText(const Tautosequence &sequence, int number) const
@@ -419,7 +422,8 @@ Tautosequence *TAutoSeqEditFrame::selectedTesterSequence()
 
 void TAutoSeqEditFrame::renameTester(int tester, bool fromEditButton)
 {
-    auto form = std::make_unique<TseqTitleEditForm>(nullptr, kv::fromAnsi(userTesters[tester].name));
+    auto form =
+        std::make_unique<TseqTitleEditForm>(nullptr, kv::fromAnsi(kv::beforeUnwritten(userTesters[tester].name)));
     if (fromEditButton) {
         form->setWindowTitle("Tester Name Editor");
         form->Label1->setText("Tester Name");
