@@ -514,55 +514,45 @@ TEST(RestoreLimitsTest, LimitsOfARestore)
 
 const char *const kNotRestored = "\nKV480pc data was not restored.";
 
-// A small archive that unpacks to a file one byte over the limit: refused from its listing, before
-// anything is extracted.
-TEST_F(RestoreTest, FileListedOverTheLimitIsRefusedBeforeExtracting)
+// Small archives that unpack to more than a limit allows: refused from their listing before anything
+// is extracted, or, when the listing claims a few bytes, measured as they are unpacked. The total is
+// tried against limits of a few megabytes, so that it needs no large files.
+TEST_F(RestoreTest, ArchivesOverALimitAreRefusedListedOrUnpacked)
 {
-    writeFile(kArchive, zerosArchive({{"Data/mit.dat", kRestoreLimits.fileBytes + 1}}));
-    ASSERT_LT(QFileInfo(QString::fromStdString(path(kArchive))).size(), 1 << 20);
-    restoreThroughTheDialog(
-        std::string("The backup archive lists Data/mit.dat with more than 64 MB, the most a restored file may hold.")
-            + kNotRestored,
-        "Error restoring backup", kv::MB_ICONSTOP);
-    EXPECT_EQ("current mit", readFile("Data/mit.dat"));
-    expectNoScratchFolder();
-}
-
-// The same archive with a listing that claims a few bytes: the file is measured as it is unpacked.
-TEST_F(RestoreTest, FileThatUnpacksPastItsListingIsRefused)
-{
-    writeFile(kArchive, withClaimedSizes(zerosArchive({{"Data/mit.dat", kRestoreLimits.fileBytes + 1}}), 100));
-    restoreThroughTheDialog(
-        std::string("Data/mit.dat of the backup archive unpacked to more than 64 MB, the most a restored file may hold.")
-            + kNotRestored,
-        "Error restoring backup", kv::MB_ICONSTOP);
-    EXPECT_EQ("current mit", readFile("Data/mit.dat"));
-    expectNoScratchFolder();
-}
-
-TEST_F(RestoreTest, FilesOverTheTotalAreRefusedListedOrUnpacked)
-{
-    const RestoreLimits limits {1u << 20, 2u << 20};
-    const std::string zeros = zerosArchive({{"Data/mit.dat", 1u << 20}, {"Data/eq.dat", 1u << 20}, {"Data/A.in", 4096}});
+    const std::string overFileLimit = zerosArchive({{"Data/mit.dat", kRestoreLimits.fileBytes + 1}});
+    ASSERT_LT(overFileLimit.size(), 1u << 20);
+    const RestoreLimits small {1u << 20, 2u << 20};
+    const std::string overTotal =
+        zerosArchive({{"Data/mit.dat", 1u << 20}, {"Data/eq.dat", 1u << 20}, {"Data/A.in", 4096}});
     struct Case {
         const char *name;
         std::string archive;
+        RestoreLimits limits;
         std::string failure;
     } cases[] = {
-        {"listed", zeros, "The backup archive lists more than 2 MB, the most a restore may write."},
-        {"unpacked", withClaimedSizes(zeros, 100),
+        {"file listed", overFileLimit, kRestoreLimits,
+         "The backup archive lists Data/mit.dat with more than 64 MB, the most a restored file may hold."},
+        {"file unpacked", withClaimedSizes(overFileLimit, 100), kRestoreLimits,
+         "Data/mit.dat of the backup archive unpacked to more than 64 MB, the most a restored file may hold."},
+        {"total listed", overTotal, small, "The backup archive lists more than 2 MB, the most a restore may write."},
+        {"total unpacked", withClaimedSizes(overTotal, 100), small,
          "The files of the backup archive unpacked to more than 2 MB, the most a restore may write."},
     };
     for (const Case &c : cases) {
         writeFile(kArchive, c.archive);
-        EXPECT_EQ(c.failure + kNotRestored, restoreArchive(path(kArchive), limits).failure) << c.name;
+        EXPECT_EQ(c.failure + kNotRestored, restoreArchive(path(kArchive), c.limits).failure) << c.name;
         EXPECT_EQ("current mit", readFile("Data/mit.dat")) << c.name;
         EXPECT_EQ("current eq", readFile("Data/eq.dat")) << c.name;
         EXPECT_FALSE(exists("Data/A.in")) << c.name;
         expectNoScratchFolder();
     }
+
+    writeFile(kArchive, overFileLimit);
+    restoreThroughTheDialog(cases[0].failure + kNotRestored, "Error restoring backup", kv::MB_ICONSTOP);
+    EXPECT_EQ("current mit", readFile("Data/mit.dat"));
+
     writeFile(kArchive, zerosArchive({{"Data/mit.dat", 1u << 20}, {"Data/eq.dat", 1u << 20}}));
-    EXPECT_EQ("", restoreArchive(path(kArchive), limits).failure) << "both limits reached, none passed";
+    EXPECT_EQ("", restoreArchive(path(kArchive), small).failure) << "both limits reached, none passed";
     EXPECT_EQ(std::string(1u << 20, '\0'), readFile("Data/mit.dat"));
 }
 
