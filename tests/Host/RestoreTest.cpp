@@ -259,6 +259,10 @@ protected:
         form.BtnRestore->click();
     }
 
+    // The start of a file, enough to tell a data file from a large restored one without printing the
+    // large one.
+    std::string head(const std::string &relative) const { return readFile(relative).substr(0, 64); }
+
     bool isLink(const std::string &relative) const { return QFileInfo(QString::fromStdString(path(relative))).isSymLink(); }
 
     // Nothing of the restore's own folder is left behind.
@@ -541,19 +545,19 @@ TEST_F(RestoreTest, ArchivesOverALimitAreRefusedListedOrUnpacked)
     for (const Case &c : cases) {
         writeFile(kArchive, c.archive);
         EXPECT_EQ(c.failure + kNotRestored, restoreArchive(path(kArchive), c.limits).failure) << c.name;
-        EXPECT_EQ("current mit", readFile("Data/mit.dat")) << c.name;
-        EXPECT_EQ("current eq", readFile("Data/eq.dat")) << c.name;
+        EXPECT_EQ("current mit", head("Data/mit.dat")) << c.name;
+        EXPECT_EQ("current eq", head("Data/eq.dat")) << c.name;
         EXPECT_FALSE(exists("Data/A.in")) << c.name;
         expectNoScratchFolder();
     }
 
     writeFile(kArchive, overFileLimit);
     restoreThroughTheDialog(cases[0].failure + kNotRestored, "Error restoring backup", kv::MB_ICONSTOP);
-    EXPECT_EQ("current mit", readFile("Data/mit.dat"));
+    EXPECT_EQ("current mit", head("Data/mit.dat"));
 
     writeFile(kArchive, zerosArchive({{"Data/mit.dat", 1u << 20}, {"Data/eq.dat", 1u << 20}}));
     EXPECT_EQ("", restoreArchive(path(kArchive), small).failure) << "both limits reached, none passed";
-    EXPECT_EQ(std::string(1u << 20, '\0'), readFile("Data/mit.dat"));
+    EXPECT_TRUE(readFile("Data/mit.dat") == std::string(1u << 20, '\0'));
 }
 
 // An archiver that is still at work once a file has passed the limit is stopped there and then, not
@@ -569,7 +573,7 @@ TEST_F(RestoreTest, ArchiverStillWritingPastALimitIsStopped)
                   + kNotRestored,
               restoreArchive(path(kArchive), {1u << 20, 2u << 20}).failure);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
-    EXPECT_EQ("current mit", readFile("Data/mit.dat"));
+    EXPECT_EQ("current mit", head("Data/mit.dat"));
 }
 
 } // namespace
