@@ -571,14 +571,25 @@ bool TAutoSeqEditFrame::instructionsChanged() const
     return instrTableStore_.unsaved(instrTable);
 }
 
+bool TAutoSeqEditFrame::inspectionChanged() const
+{
+    return !sameSequences(inspectionSequences, savedInspectionSequences_);
+}
+
+bool TAutoSeqEditFrame::testerChanged(std::size_t tester) const
+{
+    return tester >= userTesters.size() || tester >= savedUserTesters_.size()
+        || userTesters[tester].name != savedUserTesters_[tester].name
+        || !sameSequences(userTesters[tester].sequences, savedUserTesters_[tester].sequences);
+}
+
 bool TAutoSeqEditFrame::sequencesChanged() const
 {
-    if (inspectionSaveFailed_ || testerSaveFailed_ || !sameSequences(inspectionSequences, savedInspectionSequences_)
+    if (inspectionSaveFailed_ || testerSaveFailed_ || inspectionChanged()
         || userTesters.size() != savedUserTesters_.size())
         return true;
     for (std::size_t t = 0; t < userTesters.size(); ++t) {
-        if (userTesters[t].name != savedUserTesters_[t].name
-            || !sameSequences(userTesters[t].sequences, savedUserTesters_[t].sequences))
+        if (testerChanged(t))
             return true;
     }
     return false;
