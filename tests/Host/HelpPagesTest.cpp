@@ -1,0 +1,296 @@
+// Every Help button of every window, pressed in the real program with every built plug-in loaded:
+// each must open a page of the program's Help folder that says what the window is for, what its
+// buttons do, what it sends and fetches, and which files it keeps. The source tree is searched for
+// the help files and topics the code names, so that a Help button the walk does not reach cannot go
+// unnoticed, and every page the program ships must be one that a Help button opens.
+
+#include "Host/TfrHome.h"
+#include "Platform/MessageBox.h"
+#include "Platform/Modal.h"
+#include "Platform/Shell.h"
+#include "tests/support/PluginHostFixture.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextStream>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int PluginCount = 11;
+
+// The buttons of a plug-in's frame that open a window with Help of its own, by object name. Each
+// opens its window on what the frame shows when it comes up.
+const std::map<QString, std::vector<const char *>> Openers = {
+    {"Autosequence\nEditor", {"BtnIPEdit", "BtnInstEd"}},
+    {"Test Procedure\nEditor", {"BtnTPEdit", "BtnInstEd"}},
+    {"Safety AutoSeq.\nEditor", {}},
+    {"Safety Limits Editor", {}},
+    {"Test Report\nGenerator", {"BtnOpen"}},
+    {"Equipment Record\nEditor", {}},
+    {"Importbridge", {}},
+    {"Perfuva\nAutosequence\nEditor", {"tbEditAutoSeq", "tbEditTable"}},
+    {"Defira\nAutosequence\nEditor", {"tbEditAutoSeq", "tbEditTable"}},
+    {"Saturix\nAutosequence\nEditor", {"tbEditAutoSeq", "tbEditTestTable"}},
+    {"ECG AutoSeq.\nEditor", {}},
+};
+
+// The headings every page carries, by their anchors.
+const char *const Sections[] = {"purpose", "buttons", "transfers", "files"};
+
+bool isHelp(QString caption)
+{
+    return caption.remove('&') == "Help";
+}
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+// The pages of a Help folder (or the program's), relative to it, with '/' and in lower case.
+QSet<QString> pagesIn(const QString &folder)
+{
+    QSet<QString> pages;
+    QDirIterator it(folder, {"*.html"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        pages.insert(QDir(folder).relativeFilePath(it.next()).toLower());
+    return pages;
+}
+
+class HelpPagesTest : public kvtest::PluginHostTest {
+protected:
+    void SetUp() override
+    {
+        PluginHostTest::SetUp();
+        for (const char *name : {"Stepplan", "Procplan", "Guardplan", "Limitplan", "Reportloom", "Assetbook",
+                                 "Importbridge", "Perfuvaplan", "Defiraplan", "Saturixplan", "Cardioplan"})
+            installPlugin(name);
+        installShippedData({"*"});
+        copyFolder(QString::fromStdString(kvtest::programDirPath("Help")), QString::fromStdString(path("Help")));
+        writeFile("saved-report.txt", "KV480 TEST REPORT\r\n");
+
+        previousHook_ = kv::setShellHook([this](const kv::ShellCall &call) {
+            calls_.push_back(call);
+            return true;
+        });
+        // The walk looks at Help, not at what the windows say about the fixture's data: every box is
+        // answered with its safe choice.
+        previousBoxes_ = kv::setMessageBoxHandler([](const kv::MessageBoxCall &box) {
+            switch (box.buttons()) {
+            case kv::MB_YESNO: return static_cast<int>(kv::IDNO);
+            case kv::MB_YESNOCANCEL:
+            case kv::MB_OKCANCEL: return static_cast<int>(kv::IDCANCEL);
+            default: return static_cast<int>(kv::IDOK);
+            }
+        });
+        // A dialog is pressed for Help and cancelled; the report viewer's file dialog picks the saved
+        // report.
+        previousModal_ = kv::setModalHandler([this](QDialog &dialog) {
+            if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
+                files->selectFile(QString::fromStdString(path("saved-report.txt")));
+                return static_cast<int>(kv::mrOk);
+            }
+            EXPECT_GT(pressHelp(dialog), 0) << "no Help in the dialog " << dialog.metaObject()->className();
+            return static_cast<int>(kv::mrCancel);
+        });
+    }
+
+    void TearDown() override
+    {
+        PluginHostTest::TearDown();
+        kv::setModalHandler(previousModal_);
+        kv::setMessageBoxHandler(previousBoxes_);
+        kv::setShellHook(previousHook_);
+    }
+
+    static void copyFolder(const QString &from, const QString &to)
+    {
+        ASSERT_TRUE(QFileInfo(from).isDir()) << "the help pages were not built into " << from.toStdString();
+        QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString target = to + "/" + QDir(from).relativeFilePath(file);
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+            ASSERT_TRUE(QFile::copy(file, target)) << file.toStdString();
+        }
+    }
+
+    // Presses what a user sees as Help in a window: its enabled buttons captioned "Help" that are not
+    // hidden, and the "Help" commands of its menu bars. Returns how many were pressed.
+    static int pressHelp(QWidget &window)
+    {
+        int pressed = 0;
+        for (QAbstractButton *button : window.findChildren<QAbstractButton *>()) {
+            if (isHelp(button->text()) && button->isVisibleTo(&window) && button->isEnabled()) {
+                button->click();
+                ++pressed;
+            }
+        }
+        for (QMenuBar *bar : window.findChildren<QMenuBar *>()) {
+            for (QAction *action : bar->findChildren<QAction *>()) {
+                if (isHelp(action->text()) && !action->menu() && action->isEnabled()) {
+                    action->trigger();
+                    ++pressed;
+                }
+            }
+        }
+        return pressed;
+    }
+
+    // Presses Help in every top-level window that came up since the last look (a plug-in's own
+    // windows beside the main window), and closes those that can be closed again by the user.
+    void pressHelpInNewWindows()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top == window.get() || !top->isVisible() || seenWindows_.contains(top))
+                continue;
+            seenWindows_.insert(top);
+            EXPECT_GT(pressHelp(*top), 0) << "no Help in the window " << top->metaObject()->className();
+        }
+    }
+
+    // Walks every window: the home screen, then each plug-in's frame, the windows it opens beside
+    // the main window and the dialogs its openers bring up.
+    void walk()
+    {
+        startHost();
+        for (QWidget *top : QApplication::topLevelWidgets())
+            seenWindows_.insert(top);
+        EXPECT_EQ(2, pressHelp(*window)) << "the home screen's Help button and the Help menu's command";
+
+        int plugins = 0;
+        for (QPushButton *button : window->frmHome->findChildren<QPushButton *>()) {
+            Tkv480Frame *frame = TfrHome::frameOf(button);
+            if (!frame)
+                continue;
+            ++plugins;
+            const QString caption = button->text();
+            SCOPED_TRACE(caption.toStdString());
+            const auto openers = Openers.find(caption);
+            ASSERT_NE(Openers.end(), openers) << "a plug-in the walk does not know";
+            button->click();
+            ASSERT_TRUE(frame->isVisible());
+            const std::size_t before = calls_.size();
+            EXPECT_GT(pressHelp(*frame), 0) << "no Help on the frame";
+            pressHelpInNewWindows();
+            for (const char *opener : openers->second) {
+                auto *open = frame->findChild<QAbstractButton *>(opener);
+                ASSERT_NE(nullptr, open) << opener;
+                ASSERT_TRUE(open->isEnabled()) << opener;
+                const std::size_t opened = calls_.size();
+                open->click();
+                pressHelpInNewWindows();
+                EXPECT_GT(calls_.size(), opened) << opener << " opened no window with Help";
+            }
+            EXPECT_GT(calls_.size(), before);
+            frame->hide();
+            window->frmHome->show();
+        }
+        EXPECT_EQ(PluginCount, plugins);
+    }
+
+    std::vector<kv::ShellCall> calls_;
+
+private:
+    kv::ShellHook previousHook_;
+    kv::MessageBoxHandler previousBoxes_;
+    kv::ModalHandler previousModal_;
+    QSet<QWidget *> seenWindows_;
+};
+
+// The help files and topics the code names: the quoted "*.chm" and "*.html" of the program's
+// sources, in lower case.
+void namedInTheSources(std::set<std::string> &helpFiles, std::set<std::string> &topics)
+{
+    const QString source = QString::fromLocal8Bit(std::getenv("KV_SOURCE_DIR"));
+    const QRegularExpression quoted(R"re("([^"\\/]+)\.(chm|html)")re", QRegularExpression::CaseInsensitiveOption);
+    for (const char *folder : {"Host", "Plugins", "INSTR", "PluginComponents", "Components", "TInstrPanel"}) {
+        QDirIterator it(source + "/" + folder, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString text = readText(it.next());
+            for (const QRegularExpressionMatch &match : quoted.globalMatch(text)) {
+                const std::string name = match.captured(1).toLower().toStdString();
+                (match.captured(2).toLower() == "chm" ? helpFiles : topics).insert(name);
+            }
+        }
+    }
+}
+
+TEST_F(HelpPagesTest, EveryHelpButtonOfEveryWindowOpensAPageThatAnswers)
+{
+    walk();
+    ASSERT_FALSE(HasFatalFailure());
+
+    const QString helpFolder = QString::fromStdString(path("Help"));
+    QSet<QString> opened;
+    std::set<std::string> walkedFiles;
+    std::set<std::string> walkedTopics;
+    for (const kv::ShellCall &call : calls_) {
+        if (call.kind == kv::ShellCall::HtmlHelpCloseAll)
+            continue;
+        SCOPED_TRACE(call.target + " " + call.topic);
+        ASSERT_FALSE(call.page.empty()) << "a Help button that opens no help page";
+        const QString page = QString::fromStdString(call.page);
+        ASSERT_TRUE(QFileInfo(page).isFile()) << "no page " << call.page;
+        ASSERT_TRUE(page.startsWith(helpFolder)) << call.page;
+        opened.insert(QDir(helpFolder).relativeFilePath(page).toLower());
+        const QString text = readText(page);
+        for (const char *section : Sections)
+            EXPECT_TRUE(text.contains(QString("id=\"%1\"").arg(section))) << call.page << " has no section " << section;
+        walkedFiles.insert(QFileInfo(QString::fromStdString(call.target)).completeBaseName().toLower().toStdString());
+        walkedTopics.insert(QFileInfo(page).completeBaseName().toLower().toStdString());
+    }
+
+    EXPECT_EQ(pagesIn(helpFolder), opened) << "every page shipped is one that a Help button opens, and no other";
+
+    std::set<std::string> namedFiles;
+    std::set<std::string> namedTopics;
+    namedInTheSources(namedFiles, namedTopics);
+    ASSERT_FALSE(namedFiles.empty());
+    for (const std::string &file : namedFiles)
+        EXPECT_TRUE(walkedFiles.count(file)) << "no Help button the walk pressed opens the help file " << file;
+    for (const std::string &topic : namedTopics)
+        EXPECT_TRUE(walkedTopics.count(topic)) << "no Help button the walk pressed opens the topic " << topic;
+}
+
+// A page links only to what the Help folder holds: other pages, the style sheet and pictures.
+TEST(HelpPages, EveryLinkOfAPageLeadsToAFileOfTheHelpFolder)
+{
+    const QString folder = QString::fromStdString(kvtest::programDirPath("Help"));
+    const QSet<QString> pages = pagesIn(folder);
+    ASSERT_FALSE(pages.isEmpty()) << "the help pages were not built into " << folder.toStdString();
+    const QRegularExpression reference(R"re((?:href|src)="([^"#]*)(#[^"]*)?")re");
+    for (const QString &page : pages) {
+        const QString pagePath = folder + "/" + page;
+        QDir pageDir = QFileInfo(pagePath).dir();
+        for (const QRegularExpressionMatch &match : reference.globalMatch(readText(pagePath))) {
+            const QString target = match.captured(1);
+            if (target.isEmpty())
+                continue; // a link within the page
+            EXPECT_FALSE(target.contains(':')) << page.toStdString() << " leaves the Help folder: " << target.toStdString();
+            const QString resolved = QFileInfo(pageDir.filePath(target)).canonicalFilePath();
+            EXPECT_TRUE(!resolved.isEmpty() && resolved.startsWith(QFileInfo(folder).canonicalFilePath()))
+                << page.toStdString() << " links to a missing " << target.toStdString();
+        }
+    }
+}
+
+} // namespace
