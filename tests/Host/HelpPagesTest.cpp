@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTextStream>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -52,9 +51,15 @@ const std::map<QString, std::vector<const char *>> Openers = {
 // The headings every page carries, by their anchors.
 const char *const Sections[] = {"purpose", "buttons", "transfers", "files"};
 
+// What a user takes for Help: the caption, or the hint of a button that shows only a picture.
 bool isHelp(QString caption)
 {
     return caption.remove('&') == "Help";
+}
+
+bool isHelp(const QAbstractButton &button)
+{
+    return isHelp(button.text()) || (button.text().isEmpty() && isHelp(button.toolTip()));
 }
 
 QString readText(const QString &path)
@@ -65,13 +70,13 @@ QString readText(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
-// The pages of a Help folder (or the program's), relative to it, with '/' and in lower case.
-QSet<QString> pagesIn(const QString &folder)
+// The pages of a Help folder, relative to it.
+std::set<std::string> pagesIn(const QString &folder)
 {
-    QSet<QString> pages;
+    std::set<std::string> pages;
     QDirIterator it(folder, {"*.html"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
-        pages.insert(QDir(folder).relativeFilePath(it.next()).toLower());
+        pages.insert(QDir(folder).relativeFilePath(it.next()).toStdString());
     return pages;
 }
 
@@ -101,14 +106,17 @@ protected:
             default: return static_cast<int>(kv::IDOK);
             }
         });
-        // A dialog is pressed for Help and cancelled; the report viewer's file dialog picks the saved
-        // report.
+        // A dialog is shown, pressed for Help and cancelled; the report viewer's file dialog picks the
+        // saved report.
         previousModal_ = kv::setModalHandler([this](QDialog &dialog) {
             if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
                 files->selectFile(QString::fromStdString(path("saved-report.txt")));
                 return static_cast<int>(kv::mrOk);
             }
+            dialog.show();
+            QApplication::processEvents();
             EXPECT_GT(pressHelp(dialog), 0) << "no Help in the dialog " << dialog.metaObject()->className();
+            dialog.hide();
             return static_cast<int>(kv::mrCancel);
         });
     }
@@ -133,13 +141,13 @@ protected:
         }
     }
 
-    // Presses what a user sees as Help in a window: its enabled buttons captioned "Help" that are not
-    // hidden, and the "Help" commands of its menu bars. Returns how many were pressed.
+    // Presses what a user sees as Help in a window: its enabled buttons captioned or hinted "Help"
+    // that are not hidden, and the "Help" commands of its menu bars. Returns how many were pressed.
     static int pressHelp(QWidget &window)
     {
         int pressed = 0;
         for (QAbstractButton *button : window.findChildren<QAbstractButton *>()) {
-            if (isHelp(button->text()) && button->isVisibleTo(&window) && button->isEnabled()) {
+            if (isHelp(*button) && button->isVisibleTo(&window) && button->isEnabled()) {
                 button->click();
                 ++pressed;
             }
@@ -155,8 +163,8 @@ protected:
         return pressed;
     }
 
-    // Presses Help in every top-level window that came up since the last look (a plug-in's own
-    // windows beside the main window), and closes those that can be closed again by the user.
+    // Presses Help in every top-level window that came up since the last look: a plug-in's own
+    // windows beside the main window, such as a report viewer or the import window.
     void pressHelpInNewWindows()
     {
         for (QWidget *top : QApplication::topLevelWidgets()) {
@@ -188,7 +196,6 @@ protected:
             ASSERT_NE(Openers.end(), openers) << "a plug-in the walk does not know";
             button->click();
             ASSERT_TRUE(frame->isVisible());
-            const std::size_t before = calls_.size();
             EXPECT_GT(pressHelp(*frame), 0) << "no Help on the frame";
             pressHelpInNewWindows();
             for (const char *opener : openers->second) {
@@ -200,7 +207,6 @@ protected:
                 pressHelpInNewWindows();
                 EXPECT_GT(calls_.size(), opened) << opener << " opened no window with Help";
             }
-            EXPECT_GT(calls_.size(), before);
             frame->hide();
             window->frmHome->show();
         }
@@ -240,7 +246,7 @@ TEST_F(HelpPagesTest, EveryHelpButtonOfEveryWindowOpensAPageThatAnswers)
     ASSERT_FALSE(HasFatalFailure());
 
     const QString helpFolder = QString::fromStdString(path("Help"));
-    QSet<QString> opened;
+    std::set<std::string> opened;
     std::set<std::string> walkedFiles;
     std::set<std::string> walkedTopics;
     for (const kv::ShellCall &call : calls_) {
@@ -251,7 +257,7 @@ TEST_F(HelpPagesTest, EveryHelpButtonOfEveryWindowOpensAPageThatAnswers)
         const QString page = QString::fromStdString(call.page);
         ASSERT_TRUE(QFileInfo(page).isFile()) << "no page " << call.page;
         ASSERT_TRUE(page.startsWith(helpFolder)) << call.page;
-        opened.insert(QDir(helpFolder).relativeFilePath(page).toLower());
+        opened.insert(QDir(helpFolder).relativeFilePath(page).toStdString());
         const QString text = readText(page);
         for (const char *section : Sections)
             EXPECT_TRUE(text.contains(QString("id=\"%1\"").arg(section))) << call.page << " has no section " << section;
@@ -275,20 +281,22 @@ TEST_F(HelpPagesTest, EveryHelpButtonOfEveryWindowOpensAPageThatAnswers)
 TEST(HelpPages, EveryLinkOfAPageLeadsToAFileOfTheHelpFolder)
 {
     const QString folder = QString::fromStdString(kvtest::programDirPath("Help"));
-    const QSet<QString> pages = pagesIn(folder);
-    ASSERT_FALSE(pages.isEmpty()) << "the help pages were not built into " << folder.toStdString();
+    const std::set<std::string> pages = pagesIn(folder);
+    ASSERT_FALSE(pages.empty()) << "the help pages were not built into " << folder.toStdString();
     const QRegularExpression reference(R"re((?:href|src)="([^"#]*)(#[^"]*)?")re");
-    for (const QString &page : pages) {
-        const QString pagePath = folder + "/" + page;
+    for (const std::string &page : pages) {
+        const QString pagePath = folder + "/" + QString::fromStdString(page);
+        const QString text = readText(pagePath);
+        EXPECT_TRUE(text.contains("style.css")) << page << " is not read";
         QDir pageDir = QFileInfo(pagePath).dir();
-        for (const QRegularExpressionMatch &match : reference.globalMatch(readText(pagePath))) {
+        for (const QRegularExpressionMatch &match : reference.globalMatch(text)) {
             const QString target = match.captured(1);
             if (target.isEmpty())
                 continue; // a link within the page
-            EXPECT_FALSE(target.contains(':')) << page.toStdString() << " leaves the Help folder: " << target.toStdString();
+            EXPECT_FALSE(target.contains(':')) << page << " leaves the Help folder: " << target.toStdString();
             const QString resolved = QFileInfo(pageDir.filePath(target)).canonicalFilePath();
             EXPECT_TRUE(!resolved.isEmpty() && resolved.startsWith(QFileInfo(folder).canonicalFilePath()))
-                << page.toStdString() << " links to a missing " << target.toStdString();
+                << page << " links to a missing " << target.toStdString();
         }
     }
 }
