@@ -9,6 +9,7 @@
 #include "Platform/Modal.h"
 #include "Platform/Shell.h"
 #include "tests/support/PluginHostFixture.h"
+#include "tests/support/ShellRecorder.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -92,10 +93,6 @@ protected:
         copyFolder(QString::fromStdString(kvtest::programDirPath("Help")), QString::fromStdString(path("Help")));
         writeFile("saved-report.txt", "KV480 TEST REPORT\r\n");
 
-        previousHook_ = kv::setShellHook([this](const kv::ShellCall &call) {
-            calls_.push_back(call);
-            return true;
-        });
         // The walk looks at Help, not at what the windows say about the fixture's data: every box is
         // answered with its safe choice.
         previousBoxes_ = kv::setMessageBoxHandler([](const kv::MessageBoxCall &box) {
@@ -126,7 +123,6 @@ protected:
         PluginHostTest::TearDown();
         kv::setModalHandler(previousModal_);
         kv::setMessageBoxHandler(previousBoxes_);
-        kv::setShellHook(previousHook_);
     }
 
     static void copyFolder(const QString &from, const QString &to)
@@ -202,10 +198,10 @@ protected:
                 auto *open = frame->findChild<QAbstractButton *>(opener);
                 ASSERT_NE(nullptr, open) << opener;
                 ASSERT_TRUE(open->isEnabled()) << opener;
-                const std::size_t opened = calls_.size();
+                const std::size_t opened = desktop_.calls().size();
                 open->click();
                 pressHelpInNewWindows();
-                EXPECT_GT(calls_.size(), opened) << opener << " opened no window with Help";
+                EXPECT_GT(desktop_.calls().size(), opened) << opener << " opened no window with Help";
             }
             frame->hide();
             window->frmHome->show();
@@ -213,10 +209,9 @@ protected:
         EXPECT_EQ(PluginCount, plugins);
     }
 
-    std::vector<kv::ShellCall> calls_;
+    kvtest::ShellRecorder desktop_;
 
 private:
-    kv::ShellHook previousHook_;
     kv::MessageBoxHandler previousBoxes_;
     kv::ModalHandler previousModal_;
     QSet<QWidget *> seenWindows_;
@@ -249,7 +244,7 @@ TEST_F(HelpPagesTest, EveryHelpButtonOfEveryWindowOpensAPageThatAnswers)
     std::set<std::string> opened;
     std::set<std::string> walkedFiles;
     std::set<std::string> walkedTopics;
-    for (const kv::ShellCall &call : calls_) {
+    for (const kv::ShellCall &call : desktop_.calls()) {
         if (call.kind == kv::ShellCall::HtmlHelpCloseAll)
             continue;
         SCOPED_TRACE(call.target + " " + call.topic);
@@ -265,7 +260,11 @@ TEST_F(HelpPagesTest, EveryHelpButtonOfEveryWindowOpensAPageThatAnswers)
         walkedTopics.insert(QFileInfo(page).completeBaseName().toLower().toStdString());
     }
 
-    EXPECT_EQ(pagesIn(helpFolder), opened) << "every page shipped is one that a Help button opens, and no other";
+    std::set<std::string> ofHelpFiles;
+    for (const std::string &page : pagesIn(helpFolder))
+        if (page.find('/') != std::string::npos)
+            ofHelpFiles.insert(page);
+    EXPECT_EQ(ofHelpFiles, opened) << "every page of a help file's folder is one that a Help button opens, and no other";
 
     std::set<std::string> namedFiles;
     std::set<std::string> namedTopics;
@@ -277,26 +276,43 @@ TEST_F(HelpPagesTest, EveryHelpButtonOfEveryWindowOpensAPageThatAnswers)
         EXPECT_TRUE(walkedTopics.count(topic)) << "no Help button the walk pressed opens the topic " << topic;
 }
 
-// A page links only to what the Help folder holds: other pages, the style sheet and pictures.
+// A page links only to what the Help folder holds: other pages and their sections, the style sheet
+// and pictures. A page beside the help files' folders tells what several windows share, and some
+// window's page links to it.
 TEST(HelpPages, EveryLinkOfAPageLeadsToAFileOfTheHelpFolder)
 {
     const QString folder = QString::fromStdString(kvtest::programDirPath("Help"));
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
     const std::set<std::string> pages = pagesIn(folder);
     ASSERT_FALSE(pages.empty()) << "the help pages were not built into " << folder.toStdString();
-    const QRegularExpression reference(R"re((?:href|src)="([^"#]*)(#[^"]*)?")re");
+    const QRegularExpression reference(R"re((?:href|src)="([^"#]*)(?:#([^"]*))?")re");
+    std::set<std::string> linked;
     for (const std::string &page : pages) {
         const QString pagePath = folder + "/" + QString::fromStdString(page);
         const QString text = readText(pagePath);
         EXPECT_TRUE(text.contains("style.css")) << page << " is not read";
-        QDir pageDir = QFileInfo(pagePath).dir();
+        const QDir pageDir = QFileInfo(pagePath).dir();
         for (const QRegularExpressionMatch &match : reference.globalMatch(text)) {
             const QString target = match.captured(1);
-            if (target.isEmpty())
-                continue; // a link within the page
             EXPECT_FALSE(target.contains(':')) << page << " leaves the Help folder: " << target.toStdString();
-            const QString resolved = QFileInfo(pageDir.filePath(target)).canonicalFilePath();
-            EXPECT_TRUE(!resolved.isEmpty() && resolved.startsWith(QFileInfo(folder).canonicalFilePath()))
-                << page << " links to a missing " << target.toStdString();
+            const QString resolved =
+                target.isEmpty() ? QFileInfo(pagePath).canonicalFilePath() : QFileInfo(pageDir.filePath(target)).canonicalFilePath();
+            if (resolved.isEmpty() || !resolved.startsWith(canonicalFolder)) {
+                ADD_FAILURE() << page << " links to a missing " << target.toStdString();
+                continue;
+            }
+            if (resolved != QFileInfo(pagePath).canonicalFilePath())
+                linked.insert(QDir(canonicalFolder).relativeFilePath(resolved).toStdString());
+            const QString section = match.captured(2);
+            if (!section.isEmpty()) {
+                EXPECT_TRUE(readText(resolved).contains(QString("id=\"%1\"").arg(section)))
+                    << page << " links to a missing section " << target.toStdString() << "#" << section.toStdString();
+            }
+        }
+    }
+    for (const std::string &page : pages) {
+        if (page.find('/') == std::string::npos) {
+            EXPECT_TRUE(linked.count(page)) << "no page links to " << page;
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include "Platform/Shell.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/ShellRecorder.h"
 #include "tests/support/TempDirTest.h"
 
 #include <QCoreApplication>
@@ -83,16 +84,12 @@ TEST_F(ShellTest, AHelpFileAndTopicNameTheirPage)
 // it was handed over.
 TEST_F(ShellTest, HelpOpensItsPageAndEverythingElseOpensAsItIs)
 {
-    std::vector<kv::ShellCall> calls;
-    const kv::ShellHook previous = kv::setShellHook([&calls](const kv::ShellCall &call) {
-        calls.push_back(call);
-        return true;
-    });
+    kvtest::ShellRecorder desktop;
     EXPECT_TRUE(kv::htmlHelp(path("Reportloom.CHM"), "Reportloom.html"));
     EXPECT_TRUE(kv::shellOpen(path("GUARDPLAN.CHM"), kv::SW_RESTORE));
     EXPECT_TRUE(kv::shellOpen(path("notes.txt")));
     EXPECT_TRUE(kv::shellOpen("https://example.com/manual.chm"));
-    kv::setShellHook(previous);
+    const std::vector<kv::ShellCall> &calls = desktop.calls();
     ASSERT_EQ(4u, calls.size());
     EXPECT_EQ(kv::ShellCall::HtmlHelp, calls[0].kind);
     EXPECT_EQ(path("Reportloom.CHM"), calls[0].target);
