@@ -29,7 +29,8 @@ KV_EXPORT bool keepFilesBeside(const std::vector<std::string> &paths, std::vecto
 // made once before the first save that replaces files that loaded damaged.
 class KV_EXPORT DamagedFileKeeper {
 public:
-    // The files of the set (Linux paths, as the plug-in opens them).
+    // The files of the set (Linux paths, as the plug-in opens them); a keeper without files keeps none.
+    DamagedFileKeeper() = default;
     explicit DamagedFileKeeper(std::vector<std::string> paths);
 
     // What the load that just ran found: damaged when it dropped lines or records, or could not read
