@@ -119,8 +119,10 @@ QWidget *TLimitplanFrame::buildPage(int page)
     title->setFont(big);
     grid->addWidget(title, row++, TextColumn, 1, EditionColumn + 1);
     if (page == ltIEC60601) {
-        grid->addWidget(label(sheet, "DEFAULT: EDITION 3"), row, FirstColumn, 1, 4, Qt::AlignCenter);
-        grid->addWidget(wrappedLabel(sheet, "NOTE: EDITION 2 Values"), row++, EditionColumn);
+        // The note reaches over the "uA DC" column, so that the earlier edition's column is only as
+        // wide as its values and leaves the row titles the room to keep to two lines.
+        grid->addWidget(label(sheet, "DEFAULT: EDITION 3"), row, FirstColumn, 1, 3, Qt::AlignCenter);
+        grid->addWidget(wrappedLabel(sheet, "NOTE: EDITION 2 Values"), row++, DcColumn, 1, 2);
     }
 
     // Wide enough for the longest value a limit can show (6553.5, 65535) with a margin.
@@ -136,7 +138,10 @@ QWidget *TLimitplanFrame::buildPage(int page)
 
     for (const LimitRow &limitRow : spec.rows) {
         const int first = row;
-        grid->addWidget(wrappedLabel(sheet, kv::fromAnsi(limitRow.title)), first, TextColumn);
+        // A title of two texts flows as one paragraph: the page is narrower than the first of them
+        // in this font, and a line break after it would leave its last word alone on a line.
+        QString title = kv::fromAnsi(limitRow.title);
+        grid->addWidget(wrappedLabel(sheet, title.replace('\n', ' ')), first, TextColumn);
         const bool hasNote = *limitRow.note != '\0';
         if (hasNote)
             grid->addWidget(noteLabel(sheet, limitRow.note), first + 1, TextColumn, Qt::AlignTop);
@@ -163,7 +168,7 @@ QWidget *TLimitplanFrame::buildPage(int page)
             }
         }
         if (*limitRow.edition2)
-            grid->addWidget(wrappedLabel(sheet, limitRow.edition2), first, EditionColumn);
+            grid->addWidget(label(sheet, limitRow.edition2), first, EditionColumn);
         row = first + std::max(static_cast<int>(limitRow.cells.size()), hasNote ? 2 : 1);
         grid->setRowMinimumHeight(row++, 6);
     }
