@@ -8,6 +8,7 @@
 #include "Platform/Shell.h"
 #include "Plugins/Limitplan/LimitPages.h"
 #include "Plugins/Limitplan/LimitsFile.h"
+#include "Plugins/Limitplan/RowTitleLabel.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -33,9 +34,10 @@ constexpr unsigned FileErrorBox = kv::MB_OK | kv::MB_ICONSTOP;
 // "uA DC", the earlier edition's value.
 enum Column { TextColumn = 0, CaptionColumn, FirstColumn, UnitColumn, SecondColumn, DcColumn, EditionColumn };
 
-QLabel *label(QWidget *page, const QString &text)
+// Named after the start of its text.
+template <typename Label = QLabel> Label *label(QWidget *page, const QString &text)
 {
-    auto *l = new QLabel(text, page);
+    auto *l = new Label(text, page);
     l->setObjectName("lbl" + text.left(12).remove(' '));
     return l;
 }
@@ -138,10 +140,7 @@ QWidget *TLimitplanFrame::buildPage(int page)
 
     for (const LimitRow &limitRow : spec.rows) {
         const int first = row;
-        // A title of two texts flows as one paragraph: the page is narrower than the first of them
-        // in this font, and a line break after it would leave its last word alone on a line.
-        QString title = kv::fromAnsi(limitRow.title);
-        grid->addWidget(wrappedLabel(sheet, title.replace('\n', ' ')), first, TextColumn);
+        grid->addWidget(label<RowTitleLabel>(sheet, kv::fromAnsi(limitRow.title)), first, TextColumn);
         const bool hasNote = *limitRow.note != '\0';
         if (hasNote)
             grid->addWidget(noteLabel(sheet, limitRow.note), first + 1, TextColumn, Qt::AlignTop);
