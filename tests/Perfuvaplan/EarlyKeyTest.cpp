@@ -5,15 +5,12 @@
 
 #include "tests/Perfuvaplan/PerfuvaFixture.h"
 
-#include "Platform/TIniFile.h"
-#include "Platform/Paths.h"
 #include "tests/support/KeyedDialogs.h"
 #include "tools/kv480sim/Analyzer.h"
 #include "tools/kv480sim/TcpServer.h"
 
 #include <QListWidget>
 #include <QPushButton>
-#include <QStringList>
 #include <unistd.h>
 
 using namespace perfuvatest;
@@ -21,7 +18,8 @@ using namespace perfuvatest;
 namespace {
 
 using Events = std::vector<std::string>;
-using Press = kvtest::KeyedDialogs::Press;
+using kvtest::KeyedDialogs;
+using Window = KeyedDialogs::Window;
 
 constexpr char Question[] = "Download Perfuva Data?";
 constexpr char Settings[] = "Communication Settings";
@@ -29,22 +27,6 @@ constexpr char Progress[] = "Transfer Progress";
 constexpr char TimeoutBox[] = "Error|Timeout Error.\nOperation Canceled.";
 constexpr char CancelledBox[] = "Error|Operation Cancelled.";
 constexpr char TableBox[] = "Comm Error|Could not retrieve Proprietary Instruction Table.";
-
-// One window as the test expects it: its title and the keys posted as it appears.
-struct Window {
-    std::string title;
-    std::vector<Press> presses;
-};
-
-Window returnOn(const std::string &title)
-{
-    return {title, {{"", Qt::Key_Return}}};
-}
-
-Window leftAlone(const std::string &title)
-{
-    return {title, {}};
-}
 
 class EarlyKeyTest : public PerfuvaTest {
 protected:
@@ -55,12 +37,7 @@ protected:
         address = "127.23." + std::to_string(unsigned(::getpid()) % 250) + "." + std::to_string(++next % 250 + 1);
         server = std::make_unique<kvsim::TcpServer>(analyzer, address, 60601);
         ASSERT_TRUE(server->start()) << server->error();
-        // The settings dialog opens on Ethernet at the analyzer, so Return as it appears connects.
-        kv::TIniFile ini(kv::programPath("KV480pc.ini"));
-        ini.WriteInteger("COMM", "DEFAULTCOMMMETHOD", 2);
-        const QStringList octets = QString::fromStdString(address).split('.');
-        for (int i = 0; i < 4; ++i)
-            ini.WriteString("COMM", "IP" + std::to_string(i + 1), octets[i].toStdString());
+        kvtest::chooseEthernet(address);
         frame = makeLoadedFrame();
     }
 
@@ -75,9 +52,8 @@ protected:
     // Runs the transfer with the windows expected in order; gives what happened to them.
     Events transfer(bool upload, const std::vector<Window> &windows, std::vector<std::string> *boxes = nullptr)
     {
-        kvtest::KeyedDialogs dialogs;
-        for (const Window &w : windows)
-            dialogs.expect(w.title, w.presses);
+        KeyedDialogs dialogs;
+        dialogs.expect(windows);
         (upload ? frame->btnUpload : frame->btnDownload)->click();
         dialogs.verify();
         if (boxes)
@@ -101,9 +77,9 @@ protected:
         analyzer.setImage("IIN", table);
         analyzer.setImage("IVP", std::vector<std::uint8_t>(bytesOf(numberedRecords()).size(), 0x20));
         const std::size_t start = analyzer.commandLog().size();
-        std::vector<Window> windows = {returnOn(Settings), leftAlone(Progress)};
+        std::vector<Window> windows = {KeyedDialogs::returned(Settings), KeyedDialogs::leftAlone(Progress)};
         if (!upload)
-            windows.insert(windows.begin(), returnOn(Question));
+            windows.insert(windows.begin(), KeyedDialogs::returned(Question));
         const Events events = transfer(upload, windows);
         Events expected = {"+" + std::string(Settings), "-" + std::string(Settings), "+" + std::string(Progress),
                            "-" + std::string(Progress)};
@@ -123,8 +99,8 @@ protected:
     {
         frame->lstAutoSeq->setCurrentRow(0);
         const std::string title = "Perfuva Autosequence Editor - Autosequence No. 1";
-        kvtest::KeyedDialogs dialogs;
-        dialogs.expect(title, {{"", Qt::Key_Escape}});
+        KeyedDialogs dialogs;
+        dialogs.expect({KeyedDialogs::escaped(title)});
         frame->tbEditAutoSeqClick();
         dialogs.verify();
         EXPECT_EQ((Events{"+" + title, "-" + title}), dialogs.events());
@@ -144,6 +120,9 @@ TEST_F(EarlyKeyTest, EveryBoxAndDialogOfAStalledTransferHoldsWhenOneIsClosedAsIt
         a.insert(a.end(), b.begin(), b.end());
         return a;
     };
+    const auto returned = KeyedDialogs::returned;
+    const auto leftAlone = KeyedDialogs::leftAlone;
+    const auto escaped = KeyedDialogs::escaped;
     struct Case {
         const char *what;
         bool upload;
@@ -156,24 +135,23 @@ TEST_F(EarlyKeyTest, EveryBoxAndDialogOfAStalledTransferHoldsWhenOneIsClosedAsIt
     const Window errorBoxAndCancelBeneath = {"Error", {{p, Qt::Key_Return}, {"", Qt::Key_Return}}};
     const std::vector<Case> cases = {
         {"download, the error box closed as it appears", false,
-         {returnOn(q), returnOn(s), leftAlone(p), returnOn("Error"), returnOn("Comm Error")},
+         {returned(q), returned(s), leftAlone(p), returned("Error"), returned("Comm Error")},
          concat(asked, {"+" + p, "+Error", "-Error", "+Comm Error", "-Comm Error", "-" + p}),
          {TimeoutBox, TableBox}},
         {"download, the progress dialog's Cancel pressed as it appears", false,
-         {returnOn(q), returnOn(s), {p, {{"", Qt::Key_Return}}}, returnOn("Error")},
+         {returned(q), returned(s), returned(p), returned("Error")},
          concat(asked, {"+" + p, "-" + p, "+Error", "-Error"}), {CancelledBox}},
         {"download, Cancel pressed beneath the error box as it appears", false,
-         {returnOn(q), returnOn(s), leftAlone(p), errorBoxAndCancelBeneath, returnOn("Comm Error")},
+         {returned(q), returned(s), leftAlone(p), errorBoxAndCancelBeneath, returned("Comm Error")},
          concat(asked, {"+" + p, "+Error", "-Error", "+Comm Error", "-Comm Error", "-" + p}),
          {TimeoutBox, TableBox}},
-        {"download, the settings dialog left with Escape as it appears", false,
-         {returnOn(q), {s, {{"", Qt::Key_Escape}}}}, asked, {}},
-        {"download, the question left with Escape as it appears", false, {{q, {{"", Qt::Key_Escape}}}},
-         {"+" + q, "-" + q}, {}},
-        {"upload, the error box closed as it appears", true, {returnOn(s), leftAlone(p), returnOn("Error")},
+        {"download, the settings dialog left with Escape as it appears", false, {returned(q), escaped(s)}, asked,
+         {}},
+        {"download, the question left with Escape as it appears", false, {escaped(q)}, {"+" + q, "-" + q}, {}},
+        {"upload, the error box closed as it appears", true, {returned(s), leftAlone(p), returned("Error")},
          {"+" + s, "-" + s, "+" + p, "+Error", "-Error", "-" + p}, {TimeoutBox}},
         {"upload, Cancel pressed beneath the error box as it appears", true,
-         {returnOn(s), leftAlone(p), errorBoxAndCancelBeneath},
+         {returned(s), leftAlone(p), errorBoxAndCancelBeneath},
          {"+" + s, "-" + s, "+" + p, "+Error", "-Error", "-" + p}, {TimeoutBox}},
     };
     for (const Case &c : cases) {

@@ -1,9 +1,13 @@
 #include "tests/support/KeyedDialogs.h"
 
+#include "Platform/Paths.h"
+#include "Platform/TIniFile.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace kvtest {
@@ -48,17 +52,9 @@ KeyedDialogs::~KeyedDialogs()
         verify();
 }
 
-KeyedDialogs &KeyedDialogs::expect(std::string title, Qt::Key key)
+KeyedDialogs &KeyedDialogs::expect(const std::vector<Window> &windows)
 {
-    std::vector<Press> presses;
-    if (key != Qt::Key_unknown)
-        presses.push_back({std::string(), key});
-    return expect(std::move(title), std::move(presses));
-}
-
-KeyedDialogs &KeyedDialogs::expect(std::string title, std::vector<Press> presses)
-{
-    expected_.push_back({std::move(title), std::move(presses)});
+    expected_.insert(expected_.end(), windows.begin(), windows.end());
     return *this;
 }
 
@@ -104,6 +100,15 @@ void KeyedDialogs::shown(QWidget &window)
         }
         postKey(*target, press.key);
     }
+}
+
+void chooseEthernet(const std::string &address)
+{
+    kv::TIniFile ini(kv::programPath("KV480pc.ini"));
+    ini.WriteInteger("COMM", "DEFAULTCOMMMETHOD", 2);
+    const QStringList octets = QString::fromStdString(address).split('.');
+    for (int i = 0; i < 4 && i < octets.size(); ++i)
+        ini.WriteString("COMM", "IP" + std::to_string(i + 1), octets[i].toStdString());
 }
 
 } // namespace kvtest

@@ -8,20 +8,19 @@
 // expected fails the test and is closed with Escape, so that nothing waits for it.
 //
 //     kvtest::KeyedDialogs dialogs;
-//     dialogs.expect("Communication Settings")                // Return: Connect
-//            .expect("Transfer Progress", Qt::Key_unknown)    // left to run
-//            .expect("Error");                                // Return: OK, as it appears
+//     dialogs.expect({KeyedDialogs::returned("Communication Settings"),   // Connect
+//                     KeyedDialogs::leftAlone("Transfer Progress"),
+//                     KeyedDialogs::returned("Error")});                  // OK, as it appears
 //     frame->btnDownload->click();
-//     EXPECT_EQ(expectedOrder, dialogs.events());           // "+Error", "-Error", ...
-
-#include <QObject>
-#include <Qt>
-#include <functional>
-#include <string>
-#include <vector>
+//     EXPECT_EQ(expectedOrder, dialogs.events());  // "+Transfer Progress", "+Error", "-Error", ...
 
 #include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
+
+#include <QObject>
+#include <Qt>
+#include <string>
+#include <vector>
 
 class QWidget;
 
@@ -29,23 +28,28 @@ namespace kvtest {
 
 class KeyedDialogs : public QObject {
 public:
-    KeyedDialogs();
-    ~KeyedDialogs() override;
-    KeyedDialogs(const KeyedDialogs &) = delete;
-    KeyedDialogs &operator=(const KeyedDialogs &) = delete;
-
     // A key for an open window: the one titled window, or with an empty title the one that has
     // just appeared. A key for the window beneath it models one that lands there instead.
     struct Press {
         std::string window;
         Qt::Key key;
     };
+    // A window as it is expected: its title and the keys posted, in order, as it appears.
+    struct Window {
+        std::string title;
+        std::vector<Press> presses;
+    };
+    // Answered by Return (its default button) or Escape as it appears, or left alone.
+    static Window returned(std::string title) { return {std::move(title), {{std::string(), Qt::Key_Return}}}; }
+    static Window escaped(std::string title) { return {std::move(title), {{std::string(), Qt::Key_Escape}}}; }
+    static Window leftAlone(std::string title) { return {std::move(title), {}}; }
 
-    // The next window shown is titled title; key is posted to it as it is shown (Qt::Key_unknown:
-    // no key).
-    KeyedDialogs &expect(std::string title, Qt::Key key = Qt::Key_Return);
-    // The same with any keys, posted in order as the window is shown.
-    KeyedDialogs &expect(std::string title, std::vector<Press> presses);
+    KeyedDialogs();
+    ~KeyedDialogs() override;
+    KeyedDialogs(const KeyedDialogs &) = delete;
+    KeyedDialogs &operator=(const KeyedDialogs &) = delete;
+
+    KeyedDialogs &expect(const std::vector<Window> &windows);
 
     // What happened to the top-level dialogs, in order: "+title" when shown, "-title" when hidden.
     const std::vector<std::string> &events() const { return events_; }
@@ -58,13 +62,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Expected {
-        std::string title;
-        std::vector<Press> presses;
-    };
     void shown(QWidget &window);
 
-    std::vector<Expected> expected_;
+    std::vector<Window> expected_;
     std::vector<std::string> events_;
     std::vector<std::string> boxes_;
     std::size_t next_ = 0;
@@ -72,5 +72,9 @@ private:
     kv::MessageBoxHandler previousBoxes_;
     kv::ModalHandler previousDialogs_;
 };
+
+// Makes the communication settings dialog open on Ethernet at address ("127.6.1.2"), so that
+// Return as it appears connects there: the [COMM] choice of "KV480pc.ini" in the program directory.
+void chooseEthernet(const std::string &address);
 
 } // namespace kvtest
