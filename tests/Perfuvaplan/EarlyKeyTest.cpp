@@ -6,26 +6,21 @@
 #include "tests/Perfuvaplan/PerfuvaFixture.h"
 
 #include "tests/support/KeyedDialogs.h"
-#include "tools/kv480sim/Analyzer.h"
-#include "tools/kv480sim/TcpServer.h"
+#include "tests/support/LoopbackAnalyzer.h"
 
 #include <QListWidget>
 #include <QPushButton>
-#include <unistd.h>
 
 using namespace perfuvatest;
 
 namespace {
 
-using Events = std::vector<std::string>;
 using kvtest::KeyedDialogs;
+using Events = KeyedDialogs::Events;
 using Window = KeyedDialogs::Window;
+using namespace kvtest::transferwindows;
 
 constexpr char Question[] = "Download Perfuva Data?";
-constexpr char Settings[] = "Communication Settings";
-constexpr char Progress[] = "Transfer Progress";
-constexpr char TimeoutBox[] = "Error|Timeout Error.\nOperation Canceled.";
-constexpr char CancelledBox[] = "Error|Operation Cancelled.";
 constexpr char TableBox[] = "Comm Error|Could not retrieve Proprietary Instruction Table.";
 
 class EarlyKeyTest : public PerfuvaTest {
@@ -33,38 +28,19 @@ protected:
     void SetUp() override
     {
         PerfuvaTest::SetUp();
-        static unsigned next = 0;
-        address = "127.23." + std::to_string(unsigned(::getpid()) % 250) + "." + std::to_string(++next % 250 + 1);
-        server = std::make_unique<kvsim::TcpServer>(analyzer, address, 60601);
-        ASSERT_TRUE(server->start()) << server->error();
-        kvtest::chooseEthernet(address);
+        kvtest::chooseEthernet(simulator.address());
         frame = makeLoadedFrame();
     }
 
     void TearDown() override
     {
         frame.reset();
-        analyzer.stop();
-        server->stop();
         PerfuvaTest::TearDown();
     }
 
-    // Runs the transfer with the windows expected in order; gives what happened to them.
-    Events transfer(bool upload, const std::vector<Window> &windows, std::vector<std::string> *boxes = nullptr)
+    KeyedDialogs::Outcome transfer(bool upload, const std::vector<Window> &windows)
     {
-        KeyedDialogs dialogs;
-        dialogs.expect(windows);
-        (upload ? frame->btnUpload : frame->btnDownload)->click();
-        dialogs.verify();
-        if (boxes)
-            *boxes = dialogs.boxes();
-        return dialogs.events();
-    }
-
-    std::vector<std::string> commandsSince(std::size_t start) const
-    {
-        const std::vector<std::string> log = analyzer.commandLog();
-        return {log.begin() + std::ptrdiff_t(std::min(start, log.size())), log.end()};
+        return KeyedDialogs::run(windows, [&] { (upload ? frame->btnUpload : frame->btnDownload)->click(); });
     }
 
     // A whole transfer after the faulty one: every window comes again and the transfer completes.
@@ -80,17 +56,17 @@ protected:
         std::vector<Window> windows = {KeyedDialogs::returned(Settings), KeyedDialogs::leftAlone(Progress)};
         if (!upload)
             windows.insert(windows.begin(), KeyedDialogs::returned(Question));
-        const Events events = transfer(upload, windows);
+        const Events events = transfer(upload, windows).events;
         Events expected = {"+" + std::string(Settings), "-" + std::string(Settings), "+" + std::string(Progress),
                            "-" + std::string(Progress)};
         if (!upload)
             expected.insert(expected.begin(), {"+" + std::string(Question), "-" + std::string(Question)});
         EXPECT_EQ(expected, events);
-        const Events commands = upload ? Events{"GKVI", "PIIN", "PIVP"} : Events{"GKVI", "GIIN", "GIVP"};
-        EXPECT_EQ(commands, commandsSince(start));
-        const std::string received(table.begin(), table.end());
+        using Commands = std::vector<std::string>;
+        const Commands commands = upload ? Commands{"GKVI", "PIIN", "PIVP"} : Commands{"GKVI", "GIIN", "GIVP"};
+        EXPECT_EQ(commands, simulator.commandsSince(start));
         if (!upload) {
-            EXPECT_EQ(received, readFile("Data/pfv.dat"));
+            EXPECT_EQ(std::string(table.begin(), table.end()), readFile("Data/pfv.dat"));
         }
     }
 
@@ -99,17 +75,13 @@ protected:
     {
         frame->lstAutoSeq->setCurrentRow(0);
         const std::string title = "Perfuva Autosequence Editor - Autosequence No. 1";
-        KeyedDialogs dialogs;
-        dialogs.expect({KeyedDialogs::escaped(title)});
-        frame->tbEditAutoSeqClick();
-        dialogs.verify();
-        EXPECT_EQ((Events{"+" + title, "-" + title}), dialogs.events());
+        EXPECT_EQ((Events{"+" + title, "-" + title}),
+                  KeyedDialogs::run({KeyedDialogs::escaped(title)}, [this] { frame->tbEditAutoSeqClick(); }).events);
     }
 
-    kvsim::Analyzer analyzer;
-    std::unique_ptr<kvsim::TcpServer> server;
+    kvtest::LoopbackAnalyzer simulator;
+    kvsim::Analyzer &analyzer = simulator.analyzer;
     std::unique_ptr<TPerfuvaplanFrame> frame;
-    std::string address;
 };
 
 TEST_F(EarlyKeyTest, EveryBoxAndDialogOfAStalledTransferHoldsWhenOneIsClosedAsItAppears)
@@ -130,9 +102,7 @@ TEST_F(EarlyKeyTest, EveryBoxAndDialogOfAStalledTransferHoldsWhenOneIsClosedAsIt
         Events events;
         std::vector<std::string> boxes; // the transfer's own, after the question
     };
-    // A Return meant for the box that lands on the progress dialog beneath it presses Cancel there;
-    // the box has its own Return right after.
-    const Window errorBoxAndCancelBeneath = {"Error", {{p, Qt::Key_Return}, {"", Qt::Key_Return}}};
+    const Window errorBoxAndCancelBeneath = KeyedDialogs::returnedAlsoBeneath("Error", p);
     const std::vector<Case> cases = {
         {"download, the error box closed as it appears", false,
          {returned(q), returned(s), leftAlone(p), returned("Error"), returned("Comm Error")},
@@ -161,8 +131,9 @@ TEST_F(EarlyKeyTest, EveryBoxAndDialogOfAStalledTransferHoldsWhenOneIsClosedAsIt
         analyzer.setFaults(stalled);
         const std::string recordsBefore = readFile("Data/perfuva.asq");
         const std::string tableBefore = readFile("Data/pfv.dat");
-        std::vector<std::string> boxes;
-        EXPECT_EQ(c.events, transfer(c.upload, c.windows, &boxes));
+        const KeyedDialogs::Outcome outcome = transfer(c.upload, c.windows);
+        EXPECT_EQ(c.events, outcome.events);
+        Events boxes = outcome.boxes;
         if (!c.upload && !boxes.empty())
             boxes.erase(boxes.begin()); // the question
         EXPECT_EQ(c.boxes, boxes);

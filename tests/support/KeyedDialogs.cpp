@@ -58,6 +58,15 @@ KeyedDialogs &KeyedDialogs::expect(const std::vector<Window> &windows)
     return *this;
 }
 
+KeyedDialogs::Outcome KeyedDialogs::run(const std::vector<Window> &windows, const std::function<void()> &action)
+{
+    KeyedDialogs dialogs;
+    dialogs.expect(windows);
+    action();
+    dialogs.verify();
+    return {dialogs.events(), dialogs.boxes()};
+}
+
 void KeyedDialogs::verify()
 {
     verified_ = true;

@@ -19,6 +19,7 @@
 
 #include <QObject>
 #include <Qt>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ namespace kvtest {
 
 class KeyedDialogs : public QObject {
 public:
+    using Events = std::vector<std::string>;
+
     // A key for an open window: the one titled window, or with an empty title the one that has
     // just appeared. A key for the window beneath it models one that lands there instead.
     struct Press {
@@ -43,6 +46,12 @@ public:
     static Window returned(std::string title) { return {std::move(title), {{std::string(), Qt::Key_Return}}}; }
     static Window escaped(std::string title) { return {std::move(title), {{std::string(), Qt::Key_Escape}}}; }
     static Window leftAlone(std::string title) { return {std::move(title), {}}; }
+    // A Return meant for the window that appears lands on the window beneath it first (its default
+    // button, Cancel in a progress dialog); the window itself has its own Return right after.
+    static Window returnedAlsoBeneath(std::string title, std::string beneath)
+    {
+        return {std::move(title), {{std::move(beneath), Qt::Key_Return}, {std::string(), Qt::Key_Return}}};
+    }
 
     KeyedDialogs();
     ~KeyedDialogs() override;
@@ -51,10 +60,17 @@ public:
 
     KeyedDialogs &expect(const std::vector<Window> &windows);
 
+    struct Outcome {
+        Events events;
+        Events boxes;
+    };
+    // Runs action with the windows expected in order and gives what happened to them.
+    static Outcome run(const std::vector<Window> &windows, const std::function<void()> &action);
+
     // What happened to the top-level dialogs, in order: "+title" when shown, "-title" when hidden.
-    const std::vector<std::string> &events() const { return events_; }
+    const Events &events() const { return events_; }
     // The message boxes shown, each as caption + "|" + text as displayed.
-    const std::vector<std::string> &boxes() const { return boxes_; }
+    const Events &boxes() const { return boxes_; }
     // Checks now that every expected window has come; the destructor does the same.
     void verify();
 
@@ -65,13 +81,21 @@ private:
     void shown(QWidget &window);
 
     std::vector<Window> expected_;
-    std::vector<std::string> events_;
-    std::vector<std::string> boxes_;
+    Events events_;
+    Events boxes_;
     std::size_t next_ = 0;
     bool verified_ = false;
     kv::MessageBoxHandler previousBoxes_;
     kv::ModalHandler previousDialogs_;
 };
+
+// The windows of every transfer, as events() and boxes() name them.
+namespace transferwindows {
+inline constexpr char Settings[] = "Communication Settings";
+inline constexpr char Progress[] = "Transfer Progress";
+inline constexpr char TimeoutBox[] = "Error|Timeout Error.\nOperation Canceled.";
+inline constexpr char CancelledBox[] = "Error|Operation Cancelled.";
+} // namespace transferwindows
 
 // Makes the communication settings dialog open on Ethernet at address ("127.6.1.2"), so that
 // Return as it appears connects there: the [COMM] choice of "KV480pc.ini" in the program directory.

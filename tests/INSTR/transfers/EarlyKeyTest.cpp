@@ -9,20 +9,16 @@
 #include "INSTR/TransferFlags.h"
 #include "INSTR/TransferImages.h"
 #include "tests/support/KeyedDialogs.h"
+#include "tests/support/LoopbackAnalyzer.h"
 #include "tests/support/TempDirTest.h"
 
 using namespace transfertest;
 
 namespace {
 
-using Events = std::vector<std::string>;
 using kvtest::KeyedDialogs;
-using Window = KeyedDialogs::Window;
+using namespace kvtest::transferwindows;
 
-constexpr char Settings[] = "Communication Settings";
-constexpr char Progress[] = "Transfer Progress";
-constexpr char TimeoutBox[] = "Error|Timeout Error.\nOperation Canceled.";
-constexpr char CancelledBox[] = "Error|Operation Cancelled.";
 constexpr std::uint8_t Flags = TransferInstructions | TransferAutosequences;
 
 class EarlyKeyTest : public kvtest::TempDirTest {
@@ -30,42 +26,24 @@ protected:
     void SetUp() override
     {
         TempDirTest::SetUp();
-        struct : TcommStruct {
-            void apply() override {}
-        } aim;
-        simulator.aim(aim);
-        kvtest::chooseEthernet(std::to_string(aim.ipAddress[0]) + "." + std::to_string(aim.ipAddress[1]) + "." +
-                               std::to_string(aim.ipAddress[2]) + "." + std::to_string(aim.ipAddress[3]));
+        kvtest::chooseEthernet(simulator.address());
     }
 
     TransferTables tables() { return {&local.instructions, &local.procedures, &local.testers, &local.inspection}; }
 
-    // Runs the transfer with the windows expected in order; gives what happened to them.
-    Events transfer(bool upload, const std::vector<Window> &windows, std::vector<std::string> *boxes = nullptr,
-                    bool *downloaded = nullptr)
+    // Runs the transfer with the windows expected in order; downloaded tells whether a download
+    // completed.
+    KeyedDialogs::Outcome transfer(bool upload, const std::vector<KeyedDialogs::Window> &windows, bool &downloaded)
     {
-        KeyedDialogs dialogs;
-        dialogs.expect(windows);
-        if (upload) {
-            uploadTables(tables(), Flags, &host.info, {});
-        } else {
-            const bool completed = downloadTables(tables(), Flags, &host.info);
-            if (downloaded)
-                *downloaded = completed;
-        }
-        dialogs.verify();
-        if (boxes)
-            *boxes = dialogs.boxes();
-        return dialogs.events();
+        return KeyedDialogs::run(windows, [&] {
+            if (upload)
+                uploadTables(tables(), Flags, &host.info, {});
+            else
+                downloaded = downloadTables(tables(), Flags, &host.info);
+        });
     }
 
-    std::vector<std::string> commandsSince(std::size_t start) const
-    {
-        const std::vector<std::string> log = simulator.analyzer.commandLog();
-        return {log.begin() + std::ptrdiff_t(std::min(start, log.size())), log.end()};
-    }
-
-    Simulator simulator{Carrier::Tcp};
+    kvtest::LoopbackAnalyzer simulator;
     Host host;
     Tables local = sampleTables(3);
 };
@@ -78,14 +56,12 @@ TEST_F(EarlyKeyTest, EveryBoxAndDialogOfAStalledTransferHoldsWhenOneIsClosedAsIt
     struct Case {
         const char *what;
         bool upload;
-        std::vector<Window> windows;
-        Events events;
-        std::vector<std::string> boxes;
+        std::vector<KeyedDialogs::Window> windows;
+        KeyedDialogs::Events events;
+        KeyedDialogs::Events boxes;
     };
-    // A Return meant for the box that lands on the progress dialog beneath it presses Cancel there;
-    // the box has its own Return right after.
-    const Window errorBoxAndCancelBeneath = {"Error", {{p, Qt::Key_Return}, {"", Qt::Key_Return}}};
-    const Events stalled = {"+" + s, "-" + s, "+" + p, "+Error", "-Error", "-" + p};
+    const KeyedDialogs::Window errorBoxAndCancelBeneath = KeyedDialogs::returnedAlsoBeneath("Error", p);
+    const KeyedDialogs::Events stalled = {"+" + s, "-" + s, "+" + p, "+Error", "-Error", "-" + p};
     const std::vector<Case> cases = {
         {"download, the error box closed as it appears", false, {returned(s), leftAlone(p), returned("Error")},
          stalled, {TimeoutBox}},
@@ -107,10 +83,10 @@ TEST_F(EarlyKeyTest, EveryBoxAndDialogOfAStalledTransferHoldsWhenOneIsClosedAsIt
         kvsim::Faults faults;
         faults.silentAfterBlocks = 1;
         simulator.analyzer.setFaults(faults);
-        std::vector<std::string> boxes;
         bool downloaded = true;
-        EXPECT_EQ(c.events, transfer(c.upload, c.windows, &boxes, &downloaded));
-        EXPECT_EQ(c.boxes, boxes);
+        const KeyedDialogs::Outcome outcome = transfer(c.upload, c.windows, downloaded);
+        EXPECT_EQ(c.events, outcome.events);
+        EXPECT_EQ(c.boxes, outcome.boxes);
         EXPECT_TRUE(c.upload || !downloaded);
         EXPECT_TRUE(buildInstructionImage(sampleTables(3).instructions) == buildInstructionImage(local.instructions))
             << "the tables keep their content";
@@ -119,10 +95,11 @@ TEST_F(EarlyKeyTest, EveryBoxAndDialogOfAStalledTransferHoldsWhenOneIsClosedAsIt
         simulator.analyzer.setFaults({});
         const std::size_t start = simulator.analyzer.commandLog().size();
         downloaded = false;
-        EXPECT_EQ((Events{"+" + s, "-" + s, "+" + p, "-" + p}),
-                  transfer(c.upload, {returned(s), leftAlone(p)}, nullptr, &downloaded));
-        const Events commands = c.upload ? Events{"GKVI", "PUIN", "PASQ"} : Events{"GKVI", "GUIN", "GASQ"};
-        EXPECT_EQ(commands, commandsSince(start));
+        EXPECT_EQ((KeyedDialogs::Events{"+" + s, "-" + s, "+" + p, "-" + p}),
+                  transfer(c.upload, {returned(s), leftAlone(p)}, downloaded).events);
+        using Commands = std::vector<std::string>;
+        const Commands commands = c.upload ? Commands{"GKVI", "PUIN", "PASQ"} : Commands{"GKVI", "GUIN", "GASQ"};
+        EXPECT_EQ(commands, simulator.commandsSince(start));
         EXPECT_TRUE(c.upload || downloaded);
     }
 }
