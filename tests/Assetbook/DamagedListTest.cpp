@@ -5,13 +5,12 @@
 #include "tests/Assetbook/AssetbookFixture.h"
 
 #include "Plugins/Assetbook/EquipFiles.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <csignal>
 #include <random>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace assetbooktest;
@@ -74,30 +73,6 @@ std::vector<DamagedPair> damagedPairs()
         {"more lines than the list holds", tooManyLines(), goodInfo, UnknownLoadText, "Unknown", kv::MB_ICONSTOP},
     };
 }
-
-// Files written by this process may not grow past a few bytes while it lives; a write past the limit
-// fails (its signal is ignored meanwhile) instead of ending the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit {bytes, previous_.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit previous_ {};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 class DamagedList : public AssetbookTest {
 protected:
@@ -213,7 +188,8 @@ TEST_F(DamagedList, ACopyThatCannotBeMadeStopsTheSave)
     frame->records.push_back(record({"NEW"}, 2));
     {
         // No file of more than a few bytes can be written meanwhile: the copy of eq.dat fails.
-        const FileSizeLimit limit(8);
+        const kvtest::FileSizeLimit limit(8);
+        ASSERT_TRUE(limit.active());
         kvtest::MessageBoxScript boxes;
         boxes.expect("The equipment record files could not be copied before saving.\nEquipment records were not saved",
                      "Unknown", kv::MB_ICONSTOP);
