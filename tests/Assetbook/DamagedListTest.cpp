@@ -106,7 +106,8 @@ protected:
     std::vector<std::string> dataNames() const
     {
         std::vector<std::string> names;
-        for (const QString &name : QDir(QString::fromStdString(path("Data"))).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        const QDir data(QString::fromStdString(path("Data")));
+        for (const QString &name : data.entryList(QDir::Files | QDir::Hidden, QDir::Name))
             names.push_back(name.toStdString());
         return names;
     }
@@ -123,7 +124,8 @@ TEST_F(DamagedList, ReturnAndUnloadingLeaveADamagedPairByteForByte)
         } // unloading
         EXPECT_EQ(pair.eq, readFile("Data/eq.dat"));
         EXPECT_EQ(pair.eqInfo, readFile("Data/eqinfo.dat"));
-        EXPECT_EQ((std::vector<std::string>{"eq.dat", "eqinfo.dat", "testProc.asq"}), dataNames()) << "no copy without a save";
+        EXPECT_EQ((std::vector<std::string>{"eq.dat", "eqinfo.dat", "testProc.asq"}), dataNames())
+            << "no copy without a save";
     }
 }
 
@@ -132,7 +134,8 @@ TEST_F(DamagedList, TheSaveOfAChangeKeepsTheDamagedPairBesideTheNewOne)
     enum class SavedBy { Return, Unloading };
     for (SavedBy savedBy : {SavedBy::Return, SavedBy::Unloading}) {
         for (const DamagedPair &pair : damagedPairs()) {
-            SCOPED_TRACE(std::string(pair.name) + (savedBy == SavedBy::Return ? " saved by Return" : " saved by unloading"));
+            SCOPED_TRACE(std::string(pair.name)
+                         + (savedBy == SavedBy::Return ? " saved by Return" : " saved by unloading"));
             lay(pair);
             std::vector<TequipRec> saved;
             {
@@ -156,8 +159,9 @@ TEST_F(DamagedList, TheSaveOfAChangeKeepsTheDamagedPairBesideTheNewOne)
                 frame->records.pop_back();
                 frame->BtnExitClick();
             }
-            EXPECT_EQ((std::vector<std::string>{"eq.dat", "eq.dat.bad", "eqinfo.dat", "eqinfo.dat.bad", "testProc.asq"}),
-                      dataNames());
+            const std::vector<std::string> kept = {"eq.dat", "eq.dat.bad", "eqinfo.dat", "eqinfo.dat.bad",
+                                                   "testProc.asq"};
+            EXPECT_EQ(kept, dataNames());
         }
     }
 }

@@ -3,6 +3,7 @@
 
 #include "tests/Cardioplan/CardioplanFixture.h"
 
+#include "tests/support/FoundFiles.h"
 #include "tests/support/MessageBoxScript.h"
 
 #include <QFile>
@@ -16,15 +17,7 @@ namespace {
 TEST_F(FrameTest, TheSaveOfAChangeKeepsAFileThatCouldNotBeReadBesideIt)
 {
     const std::string good = ecgFile(sampleRecords());
-    const struct {
-        const char *name;
-        std::string bytes;
-    } files[] = {
-        {"another version", ecgFile(sampleRecords(), 2)},
-        {"one byte short", good.substr(0, good.size() - 1)},
-        {"with bytes past the records", good + "notes"},
-    };
-    for (const auto &file : files) {
+    for (const kvtest::FoundFile &file : kvtest::refusedRecordFiles(good, ecgFile(sampleRecords(), 2))) {
         SCOPED_TRACE(file.name);
         QFile::remove(QString::fromStdString(path("Data/ecgas.dat.bad")));
         writeFile("Data/ecgas.dat", file.bytes);

@@ -7,7 +7,7 @@
 
 #include "Plugins/Defiraplan/DefiraTestTable.h"
 #include "Plugins/Defiraplan/TDefiraTableEditor.h"
-#include "tests/support/TableFileBytes.h"
+#include "tests/support/FoundFiles.h"
 
 using namespace defiratest;
 
@@ -27,21 +27,13 @@ class TableFileClose : public DefiraTest {};
 TEST_F(TableFileClose, ClosingWithoutAnEditLosesNothingTheFileHad)
 {
     const std::string whole = tableImage();
-    const struct {
-        const char *name;
-        std::string bytes;
-    } files[] = {
-        {"whole", whole},
-        {"cut inside a test", whole.substr(0, 1000)},
-        {"empty", ""},
-        {"with bytes past the table", whole + "user's notes"},
-    };
-    for (const auto &file : files) {
+    // Cut inside a test.
+    for (const kvtest::FoundFile &file : kvtest::foundTables(whole, {1000})) {
         SCOPED_TRACE(file.name);
         writeFile("Data/dfx.dat", file.bytes);
         { TDefiraTableEditor editor(nullptr); }
-        EXPECT_EQ("", kvtest::firstDifference(kvtest::tableAfterUnchangedWrite(file.bytes, DefiraTableSize, clearedRecords()),
-                                              readFile("Data/dfx.dat")));
+        const std::string expected = kvtest::tableAfterUnchangedWrite(file.bytes, DefiraTableSize, clearedRecords());
+        EXPECT_EQ("", kvtest::firstDifference(expected, readFile("Data/dfx.dat")));
     }
 }
 

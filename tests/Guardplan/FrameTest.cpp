@@ -13,6 +13,7 @@
 #include "Plugins/Guardplan/TSafetyAutoPages.h"
 #include "PluginComponents/TPrintSequence.h"
 #include "PluginComponents/TSafetyfrmProgress.h"
+#include "tests/support/FoundFiles.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/RecordingPrinter.h"
@@ -158,16 +159,8 @@ TEST_F(FrameTest, AFileThatCannotBeReadIsNotWrittenOverUntilSomethingChanged)
 // a change keeps each beside itself, byte for byte, before replacing it.
 TEST_F(FrameTest, TheSaveOfAChangeKeepsAFileThatCouldNotBeReadBesideIt)
 {
-    const std::string good = fixture("safetyas-good.dat");
-    const struct {
-        const char *name;
-        std::string bytes;
-    } files[] = {
-        {"another version", fixture("safetyas-version2.dat")},
-        {"one byte short", good.substr(0, good.size() - 1)},
-        {"with bytes past the records", good + "notes"},
-    };
-    for (const auto &file : files) {
+    for (const kvtest::FoundFile &file :
+         kvtest::refusedRecordFiles(fixture("safetyas-good.dat"), fixture("safetyas-version2.dat"))) {
         SCOPED_TRACE(file.name);
         QFile::remove(QString::fromStdString(path("Data/safetyas.dat.bad")));
         writeFile("Data/safetyas.dat", file.bytes);

@@ -8,7 +8,7 @@
 #include "tests/Perfuvaplan/PerfuvaFixture.h"
 
 #include "Plugins/Perfuvaplan/TPerfuvaTableEditor.h"
-#include "tests/support/TableFileBytes.h"
+#include "tests/support/FoundFiles.h"
 
 #include <QApplication>
 
@@ -40,17 +40,8 @@ TEST_F(TableFileClose, ClosingWithoutAnEditLosesNothingTheFileHad)
 {
     const std::string whole = perfuvaTable({perfuvaTest(TPerInstr::Rate, 1), perfuvaTest(TPerInstr::Volume, 2),
                                             perfuvaTest(TPerInstr::PCA, 1, "1.0", "5")});
-    const struct {
-        const char *name;
-        std::string bytes;
-    } files[] = {
-        {"whole", whole},
-        {"cut inside a test", whole.substr(0, 1000)},
-        {"only the head slots", whole.substr(0, 220)},
-        {"empty", ""},
-        {"with bytes past the table", whole + "user's notes"},
-    };
-    for (const auto &file : files) {
+    // Cut inside a test, and after the head slots.
+    for (const kvtest::FoundFile &file : kvtest::foundTables(whole, {1000, 220})) {
         SCOPED_TRACE(file.name);
         writeFile("Data/pfv.dat", file.bytes);
         {
@@ -58,8 +49,8 @@ TEST_F(TableFileClose, ClosingWithoutAnEditLosesNothingTheFileHad)
             editor.show();
             QApplication::processEvents();
         }
-        EXPECT_EQ("", kvtest::firstDifference(kvtest::tableAfterUnchangedWrite(file.bytes, TableEnd, writtenAnyway(file.bytes)),
-                                              readFile("Data/pfv.dat")));
+        const std::string expected = kvtest::tableAfterUnchangedWrite(file.bytes, TableEnd, writtenAnyway(file.bytes));
+        EXPECT_EQ("", kvtest::firstDifference(expected, readFile("Data/pfv.dat")));
     }
 }
 

@@ -6,7 +6,7 @@
 #include "Plugins/Saturixplan/SaturixTestTable.h"
 #include "Plugins/Saturixplan/TSaturixTableEditor.h"
 #include "tests/Saturixplan/EditorFixture.h"
-#include "tests/support/TableFileBytes.h"
+#include "tests/support/FoundFiles.h"
 
 using namespace saturixtest;
 
@@ -18,24 +18,16 @@ TEST_F(TableFileClose, ClosingWithoutAnEditLosesNothingTheFileHad)
 {
     const std::string whole = testTable();
     const std::size_t testsEnd = SaturixTestsOffset + SaturixTestCount * Tsatinstr::Size;
-    const struct {
-        const char *name;
-        std::string bytes;
-    } files[] = {
-        {"whole", whole},
-        {"cut inside a test", whole.substr(0, 1000)},
-        {"ending before the tests", whole.substr(0, 300)},
-        {"empty", ""},
-        {"with bytes past the table", whole + "user's notes"},
-    };
-    for (const auto &file : files) {
+    // Cut inside a test, and before the tests begin.
+    for (const kvtest::FoundFile &file : kvtest::foundTables(whole, {1000, 300})) {
         SCOPED_TRACE(file.name);
         writeFile("Data/sin.dat", file.bytes);
         {
             TSaturixTableEditor editor(nullptr);
             editor.close();
         }
-        EXPECT_EQ("", kvtest::firstDifference(kvtest::tableAfterUnchangedWrite(file.bytes, testsEnd), readFile("Data/sin.dat")));
+        const std::string expected = kvtest::tableAfterUnchangedWrite(file.bytes, testsEnd);
+        EXPECT_EQ("", kvtest::firstDifference(expected, readFile("Data/sin.dat")));
     }
 }
 

@@ -1,6 +1,25 @@
-#include "tests/support/TableFileBytes.h"
+#include "tests/support/FoundFiles.h"
 
 namespace kvtest {
+
+std::vector<FoundFile> foundTables(const std::string &whole, std::initializer_list<std::size_t> cuts)
+{
+    std::vector<FoundFile> files = {{"whole", whole}};
+    for (std::size_t cut : cuts)
+        files.push_back({"cut after " + std::to_string(cut) + " bytes", whole.substr(0, cut)});
+    files.push_back({"empty", ""});
+    files.push_back({"with bytes past its end", whole + "user's notes"});
+    return files;
+}
+
+std::vector<FoundFile> refusedRecordFiles(const std::string &good, const std::string &otherVersion)
+{
+    return {
+        {"another version", otherVersion},
+        {"one byte short", good.substr(0, good.size() - 1)},
+        {"with bytes past the records", good + "notes"},
+    };
+}
 
 std::string tableAfterUnchangedWrite(const std::string &original, std::size_t end,
                                      const std::map<std::size_t, std::string> &cleared)
