@@ -153,16 +153,18 @@ bool holdsEvery(const std::string &archive, const std::map<std::string, uintmax_
 }
 
 // Archives the listed data files that exist into archive. The archiver is given copies of them in a
-// folder of their own, laid out as the archive holds them: it stores a link as a link, not the file it
-// names, and cannot go through a Data folder that is a link at all (it archives nothing then, and ends
-// with a mere warning). Whatever it reports, the archive counts only when it holds every file.
+// folder of their own inside the Data folder (which a backup writes to anyway), laid out as the archive
+// holds them: it stores a link as a link, not the file it names, and cannot go through a Data folder
+// that is a link at all (it archives nothing then, and ends with a mere warning). Whatever it reports,
+// the archive counts only when it holds every file.
 bool archiveDataFiles(const std::string &archive)
 {
-    ScratchFolder stage(kv::programDir(), "backup");
+    const std::vector<std::string> names = listedDataFiles(readBackupList());
+    ScratchFolder stage(kv::programPath("Data"), "backup");
     if (stage.path().empty() || !kv::ensureDirectory(stage.path() + "/Data"))
         return false;
     std::map<std::string, uintmax_t> staged;
-    for (const std::string &name : listedDataFiles(readBackupList())) {
+    for (const std::string &name : names) {
         const std::optional<uintmax_t> size = stageFile(name, stage.path());
         if (!size)
             return false;

@@ -642,15 +642,15 @@ TEST_F(SimulatorFrameTest, EachLinkFailureShowsItsTextAndChangesNothing)
     }
 }
 
-// No help file is shipped: the click names the missing file rather than doing nothing.
+// Without its help page the click names the missing page rather than doing nothing.
 TEST_F(FrameTest, HelpWithoutItsFileSaysSo)
 {
     installGoodFile();
     build();
-    ASSERT_FALSE(QFileInfo::exists(QString::fromStdString(kv::programDir() + "GUARDPLAN.CHM")));
+    ASSERT_FALSE(QFileInfo::exists(QString::fromStdString(kv::programDir() + "Help")));
     kvtest::MessageBoxScript boxes;
-    boxes.expect("Cannot open \"" + kv::programDir() + "GUARDPLAN.CHM\".\nThe file does not exist.", "Open",
-                 kv::MB_ICONEXCLAMATION);
+    boxes.expect("Cannot open the help page \"" + kv::programDir() + "Help/GUARDPLAN/index.html\".\nThe file does not exist.",
+                 "Help", kv::MB_ICONEXCLAMATION);
     frame->btnHelp->click();
 }
 

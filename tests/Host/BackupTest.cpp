@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 #include <unistd.h>
 
@@ -199,6 +200,7 @@ TEST_F(BackupTest, ArchiveWithoutEveryListedFileIsNoBackup)
         EXPECT_TRUE(registerKeys().empty()) << c.name;
         EXPECT_TRUE(QDir(QString::fromStdString(path("Data"))).entryList({"*.backup.zip"}).isEmpty()) << c.name;
         EXPECT_EQ(binaryContent(2), readFile("Data/eq.dat")) << c.name;
+        hosttest::expectNoScratchFolders(dir());
     }
 }
 
@@ -208,9 +210,11 @@ TEST_F(BackupTest, ArchiveWithoutEveryListedFileIsNoBackup)
 TEST_F(BackupTest, DataFolderThatIsALinkIsBackedUpThroughItAndRestoredIntoIt)
 {
     namespace fs = std::filesystem;
-    QTemporaryDir otherDisk(QDir("/dev/shm").exists() ? "/dev/shm/kv480pc-test-XXXXXX" : QString());
-    ASSERT_TRUE(otherDisk.isValid());
-    const std::string linked = otherDisk.path().toStdString() + "/KV480 data";
+    auto otherDisk = std::make_unique<QTemporaryDir>("/dev/shm/kv480pc-test-XXXXXX");
+    if (!otherDisk->isValid())
+        otherDisk = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(otherDisk->isValid());
+    const std::string linked = otherDisk->path().toStdString() + "/KV480 data";
     const std::string keptApart = elsewhere.path().toStdString() + "/eq kept apart.dat";
     fs::copy(path("Data"), linked, fs::copy_options::recursive);
     fs::remove_all(path("Data"));
@@ -246,6 +250,7 @@ TEST_F(BackupTest, DataFolderThatIsALinkIsBackedUpThroughItAndRestoredIntoIt)
     EXPECT_EQ(binaryContent(3), readFile("Data/inspection.asq"));
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(linked + "/inspection.asq")));
     EXPECT_EQ(binaryContent(2), readFile("Data/eq.dat"));
+    hosttest::expectNoScratchFolders(dir());
 }
 
 TEST_F(BackupTest, DialogListsBackupsAndSkipsKeysWithoutAStamp)

@@ -8,6 +8,7 @@
 #include "tests/support/ModalScript.h"
 #include "tests/support/TempDirTest.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -59,6 +60,16 @@ inline std::string shippedBackupList()
     QFile list(QString::fromStdString(kvtest::programDirPath("Data/backuplist.txt")));
     EXPECT_TRUE(list.open(QIODevice::ReadOnly)) << "the shipped backup list";
     return list.readAll().toStdString();
+}
+
+// Nothing is left of the folders a backup or restore puts its files together in.
+inline void expectNoScratchFolders(const std::string &programDir)
+{
+    for (const char *folder : {"", "Data"})
+        EXPECT_TRUE(QDir(QString::fromStdString(programDir + folder))
+                        .entryList({".restore-*", ".backup-*"}, QDir::AllEntries | QDir::Hidden)
+                        .isEmpty())
+            << programDir + folder;
 }
 
 // Puts a program "7za" into programDir, where it is found before the real archiver: a shell script

@@ -266,14 +266,7 @@ protected:
     bool isLink(const std::string &relative) const { return QFileInfo(QString::fromStdString(path(relative))).isSymLink(); }
 
     // Nothing of the restore's own folder is left behind.
-    void expectNoScratchFolder() const
-    {
-        for (const char *folder : {"", "Data"})
-            EXPECT_TRUE(QDir(QString::fromStdString(path(folder)))
-                            .entryList({".restore-*"}, QDir::AllEntries | QDir::Hidden)
-                            .isEmpty())
-                << folder;
-    }
+    void expectNoScratchFolder() const { hosttest::expectNoScratchFolders(dir()); }
 
     // The archive the archiver makes of files of zeros, each of the given size, written sparse so that
     // they cost no disk: a few kilobytes for each that unpack to the full size.
