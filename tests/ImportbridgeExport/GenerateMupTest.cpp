@@ -7,6 +7,7 @@
 #include "Plugins/Importbridge/Export/TGenerateMup.h"
 #include "Plugins/Importbridge/Export/TmupExport.h"
 #include "tests/ImportbridgeExport/ExportFixture.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/Usability.h"
@@ -19,7 +20,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace exporttest;
 using importbridge::TGenerateMup;
@@ -263,23 +266,52 @@ TEST_F(GenerateMupTest, TheWindowShowsEveryTextWholeRunningAndFinished)
     EXPECT_EQ(kvtest::usabilityProblems(window), std::vector<std::string>{});
 }
 
-TEST_F(GenerateMupTest, StepsAreNamedFromThisDownloadEvenWhenItsTableCannotBeWritten)
+// The three tables of a download land together or none does. When one cannot be written it is
+// reported and the copies an earlier download left (files that would otherwise be read) are removed;
+// the MUP file still names the steps from this download's tables in memory.
+TEST_F(GenerateMupTest, StepsAreNamedFromThisDownloadEvenWhenItsTablesCannotBeWritten)
 {
-    Simulator simulator;
-    simulator.loadFixtures(2, 3);
-    // A folder where the master table belongs: the file cannot be replaced, and no copy of an
-    // earlier download may name the steps instead.
-    writeFile("Data/mit.tmp/blocker", "x");
-    TmupExport exporter(nullptr);
-    kvtest::ModalScript dialogs;
-    dialogs.expect("QFileDialog", saveAs(path("steps.mup")));
-    dialogs.expect("TfrmProgress");
-    kvtest::MessageBoxScript boxes;
-    boxes.expect("Could not write " + path("Data/mit.tmp") + ".", "File Error", kv::MB_ICONWARNING);
-    EXPECT_TRUE(exporter.exportTestRecords(simulator.link(), &hostInfo, ""));
-    boxes.verify();
-    dialogs.verify();
-    EXPECT_EQ(readFile("steps.mup"), fixtureBytes("export-2.mup"));
-    EXPECT_EQ(readFile("Data/testProc.tmp"), fixtureBytes("tsp.bin"));
-    EXPECT_EQ(readFile("Data/pit.tmp"), fixtureBytes("pri.bin"));
+    struct Case {
+        const char *name;
+        std::uint64_t sizeLimit; // 0: none
+        bool folderForMaster;
+        const char *failed;
+    };
+    const Case cases[] = {
+        {"the procedures meet a size limit that the MUP file fits", 100000, false, "Data/testProc.tmp"},
+        {"a folder where the master table belongs", 0, true, "Data/mit.tmp"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Simulator simulator;
+        simulator.loadFixtures(2, 3);
+        for (const char *table : {"Data/testProc.tmp", "Data/mit.tmp", "Data/pit.tmp"})
+            writeFile(table, "earlier");
+        if (c.folderForMaster) {
+            std::remove(path("Data/mit.tmp").c_str());
+            writeFile("Data/mit.tmp/blocker", "x");
+        }
+        TmupExport exporter(nullptr);
+        kvtest::ModalScript dialogs;
+        dialogs.expect("QFileDialog", saveAs(path("steps.mup")));
+        dialogs.expect("TfrmProgress");
+        kvtest::MessageBoxScript boxes;
+        boxes.expect("Could not write " + path(c.failed) + ".", "File Error", kv::MB_ICONWARNING);
+        {
+            std::optional<kvtest::FileSizeLimit> limit;
+            if (c.sizeLimit) {
+                limit.emplace(c.sizeLimit);
+                ASSERT_TRUE(limit->active());
+            }
+            EXPECT_TRUE(exporter.exportTestRecords(simulator.link(), &hostInfo, ""));
+        }
+        boxes.verify();
+        dialogs.verify();
+        EXPECT_EQ(readFile("steps.mup"), fixtureBytes("export-2.mup"));
+        EXPECT_FALSE(exists("Data/testProc.tmp"));
+        EXPECT_EQ(exists("Data/mit.tmp"), c.folderForMaster) << "only the folder stays";
+        EXPECT_FALSE(exists("Data/pit.tmp"));
+        std::remove(path("Data/mit.tmp/blocker").c_str());
+        std::remove(path("Data/mit.tmp").c_str());
+    }
 }

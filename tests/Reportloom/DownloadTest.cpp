@@ -5,13 +5,16 @@
 
 #include "Components/kvcomp/TkvStringGrid.h"
 #include "INSTR/Progress.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageBoxScript.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace reportloomtest;
 
@@ -236,20 +239,53 @@ TEST_P(DownloadRulesTest, AFailedRecordGetShowsTheSecondBoxACancelOnlyItsOwn)
     }
 }
 
-TEST_P(DownloadRulesTest, ATableThatCannotBeWrittenIsReportedAndItsStaleCopyRemoved)
+// The files of a download land together or none does. When one cannot be written it is reported,
+// the dumps of the earlier download stay, and the tables of the earlier download (files that would
+// otherwise be read) are removed: they would name other records' steps.
+TEST_P(DownloadRulesTest, AFileThatCannotBeWrittenIsReportedAndTheStaleTablesRemoved)
 {
-    simulator->loadFixtures(3, 7);
-    writeFile("Data/pit.tmp", "stale proprietary table");
-    auto frame = makeFrame();
-    // A directory where mit.tmp belongs cannot be replaced by a file.
-    writeFile("Data/mit.tmp/blocker", "x");
-    kvtest::MessageBoxScript boxes;
-    boxes.expect("Could not write " + path("Data/mit.tmp") + ".", "File Error", kv::MB_ICONWARNING);
-    download(*frame);
-    boxes.verify();
-    EXPECT_EQ(frame->recordCount(), 3);
-    EXPECT_EQ(readFile("Data/pit.tmp").size(), 65472u);
-    EXPECT_EQ(readFile("Data/rec.dat").size(), 3u * 1584);
+    struct Case {
+        const char *name;
+        std::uint64_t sizeLimit; // 0: none
+        bool folderForMaster;
+        const char *failed;
+    };
+    const Case cases[] = {
+        {"pit.tmp meets a size limit that mit.tmp and the dumps fit", 50000, false, "Data/pit.tmp"},
+        {"a folder where mit.tmp belongs", 0, true, "Data/mit.tmp"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        simulator = std::make_unique<Simulator>(Carrier::Tcp);
+        simulator->loadFixtures(3, 7);
+        writeFile("Data/mit.tmp", "stale master table");
+        writeFile("Data/pit.tmp", "stale proprietary table");
+        for (const char *dump : {"Data/kvi.dat", "Data/rec.dat", "Data/pdi.dat"})
+            writeFile(dump, "earlier dump");
+        if (c.folderForMaster) {
+            std::remove(path("Data/mit.tmp").c_str());
+            writeFile("Data/mit.tmp/blocker", "x");
+        }
+        auto frame = makeFrame();
+        kvtest::MessageBoxScript boxes;
+        boxes.expect("Could not write " + path(c.failed) + ".", "File Error", kv::MB_ICONWARNING);
+        {
+            std::optional<kvtest::FileSizeLimit> limit;
+            if (c.sizeLimit) {
+                limit.emplace(c.sizeLimit);
+                ASSERT_TRUE(limit->active());
+            }
+            download(*frame);
+        }
+        boxes.verify();
+        EXPECT_EQ(frame->recordCount(), 3) << "the records in memory are the new ones";
+        EXPECT_EQ(exists("Data/mit.tmp"), c.folderForMaster) << "only the folder stays";
+        EXPECT_FALSE(exists("Data/pit.tmp"));
+        for (const char *dump : {"Data/kvi.dat", "Data/rec.dat", "Data/pdi.dat"})
+            EXPECT_EQ(readFile(dump), "earlier dump") << dump;
+        std::remove(path("Data/mit.tmp/blocker").c_str());
+        std::remove(path("Data/mit.tmp").c_str());
+    }
 }
 
 TEST_P(DownloadRulesTest, CancelInTheSettingsSendsNothing)
