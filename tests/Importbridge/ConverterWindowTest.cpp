@@ -8,9 +8,9 @@
 #include "INSTR/InstrTable.h"
 #include "Platform/Process.h"
 #include "Platform/TIniFile.h"
-#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/Usability.h"
+#include "tests/support/WriteFault.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -27,7 +27,6 @@
 
 #include <cstdlib>
 #include <map>
-#include <optional>
 
 using namespace importbridgetest;
 
@@ -455,39 +454,24 @@ TEST_F(ImportRunTest, AFailedBackupSavesNothing)
 TEST_F(ImportRunTest, AFileThatCannotBeSavedLeavesEveryDataFileAsItWas)
 {
     window().model.options.downloadInstr = 0;
-    struct Case {
-        const char *name;
-        std::uint64_t sizeLimit; // 0: none
-        const char *folderInPlace;
-        const char *failed;
-    };
-    const Case cases[] = {
+    const kvtest::WriteFault faults[] = {
         {"the table meets a size limit", 40000, nullptr, "Data/mit.dat"},
         {"the procedures meet a size limit, the table would fit", 100000, nullptr, "Data/testProc.asq"},
         {"the equipment list cannot be made", 0, "Data/eq.dat", "Data/eq.dat"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.folderInPlace) {
-            QFile::remove(QString::fromStdString(path(c.folderInPlace)));
-            ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path(c.folderInPlace))));
-        }
+    for (const kvtest::WriteFault &fault : faults) {
+        SCOPED_TRACE(fault.name);
+        kvtest::MessageBoxScript boxes;
+        boxes.expect(OverwriteQuestion, "Data will be overwritten", kv::MB_ICONWARNING, kv::IDOK);
+        boxes.expect("Could not save file\n" + path(fault.failed) + "\n\nImport aborted.", "Error saving file",
+                     kv::MB_ICONSTOP);
+        kvtest::ModalScript dialogs;
+        simulator->expectSettings(dialogs);
+        const kvtest::WriteFaultScope scope(fault, dir());
+        ASSERT_TRUE(scope.active());
         const std::map<QString, std::string> before = dataFiles();
-        {
-            kvtest::MessageBoxScript boxes;
-            boxes.expect(OverwriteQuestion, "Data will be overwritten", kv::MB_ICONWARNING, kv::IDOK);
-            boxes.expect("Could not save file\n" + path(c.failed) + "\n\nImport aborted.", "Error saving file",
-                         kv::MB_ICONSTOP);
-            kvtest::ModalScript dialogs;
-            simulator->expectSettings(dialogs);
-            std::optional<kvtest::FileSizeLimit> limit;
-            if (c.sizeLimit) {
-                limit.emplace(c.sizeLimit);
-                ASSERT_TRUE(limit->active());
-            }
-            pressImport();
-            boxes.verify();
-        }
+        pressImport();
+        boxes.verify();
         EXPECT_EQ(before, dataFiles());
         EXPECT_EQ("GKVI", log().back()) << "no upload";
         expectIdle();

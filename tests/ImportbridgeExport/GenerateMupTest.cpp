@@ -7,10 +7,10 @@
 #include "Plugins/Importbridge/Export/TGenerateMup.h"
 #include "Plugins/Importbridge/Export/TmupExport.h"
 #include "tests/ImportbridgeExport/ExportFixture.h"
-#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/Usability.h"
+#include "tests/support/WriteFault.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -20,9 +20,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <cstdio>
 #include <gtest/gtest.h>
-#include <optional>
 
 using namespace exporttest;
 using importbridge::TGenerateMup;
@@ -271,47 +269,31 @@ TEST_F(GenerateMupTest, TheWindowShowsEveryTextWholeRunningAndFinished)
 // the MUP file still names the steps from this download's tables in memory.
 TEST_F(GenerateMupTest, StepsAreNamedFromThisDownloadEvenWhenItsTablesCannotBeWritten)
 {
-    struct Case {
-        const char *name;
-        std::uint64_t sizeLimit; // 0: none
-        bool folderForMaster;
-        const char *failed;
+    const kvtest::WriteFault faults[] = {
+        {"the procedures meet a size limit that the MUP file fits", 100000, nullptr, "Data/testProc.tmp"},
+        {"a folder where the master table belongs", 0, "Data/mit.tmp", "Data/mit.tmp"},
     };
-    const Case cases[] = {
-        {"the procedures meet a size limit that the MUP file fits", 100000, false, "Data/testProc.tmp"},
-        {"a folder where the master table belongs", 0, true, "Data/mit.tmp"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const kvtest::WriteFault &fault : faults) {
+        SCOPED_TRACE(fault.name);
         Simulator simulator;
         simulator.loadFixtures(2, 3);
         for (const char *table : {"Data/testProc.tmp", "Data/mit.tmp", "Data/pit.tmp"})
             writeFile(table, "earlier");
-        if (c.folderForMaster) {
-            std::remove(path("Data/mit.tmp").c_str());
-            writeFile("Data/mit.tmp/blocker", "x");
-        }
         TmupExport exporter(nullptr);
         kvtest::ModalScript dialogs;
         dialogs.expect("QFileDialog", saveAs(path("steps.mup")));
         dialogs.expect("TfrmProgress");
         kvtest::MessageBoxScript boxes;
-        boxes.expect("Could not write " + path(c.failed) + ".", "File Error", kv::MB_ICONWARNING);
+        boxes.expect("Could not write " + path(fault.failed) + ".", "File Error", kv::MB_ICONWARNING);
         {
-            std::optional<kvtest::FileSizeLimit> limit;
-            if (c.sizeLimit) {
-                limit.emplace(c.sizeLimit);
-                ASSERT_TRUE(limit->active());
-            }
+            const kvtest::WriteFaultScope scope(fault, dir());
+            ASSERT_TRUE(scope.active());
             EXPECT_TRUE(exporter.exportTestRecords(simulator.link(), &hostInfo, ""));
         }
         boxes.verify();
         dialogs.verify();
         EXPECT_EQ(readFile("steps.mup"), fixtureBytes("export-2.mup"));
-        EXPECT_FALSE(exists("Data/testProc.tmp"));
-        EXPECT_EQ(exists("Data/mit.tmp"), c.folderForMaster) << "only the folder stays";
-        EXPECT_FALSE(exists("Data/pit.tmp"));
-        std::remove(path("Data/mit.tmp/blocker").c_str());
-        std::remove(path("Data/mit.tmp").c_str());
+        for (const char *table : {"Data/testProc.tmp", "Data/mit.tmp", "Data/pit.tmp"})
+            EXPECT_FALSE(exists(table)) << table;
     }
 }

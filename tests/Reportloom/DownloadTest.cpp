@@ -5,16 +5,14 @@
 
 #include "Components/kvcomp/TkvStringGrid.h"
 #include "INSTR/Progress.h"
-#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/WriteFault.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
-#include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <optional>
 
 using namespace reportloomtest;
 
@@ -244,47 +242,33 @@ TEST_P(DownloadRulesTest, AFailedRecordGetShowsTheSecondBoxACancelOnlyItsOwn)
 // otherwise be read) are removed: they would name other records' steps.
 TEST_P(DownloadRulesTest, AFileThatCannotBeWrittenIsReportedAndTheStaleTablesRemoved)
 {
-    struct Case {
-        const char *name;
-        std::uint64_t sizeLimit; // 0: none
-        bool folderForMaster;
-        const char *failed;
+    const kvtest::WriteFault faults[] = {
+        {"pit.tmp meets a size limit that mit.tmp and the dumps fit", 50000, nullptr, "Data/pit.tmp"},
+        {"a folder where mit.tmp belongs", 0, "Data/mit.tmp", "Data/mit.tmp"},
     };
-    const Case cases[] = {
-        {"pit.tmp meets a size limit that mit.tmp and the dumps fit", 50000, false, "Data/pit.tmp"},
-        {"a folder where mit.tmp belongs", 0, true, "Data/mit.tmp"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const kvtest::WriteFault &fault : faults) {
+        SCOPED_TRACE(fault.name);
         simulator = std::make_unique<Simulator>(Carrier::Tcp);
         simulator->loadFixtures(3, 7);
         writeFile("Data/mit.tmp", "stale master table");
         writeFile("Data/pit.tmp", "stale proprietary table");
         for (const char *dump : {"Data/kvi.dat", "Data/rec.dat", "Data/pdi.dat"})
             writeFile(dump, "earlier dump");
-        if (c.folderForMaster) {
-            std::remove(path("Data/mit.tmp").c_str());
-            writeFile("Data/mit.tmp/blocker", "x");
-        }
         auto frame = makeFrame();
         kvtest::MessageBoxScript boxes;
-        boxes.expect("Could not write " + path(c.failed) + ".", "File Error", kv::MB_ICONWARNING);
+        boxes.expect("Could not write " + path(fault.failed) + ".", "File Error", kv::MB_ICONWARNING);
         {
-            std::optional<kvtest::FileSizeLimit> limit;
-            if (c.sizeLimit) {
-                limit.emplace(c.sizeLimit);
-                ASSERT_TRUE(limit->active());
-            }
+            const kvtest::WriteFaultScope scope(fault, dir());
+            ASSERT_TRUE(scope.active());
             download(*frame);
+            EXPECT_EQ(exists("Data/mit.tmp"), fault.folderInPlace != nullptr) << "only a folder stays";
         }
         boxes.verify();
         EXPECT_EQ(frame->recordCount(), 3) << "the records in memory are the new ones";
-        EXPECT_EQ(exists("Data/mit.tmp"), c.folderForMaster) << "only the folder stays";
+        EXPECT_FALSE(exists("Data/mit.tmp"));
         EXPECT_FALSE(exists("Data/pit.tmp"));
         for (const char *dump : {"Data/kvi.dat", "Data/rec.dat", "Data/pdi.dat"})
             EXPECT_EQ(readFile(dump), "earlier dump") << dump;
-        std::remove(path("Data/mit.tmp/blocker").c_str());
-        std::remove(path("Data/mit.tmp").c_str());
     }
 }
 
