@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace exporttest;
@@ -279,6 +280,7 @@ TEST_F(GenerateMupTest, StepsAreNamedFromThisDownloadEvenWhenItsTablesCannotBeWr
         simulator.loadFixtures(2, 3);
         for (const char *table : {"Data/testProc.tmp", "Data/mit.tmp", "Data/pit.tmp"})
             writeFile(table, "earlier");
+        std::remove(path("steps.mup").c_str());
         TmupExport exporter(nullptr);
         kvtest::ModalScript dialogs;
         dialogs.expect("QFileDialog", saveAs(path("steps.mup")));
