@@ -86,6 +86,8 @@ int TDataCommClass::getData(const void *command, uint32_t commandLength, void *b
     const uint32_t packetSize = requireModule().getPacketSize();
     if (packetSize == 0)
         throw TinvalidCommModuleException();
+    if (dropStaleBytes() != 0)
+        return -2;
     if (writeData(command, commandLength) != 0) {
         close();
         return -1;
@@ -123,6 +125,19 @@ int TDataCommClass::getData(const void *command, uint32_t commandLength, void *b
     return 0;
 }
 
+int TDataCommClass::dropStaleBytes()
+{
+    using Outcome = kvlink::StaleByteDiscard::Outcome;
+    switch (requireModule().discardWaiting()) {
+    case Outcome::Quiet:
+    case Outcome::Cancelled: return 0;
+    case Outcome::StillSending:
+    case Outcome::Failed: break;
+    }
+    close();
+    return -2;
+}
+
 int TDataCommClass::waitForReply(ReplyRule rule, char expected)
 {
     const uint32_t steps = waitSteps(getTimeout(), replyStepMs);
@@ -156,6 +171,8 @@ int TDataCommClass::putData(const void *command, uint32_t commandLength, const v
     if (!module || module->getPacketSize() == 0)
         throw TinvalidCommModuleException();
     const uint32_t packetSize = module->getPacketSize();
+    if (dropStaleBytes() != 0)
+        return -2;
     if (writeData(command, commandLength) != 0) {
         close();
         return -1;

@@ -7,6 +7,11 @@
 //   put of N packets:  PC -> command;  analyzer -> "*" CR;  then for each packet: PC -> packet,
 //                      analyzer -> "C" CR (every packet but the last) or "*" CR (the last).
 //
+// Before each command the module drops whatever the analyzer has sent unasked (the rest of an
+// answer longer than asked for, of a get that was cancelled or timed out) until the line has been
+// quiet, so that no such byte is read as the reply to the command. A line that will not go quiet
+// within the module's discard limit fails the command like a reply that cannot be read.
+//
 // Every wait step dispatches the thread's pending messages and asks isCancelled(). getData and
 // putData close the link on every failure they detect themselves, but not when they raise
 // ToperationCancelledException or when a module operation raises.
@@ -31,10 +36,10 @@ public:
                              TcommSettings *settings, TgenericCommmunicationsModule *module, bool quiet);
     virtual int close();
     // Sends a command and receives count packets into buffer: 0, -1 when the command could not be
-    // written, -2 when a packet could not be read.
+    // written, -2 when a packet could not be read or the line would not go quiet before the command.
     virtual int getData(const void *command, uint32_t commandLength, void *buffer, uint32_t count);
     // Sends a command and count packets from buffer, each acknowledged: 0, -1 for empty arguments
-    // or a failed write, -2 for a wrong reply.
+    // or a failed write, -2 for a wrong reply or a line that would not go quiet before the command.
     virtual int putData(const void *command, uint32_t commandLength, const void *buffer, uint32_t count);
     virtual int writeData(const void *buffer, uint32_t length);
     virtual int readData(void *buffer, uint32_t length);
@@ -54,6 +59,9 @@ private:
     enum class ReplyRule { GoAhead, Exact };
     // Waits for a two-byte reply: 0 accepted, -2 wrong (link closed). Raises on cancel and time-out.
     int waitForReply(ReplyRule rule, char expected);
+    // Drops what waits on the line before a command: 0, or -2 (link closed) when the line would not
+    // go quiet or failed. A cancel lets the command go; its first wait step raises.
+    int dropStaleBytes();
     TgenericCommmunicationsModule &requireModule();
     void dropOwnedModule();
 

@@ -3,6 +3,7 @@
 #include "Communications/LinkSleep.h"
 #include "Platform/MessageBox.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +40,25 @@ SocketErrorText socketErrorText(kv::TErrorEvent event)
 }
 
 } // namespace
+
+// The module's own line as the discard reaches it.
+class TgenericCommmunicationsModule::DiscardLine : public kvlink::StaleByteDiscard::Line {
+public:
+    explicit DiscardLine(TgenericCommmunicationsModule &module) : module_(module) {}
+    int64_t waiting() override
+    {
+        // As at every wait step: a socket's notifications (a disconnection) arrive here.
+        kv::processThreadMessages();
+        // A link closed after a failure has nothing waiting; the command meets the closed link and
+        // fails as it always has.
+        return module_.channelOpen() ? module_.lineWaiting() : 0;
+    }
+    bool read(void *buffer, uint32_t length) override { return module_.lineRead(buffer, length) == 0; }
+    bool cancelled() override { return module_.isCancelled(); }
+
+private:
+    TgenericCommmunicationsModule &module_;
+};
 
 TgenericCommmunicationsModule::TgenericCommmunicationsModule(VSIcommClass *holder, uint8_t mode, uint32_t timeout,
                                                              uint32_t packetSize, TcommSettings *settings,
@@ -118,8 +138,43 @@ void TgenericCommmunicationsModule::openByMode()
     case SerialMode: openSerial(settings); break;
     case UsbMode: openUSB(); break;
     case EthernetMode: openEthernet(settings); break;
-    default: break;
+    default: return;
     }
+    discardAfterOpening();
+}
+
+void TgenericCommmunicationsModule::discardAfterOpening()
+{
+    if (state != Open)
+        return;
+    staleBytes.noteArrival();
+    try {
+        discardWaiting();
+    } catch (...) {
+        // The link opened; whatever its byte count raises, the first command meets again and
+        // reports in its own words.
+    }
+}
+
+kvlink::StaleByteDiscard::Outcome TgenericCommmunicationsModule::discardWaiting()
+{
+    DiscardLine line(*this);
+    return staleBytes.discard(line, discardLimitMs());
+}
+
+bool TgenericCommmunicationsModule::channelOpen() const
+{
+    switch (mode) {
+    case SerialMode: return ownPort && ownPort->getIsOpen();
+    case UsbMode: return usbHandle() != nullptr;
+    case EthernetMode: return connectedSocket != nullptr;
+    default: return false;
+    }
+}
+
+uint32_t TgenericCommmunicationsModule::discardLimitMs() const
+{
+    return 2 * std::max<uint32_t>(timeout, kvlink::StaleByteDiscard::quietMs);
 }
 
 // --- USB ---
@@ -414,7 +469,9 @@ int TgenericCommmunicationsModule::close()
     }
 }
 
-uint32_t TgenericCommmunicationsModule::bytesAvailable()
+uint32_t TgenericCommmunicationsModule::bytesAvailable() { return lineWaiting(); }
+
+uint32_t TgenericCommmunicationsModule::lineWaiting()
 {
     switch (mode) {
     case SerialMode: return serialBytesAvailable();
@@ -428,6 +485,14 @@ int TgenericCommmunicationsModule::readData(void *buffer, uint32_t length)
 {
     if (buffer == nullptr || length == 0)
         return -2;
+    const int result = lineRead(buffer, length);
+    // The analyzer was sending up to now; a command that follows at once waits for the quiet.
+    staleBytes.noteArrival();
+    return result;
+}
+
+int TgenericCommmunicationsModule::lineRead(void *buffer, uint32_t length)
+{
     switch (mode) {
     case SerialMode: return serialRead(buffer, length);
     case UsbMode: return usbRead(buffer, length);

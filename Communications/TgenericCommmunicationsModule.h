@@ -11,8 +11,13 @@
 // isCancelled() and setProgress() are hooks for the transfer threads' subclasses. The module lives
 // and works on one worker thread; the Ethernet socket's events arrive while that thread dispatches
 // its messages (kv::processThreadMessages) in the waits.
+//
+// Once the link has opened, and before each command the packet layer sends, the module drops
+// whatever the analyzer has sent unasked (StaleByteDiscard.h), so that a late or extra byte is never
+// read as the next reply.
 
 #include "Communications/CommExceptions.h"
+#include "Communications/StaleByteDiscard.h"
 #include "Communications/TCommPort.h"
 #include "Communications/TcommSettings.h"
 #include "Communications/VSIcommClass.h"
@@ -57,6 +62,14 @@ public:
     virtual void onSocketError(kv::TClientSocket &sender, kv::TCustomWinSocket &socket, kv::TErrorEvent event,
                                int &errorCode);
 
+    // Reads and drops whatever the analyzer has sent unasked, until the line has been quiet for
+    // StaleByteDiscard::quietMs or discardLimitMs() has passed; gives way at once to isCancelled().
+    // The per-link operations do the reading, so the public ones (and their overrides) see none of
+    // it. Failures of the link's byte count pass through as they would from bytesAvailable().
+    kvlink::StaleByteDiscard::Outcome discardWaiting();
+    // The longest a discard goes on: twice the time-out, and never less than twice the quiet time.
+    uint32_t discardLimitMs() const;
+
     uint8_t getMode() const { return mode; }
     uint32_t getConnectTimeout() const { return connectTimeout; }
 
@@ -92,7 +105,17 @@ protected:
     kv::TCustomWinSocket *connectedSocket = nullptr;
 
 private:
+    class DiscardLine;
+
     void openByMode();
+    // Bytes already on their way when the link opened are dropped before anything is sent. A line
+    // that will not go quiet, or fails, is left for the first command to meet and report.
+    void discardAfterOpening();
+    // Whether the current mode's port, device or connection is there to ask.
+    bool channelOpen() const;
+    // The byte count and read of the current mode, under the public dispatchers.
+    uint32_t lineWaiting();
+    int lineRead(void *buffer, uint32_t length);
     void openUSBDevice();
     void openSerialPort(TcommSettings *settings);
     void openEthernetSocket(TcommSettings *settings);
@@ -102,4 +125,6 @@ private:
     kv::ftdi::Handle usbHandle() const;
     kv::TClientSocket *clientSocket() const;
     void error(const char *text, const char *caption, bool evenWhenQuiet = false, unsigned extraFlags = 0);
+
+    kvlink::StaleByteDiscard staleBytes;
 };

@@ -1,7 +1,10 @@
 #include "Host/Backup.h"
 
+#include "Host/ArchiveListing.h"
+#include "Host/BackupList.h"
 #include "Host/BackupRestore.h"
 #include "Host/HostInit.h"
+#include "Host/ScratchFolder.h"
 
 #include "Platform/MessageBox.h"
 #include "Platform/Paths.h"
@@ -11,12 +14,13 @@
 #include <QDateTime>
 #include <QFile>
 #include <ctime>
+#include <filesystem>
+#include <map>
 #include <regex>
 #include <strings.h>
 
 namespace {
 
-const char *const kArchiver = "7za";
 const char *const kRegisterSection = "KV480pc";
 
 kv::TIniFile backupRegister()
@@ -109,6 +113,73 @@ void removeBackupEntry(const std::string &key)
     backupRegister().DeleteKey(kRegisterSection, key);
 }
 
+namespace {
+
+// Copies a listed data file into the folder the archive is made from, with its time, and gives its
+// size; nothing when it could not be copied.
+std::optional<uintmax_t> stageFile(const std::string &name, const std::string &stage)
+{
+    namespace fs = std::filesystem;
+    const fs::path source = kv::programPath(name);
+    const fs::path copy = fs::path(stage) / name;
+    std::error_code ec;
+    fs::create_directories(copy.parent_path(), ec);
+    if (ec || !fs::copy_file(source, copy, fs::copy_options::overwrite_existing, ec) || ec)
+        return std::nullopt;
+    std::error_code timeError; // a copy with the time of its copying is still a whole backup
+    const fs::file_time_type time = fs::last_write_time(source, timeError);
+    if (!timeError)
+        fs::last_write_time(copy, time, timeError);
+    const uintmax_t size = fs::file_size(copy, ec);
+    return ec ? std::nullopt : std::optional<uintmax_t>(size);
+}
+
+// True when the archive lists every staged file as a file of the same size.
+bool holdsEvery(const std::string &archive, const std::map<std::string, uintmax_t> &staged)
+{
+    const auto entries = listArchive(archive);
+    if (!entries)
+        return false;
+    std::map<std::string, uintmax_t> held;
+    for (const ArchiveEntry &e : *entries)
+        if (!e.folder && !e.link && e.size)
+            held[e.path] = *e.size;
+    for (const auto &[name, size] : staged) {
+        const auto it = held.find(name);
+        if (it == held.end() || it->second != size)
+            return false;
+    }
+    return true;
+}
+
+// Archives the listed data files that exist into archive. The archiver is given copies of them in a
+// folder of their own inside the Data folder (which a backup writes to anyway), laid out as the archive
+// holds them: it stores a link as a link, not the file it names, and cannot go through a Data folder
+// that is a link at all (it archives nothing then, and ends with a mere warning). Whatever it reports,
+// the archive counts only when it holds every file.
+bool archiveDataFiles(const std::string &archive)
+{
+    const std::vector<std::string> names = listedDataFiles(readBackupList());
+    ScratchFolder stage(kv::programPath("Data"), "backup");
+    if (stage.path().empty() || !kv::ensureDirectory(stage.path() + "/Data"))
+        return false;
+    std::map<std::string, uintmax_t> staged;
+    for (const std::string &name : names) {
+        const std::optional<uintmax_t> size = stageFile(name, stage.path());
+        if (!size)
+            return false;
+        staged[name] = *size;
+    }
+    kv::Process archiver = kv::startProcess(kArchiver, {"a", "-tzip", archive, "-y", "Data"}, stage.path());
+    // 7za ends with 1 on a warning; what it holds is checked below.
+    const int status = archiver.waitForExit();
+    if (status != 0 && status != 1)
+        return false;
+    return kv::fileExists(archive) && holdsEvery(archive, staged);
+}
+
+} // namespace
+
 int32_t createBackup(const char *comment)
 {
     const std::string stamp = makeBackupStamp();
@@ -125,12 +196,8 @@ int32_t createBackup(const char *comment)
     const std::string archive = kv::programPath("DATA\\" + archiveName);
     // A backup made earlier in the same second is added to, never thrown away.
     const bool existedBefore = kv::fileExists(archive);
-    kv::Process archiver = kv::startProcess(
-        kArchiver, {"a", "-tzip", archive, "@" + kv::programPath("DATA\\backuplist.txt"), "-x!backup.ini", "-y"});
-    // 7za ends with 1 when a listed file is missing: a warning, the archive holds the others.
-    const int status = archiver.waitForExit();
-    if (!archiver.started() || (status != 0 && status != 1) || !kv::fileExists(archive)) {
-        if (archiver.started() && !existedBefore)
+    if (!archiveDataFiles(archive)) {
+        if (!existedBefore)
             QFile::remove(QString::fromStdString(archive));
         backupError("An error occurred and the backup file was not created.");
         return -1;

@@ -5,8 +5,9 @@
 //
 // Every routine sets the current directory to the program's directory and leaves it there. The
 // archiver is started with an argument vector and waited for: a backup is registered only when its
-// archive was made, and a restore reports success only when the archiver succeeded. A restore writes
-// only the data files the backup list names (Host/BackupRestore.h).
+// archive holds every data file of the backup list that exists, and a restore reports success only when
+// the archiver succeeded. A restore writes only the data files the backup list names, within size
+// limits (Host/BackupRestore.h).
 
 #include "Host/BackupRestore.h"
 
@@ -19,7 +20,8 @@ class QDateTime;
 
 extern "C" {
 // Archives the files named by "DATA\\backuplist.txt" into "DATA\\<stamp>.backup.zip" and registers the
-// backup with its comment: 0. When no archive was made it shows the error box and gives -1.
+// backup with its comment: 0. When the archive could not be made whole it shows the error box, removes
+// what this call made and gives -1, and the caller must not overwrite data.
 int32_t createBackup(const char *comment);
 // Restores "DATA\\<stamp>.backup.zip" over the program directory; shows an error box when it failed.
 void restoreBackup(const char *archivePath);

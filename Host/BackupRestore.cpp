@@ -1,168 +1,139 @@
 #include "Host/BackupRestore.h"
 
+#include "Host/ArchiveListing.h"
+#include "Host/BackupList.h"
+#include "Host/ScratchFolder.h"
+
 #include "Platform/Paths.h"
 #include "Platform/Process.h"
 
 #include <QTemporaryFile>
-#include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <set>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
-const char *const kArchiver = "7za";
+// How often the extracted files are measured while the archiver runs: the most it can write past a
+// limit is what it writes in this time.
+constexpr std::chrono::milliseconds kSizeCheckInterval(10);
 
 RestoreOutcome failed(const std::string &why, int leftOut = 0)
 {
     return {why + "\nKV480pc data was not restored.", leftOut};
 }
 
-std::vector<std::string> components(std::string_view path)
+std::string sizeText(uint64_t bytes)
 {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t slash = path.find('/', start);
-        parts.emplace_back(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
-        if (slash == std::string_view::npos)
-            return parts;
-        start = slash + 1;
+    return bytes % (1u << 20) == 0 ? std::to_string(bytes >> 20) + " MB" : std::to_string(bytes) + " bytes";
+}
+
+std::string fileLimitText(const RestoreLimits &limits)
+{
+    return sizeText(limits.fileBytes) + ", the most a restored file may hold.";
+}
+
+std::string totalLimitText(const RestoreLimits &limits)
+{
+    return sizeText(limits.totalBytes) + ", the most a restore may write.";
+}
+
+// The sizes the archive claims, held against the limits before anything is extracted.
+std::string listedSizeFailure(const std::vector<ArchiveEntry> &entries, const RestoreLimits &limits)
+{
+    uint64_t total = 0;
+    for (const ArchiveEntry &e : entries) {
+        // An entry whose size the listing does not give is measured as it is extracted.
+        const uint64_t size = e.folder ? 0 : e.size.value_or(0);
+        if (size > limits.fileBytes)
+            return "The backup archive lists " + e.path + " with more than " + fileLimitText(limits);
+        total += size;
+        if (total > limits.totalBytes)
+            return "The backup archive lists more than " + totalLimitText(limits);
     }
+    return {};
 }
 
-// A name the archiver's include list can give exactly (no wildcards, one line, no blank at either end)
-// and that stays below the folder it is extracted into.
-bool isPlainRelativePath(std::string_view path)
-{
-    if (path.empty() || path.front() == '/' || path.front() == ' ' || path.back() == ' ')
-        return false;
-    if (path.find_first_of("\\*?:") != std::string_view::npos)
-        return false;
-    for (const char c : path)
-        if (static_cast<unsigned char>(c) < 0x20)
-            return false;
-    for (const std::string &part : components(path))
-        if (part.empty() || part == "." || part == "..")
-            return false;
-    return true;
-}
+struct SizeCheck {
+    std::string failure; // the text of the error box when a limit was passed
+    bool complete = true; // every file could be measured
+};
 
-char lower(char c)
+// The regular files below root as the archiver has written them so far.
+SizeCheck extractedSizes(const std::string &root, const RestoreLimits &limits)
 {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-// One path component against one pattern component, ignoring case.
-bool componentMatches(std::string_view pattern, std::string_view text)
-{
-    size_t p = 0, t = 0;
-    size_t starAt = std::string_view::npos, resumeAt = 0;
-    while (t < text.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || lower(pattern[p]) == lower(text[t]))) {
-            ++p;
-            ++t;
-        } else if (p < pattern.size() && pattern[p] == '*') {
-            starAt = p++;
-            resumeAt = t;
-        } else if (starAt != std::string_view::npos) {
-            p = starAt + 1;
-            t = ++resumeAt;
-        } else {
-            return false;
+    namespace fs = std::filesystem;
+    SizeCheck check;
+    uint64_t total = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, ec), end; it != end; it.increment(ec)) {
+        if (ec)
+            break;
+        std::error_code statError;
+        const fs::file_status status = it->symlink_status(statError);
+        if (statError || !fs::is_regular_file(status))
+            continue;
+        const uintmax_t size = it->file_size(statError);
+        if (statError) {
+            check.complete = false; // gone or replaced while it was looked at
+            continue;
+        }
+        if (size > limits.fileBytes) {
+            check.failure = it->path().lexically_relative(root).string() + " of the backup archive unpacked to more than "
+                            + fileLimitText(limits);
+            return check;
+        }
+        total += size;
+        if (total > limits.totalBytes) {
+            check.failure = "The files of the backup archive unpacked to more than " + totalLimitText(limits);
+            return check;
         }
     }
-    while (p < pattern.size() && pattern[p] == '*')
-        ++p;
-    return p == pattern.size();
+    if (ec)
+        check.complete = false;
+    return check;
 }
 
-bool pathMatches(std::string_view pattern, std::string_view path)
+// Waits for the extracting archiver while measuring what it writes, and stops it once a file or the
+// whole passes a limit. The last measure comes after it has ended, so every file is measured whole.
+std::string extractWithinLimits(kv::Process &archiver, const std::string &root, const RestoreLimits &limits)
 {
-    const std::vector<std::string> patternParts = components(pattern);
-    const std::vector<std::string> pathParts = components(path);
-    if (patternParts.size() != pathParts.size())
-        return false;
-    for (size_t i = 0; i < pathParts.size(); ++i)
-        if (!componentMatches(patternParts[i], pathParts[i]))
-            return false;
-    return true;
+    for (;;) {
+        const bool ended = archiver.hasEnded();
+        const SizeCheck check = extractedSizes(root, limits);
+        if (!check.failure.empty()) {
+            archiver.kill();
+            return check.failure;
+        }
+        if (ended)
+            return check.complete ? std::string() : "The restored files could not be measured.";
+        std::this_thread::sleep_for(kSizeCheckInterval);
+    }
 }
-
-struct ListedEntry {
-    std::string path;
-    bool folder = false;
-};
-
-// The archive's entries as the archiver lists them. Only the names and the folder marks are taken:
-// what an entry really is shows after extraction.
-std::optional<std::vector<ListedEntry>> listArchive(const std::string &archive)
-{
-    std::string output;
-    if (kv::runProcess(kArchiver, {"l", "-ba", "-slt", archive}, output) != 0)
-        return std::nullopt;
-    std::vector<ListedEntry> entries;
-    size_t start = 0;
-    while (start < output.size()) {
-        size_t end = output.find('\n', start);
-        if (end == std::string::npos)
-            end = output.size();
-        std::string line = output.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.rfind("Path = ", 0) == 0)
-            entries.push_back({line.substr(7)});
-        else if (!entries.empty() && line == "Folder = +")
-            entries.back().folder = true;
-    }
-    return entries;
-}
-
-// A fresh folder inside the program directory (so that its files can be renamed over the data), removed
-// with everything in it when it goes. Links in it are removed, never followed.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string name = kv::programDir() + ".restore-XXXXXX";
-        if (::mkdtemp(name.data()))
-            path_ = name;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder &) = delete;
-    ScratchFolder &operator=(const ScratchFolder &) = delete;
-
-    const std::string &path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // True when relative, below root, is a regular file reached through real folders only.
 bool isRegularFileBelow(const std::string &root, const std::string &relative)
 {
     std::string at = root;
-    const std::vector<std::string> parts = components(relative);
-    for (size_t i = 0; i < parts.size(); ++i) {
-        at += "/" + parts[i];
+    size_t start = 0;
+    for (;;) {
+        const size_t slash = relative.find('/', start);
+        const bool last = slash == std::string::npos;
+        at += "/" + relative.substr(start, last ? std::string::npos : slash - start);
         struct stat info {};
         if (::lstat(at.c_str(), &info) != 0)
             return false;
-        const bool last = i + 1 == parts.size();
-        if (last ? !S_ISREG(info.st_mode) : !S_ISDIR(info.st_mode))
+        if (last)
+            return S_ISREG(info.st_mode);
+        if (!S_ISDIR(info.st_mode))
             return false;
+        start = slash + 1;
     }
-    return true;
 }
 
 // Renames the extracted file over its data file. A link at the target is replaced, not written
@@ -188,42 +159,17 @@ std::optional<std::string> writeNameList(QTemporaryFile &file, const std::set<st
     return file.fileName().toStdString();
 }
 
+// The folder the restored files are put together in: the Data folder itself, followed when it is a
+// link, so that they are renamed into place on its own disk.
+std::string scratchParent()
+{
+    const std::string data = kv::programPath("Data");
+    return kv::directoryExists(data) ? data : kv::programDir();
+}
+
 } // namespace
 
-std::vector<std::string> readBackupList()
-{
-    std::ifstream in(kv::programPath("DATA\\backuplist.txt"), std::ios::binary);
-    std::vector<std::string> names;
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos)
-            continue;
-        line = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
-        for (char &c : line)
-            if (c == '\\')
-                c = '/';
-        while (line.rfind("./", 0) == 0)
-            line.erase(0, 2);
-        names.push_back(line);
-    }
-    return names;
-}
-
-bool isListedDataFile(std::string_view entry, const std::vector<std::string> &list)
-{
-    if (!isPlainRelativePath(entry))
-        return false;
-    const std::vector<std::string> parts = components(entry);
-    if (parts.size() < 2 || !componentMatches("data", parts.front()))
-        return false;
-    for (const std::string &pattern : list)
-        if (pathMatches(pattern, entry))
-            return true;
-    return false;
-}
-
-RestoreOutcome restoreArchive(const std::string &archive)
+RestoreOutcome restoreArchive(const std::string &archive, const RestoreLimits &limits)
 {
     if (kv::findProgram(kArchiver).empty())
         return failed("The archiver 7za could not be started.");
@@ -233,10 +179,13 @@ RestoreOutcome restoreArchive(const std::string &archive)
     const auto entries = listArchive(archive);
     if (!entries)
         return failed("The backup archive could not be read.");
+    const std::string tooLarge = listedSizeFailure(*entries, limits);
+    if (!tooLarge.empty())
+        return failed(tooLarge);
 
     int files = 0;
     std::set<std::string> chosen;
-    for (const ListedEntry &e : *entries) {
+    for (const ArchiveEntry &e : *entries) {
         if (e.folder)
             continue;
         ++files;
@@ -246,9 +195,9 @@ RestoreOutcome restoreArchive(const std::string &archive)
     if (chosen.empty())
         return failed("The backup archive holds no files that can be restored.", files);
 
-    ScratchFolder scratch;
+    ScratchFolder scratch(scratchParent(), "restore");
     if (scratch.path().empty())
-        return failed("A folder for the restored files could not be made in the program directory.");
+        return failed("A folder for the restored files could not be made in the Data folder.");
     QTemporaryFile nameFile;
     const std::optional<std::string> names = writeNameList(nameFile, chosen);
     if (!names)
@@ -257,6 +206,9 @@ RestoreOutcome restoreArchive(const std::string &archive)
         kv::startProcess(kArchiver, {"x", archive, "-o" + scratch.path(), "-aoa", "-y", "-i@" + *names});
     if (!archiver.started())
         return failed("The archiver 7za could not be started.");
+    const std::string overLimit = extractWithinLimits(archiver, scratch.path(), limits);
+    if (!overLimit.empty())
+        return failed(overLimit);
     const int status = archiver.waitForExit();
     if (status != 0)
         return failed("The archiver 7za ended with an error (status " + std::to_string(status) + ").");

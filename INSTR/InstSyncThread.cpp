@@ -156,6 +156,22 @@ private:
     kv::TClientSocket &socket_;
 };
 
+// A link of the routine as the discard reaches it.
+class TinstSyncThread::DiscardLine : public kvlink::StaleByteDiscard::Line {
+public:
+    DiscardLine(Link &link, TfrmProgress &dialog) : link_(link), dialog_(dialog) {}
+    std::int64_t waiting() override { return link_.available(); }
+    bool read(void *buffer, std::uint32_t length) override
+    {
+        return link_.read(buffer, length) == static_cast<int>(length);
+    }
+    bool cancelled() override { return dialog_.isCancelled(); }
+
+private:
+    Link &link_;
+    TfrmProgress &dialog_;
+};
+
 TinstSyncThread::TinstSyncThread(bool createSuspended, TfrmProgress *progressDialog, _hostInfoStruct *host)
     : dialog(progressDialog), hostInfo(host)
 {
@@ -256,6 +272,7 @@ TinstSyncThread::ReadOutcome TinstSyncThread::readWhole(Link &link, std::uint8_t
         if (waiting > 0) {
             const std::uint32_t wanted = std::min<std::uint32_t>(static_cast<std::uint32_t>(waiting), size - got);
             const int n = link.read(target + got, wanted);
+            staleBytes.noteArrival();
             if (n <= 0)
                 return ReadOutcome::Failed;
             got += static_cast<std::uint32_t>(n);
@@ -271,9 +288,32 @@ TinstSyncThread::ReadOutcome TinstSyncThread::readWhole(Link &link, std::uint8_t
     }
 }
 
+bool TinstSyncThread::dropStaleBytes(Link &link)
+{
+    DiscardLine line(link, *dialog);
+    switch (staleBytes.discard(line, DiscardLimitMs)) {
+    case kvlink::StaleByteDiscard::Outcome::Quiet: return true;
+    case kvlink::StaleByteDiscard::Outcome::Cancelled: cancelCheck(&link); return true;
+    case kvlink::StaleByteDiscard::Outcome::StillSending:
+    case kvlink::StaleByteDiscard::Outcome::Failed: break;
+    }
+    link.close();
+    failure(CommErrorText, "Invalid Data Received.");
+    return false;
+}
+
+void TinstSyncThread::discardAfterOpening(Link &link)
+{
+    staleBytes.noteArrival();
+    DiscardLine line(link, *dialog);
+    staleBytes.discard(line, DiscardLimitMs);
+}
+
 bool TinstSyncThread::sendCommand(Link &link, const char *statusText, const char *command, const char *failCaption)
 {
     status(statusText);
+    if (!dropStaleBytes(link))
+        return false;
     if (link.write(command, 5))
         return true;
     link.close();
@@ -398,6 +438,7 @@ bool TinstSyncThread::transfer(Route &route)
     if (route.open() != 0)
         return false;
     Link &link = route.link();
+    discardAfterOpening(link);
     progress(20);
     cancelCheck(&link);
     route.checkChannel();

@@ -8,7 +8,12 @@
 // sized from the chunk's length on a 19200-baud line and is never less than 2000 ms. The bar
 // rises from 50 to 100 as the chunks arrive. The table reaches the editor's list only when the
 // caller applies the completed transfer on the GUI thread.
+//
+// Like the link module, it drops whatever the analyzer has sent unasked once the link has opened
+// and before each command (Communications/StaleByteDiscard.h); a line that will not go quiet ends
+// the transfer as invalid data.
 
+#include "Communications/StaleByteDiscard.h"
 #include "Platform/ClientSocket.h"
 #include "Platform/Ftd2xx.h"
 #include "Platform/TThread.h"
@@ -38,6 +43,8 @@ public:
     static constexpr std::uint32_t HandshakeSize = 264;
     static constexpr int PollMs = 50;
     static constexpr int LeastWaitMs = 2000;
+    // The longest a discard of bytes sent unasked goes on.
+    static constexpr std::uint32_t DiscardLimitMs = 2 * LeastWaitMs;
 
     // How long a read of this many bytes may take: its time on a 19200-baud line (1,920 bytes a
     // second) and one second more, at least LeastWaitMs.
@@ -74,6 +81,7 @@ private:
     class UsbLink;
     class SerialLink;
     class SocketLink;
+    class DiscardLine;
     class Route;
     class UsbRoute;
     class SocketRoute;
@@ -88,7 +96,14 @@ private:
     ReadOutcome readWhole(Link &link, std::uint8_t *target, std::uint32_t size, bool checkCancel);
     // The 11 chunks into the request's image, with the captions of the link's failures.
     int readTable(Link &link, const char *timeoutCaption);
-    // The status, then the 5-byte command; false once a failed write is reported and the link closed.
+    // Drops what the analyzer sent unasked; false once a line that would not go quiet (or failed) is
+    // reported and closed. A cancel seen meanwhile is a check point.
+    bool dropStaleBytes(Link &link);
+    // Right after opening: bytes already on their way are dropped; a line that will not go quiet is
+    // left for the handshake to meet and report.
+    void discardAfterOpening(Link &link);
+    // The status, then the stale bytes dropped and the 5-byte command; false once a failure is
+    // reported and the link closed.
     bool sendCommand(Link &link, const char *statusText, const char *command, const char *failCaption);
     int handshakeOver(Link &link);
     // GUIN, then the table.
@@ -108,4 +123,5 @@ private:
     TsyncCommStruct *request = nullptr;
     std::array<bool, ChunkCount> chunkReceived{};
     bool usbOpen = false;
+    kvlink::StaleByteDiscard staleBytes;
 };

@@ -25,6 +25,16 @@ bool somethingAt(const std::string &path)
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+// A file the table cannot hold whole: more entries than the table keeps, or a cut entry at its end.
+bool holdsMoreThanTheTable(const std::string &path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const auto size = static_cast<std::uintmax_t>(st.st_size);
+    return size > MasterTableSize * sizeof(_instructionStruct) || size % sizeof(_instructionStruct) != 0;
+}
+
 } // namespace
 
 bool sameInstructionTable(const std::vector<TInstr> &a, const std::vector<TInstr> &b)
@@ -40,7 +50,10 @@ bool sameInstructionTable(const std::vector<TInstr> &a, const std::vector<TInstr
 int InstrTableStore::loadInstrTable(std::vector<TInstr> &table)
 {
     const int result = loadMasterInstructionTable(table);
-    keepingUnreadableFile_ = result != 0 && somethingAt(kv::programPath(TableFile));
+    const std::string path = kv::programPath(TableFile);
+    keepingUnreadableFile_ = result != 0 ? somethingAt(path) : holdsMoreThanTheTable(path);
+    damagedFile_ = kv::DamagedFileKeeper({path});
+    damagedFile_.setLoaded(keepingUnreadableFile_);
     if (keepingUnreadableFile_)
         tableAtFailedLoad_ = table;
     else
@@ -54,7 +67,7 @@ InstrTableStore::SaveResult InstrTableStore::saveInstrTable(const std::vector<TI
 {
     if (keepingUnreadableFile_ && sameInstructionTable(table, tableAtFailedLoad_))
         return KeptUnreadableFile;
-    if (writeInstructionFile(table, kv::programPath(TableFile)) != 0) {
+    if (!damagedFile_.keepBeforeSave() || writeInstructionFile(table, kv::programPath(TableFile)) != 0) {
         kv::messageBox("An error occured while backing up the master instruction table", "File Error",
                        kv::MB_OK | kv::MB_ICONSTOP | kv::MB_TASKMODAL);
         saveFailed_ = true;

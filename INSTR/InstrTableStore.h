@@ -4,10 +4,14 @@
 //
 // A file that exists but cannot be read is never overwritten by what stood in for it: the saves that
 // follow such a load leave the file alone until the table changes (an edit, a download), so a
-// passing read failure does not wipe the user's table at the next save point. A missing file is
-// written at the first save point, as before.
+// passing read failure does not wipe the user's table at the next save point. The same holds for a
+// file with more entries than the table holds or a cut entry at its end: the table would drop them.
+// The save that then replaces such a file first keeps it beside itself (Platform/DamagedFileKeeper.h).
+// A missing file is written at the first save point, as before; a short one is padded, every entry it
+// had kept in place.
 
 #include "INSTR/TInstr.h"
+#include "Platform/DamagedFileKeeper.h"
 
 #include <vector>
 
@@ -26,9 +30,9 @@ public:
     int loadInstrTable(std::vector<TInstr> &table);
 
     // Writes the table to "Data\mit.dat", unless the last load found the file there but could not
-    // read it and the table is still what that load left (KeptUnreadableFile, nothing shown). A
-    // failed write shows "An error occured while backing up the master instruction table" captioned
-    // "File Error".
+    // read it whole and the table is still what that load left (KeptUnreadableFile, nothing shown).
+    // A failed write, or a copy of such a file that cannot be kept, shows "An error occured while
+    // backing up the master instruction table" captioned "File Error".
     SaveResult saveInstrTable(const std::vector<TInstr> &table);
 
     // Whether the table differs from what the file holds as far as this store knows: from what the
@@ -37,9 +41,10 @@ public:
     bool unsaved(const std::vector<TInstr> &table) const;
 
 private:
-    // Set by a load that found the file but could not read it, until the table is written.
+    // Set by a load that found the file but could not read it whole, until the table is written.
     bool keepingUnreadableFile_ = false;
     std::vector<TInstr> tableAtFailedLoad_;
+    kv::DamagedFileKeeper damagedFile_;
     // The table as the file holds it, and whether a save failed since.
     std::vector<TInstr> savedTable_;
     bool saveFailed_ = false;

@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <stdexcept>
 
 TfrmProgress::TfrmProgress(QWidget *owner, TcommStruct *transferRequest)
@@ -36,21 +37,33 @@ void TfrmProgress::buildForm()
 {
     setObjectName("frmProgress");
     setWindowTitle("Transfer Progress");
-    setFixedSize(253, 86);
 
     btnCancel = new QPushButton("Cancel", this);
     btnCancel->setObjectName("btnCancel");
-    btnCancel->setGeometry(89, 56, 75, 25);
+    btnCancel->setFixedSize(75, 25);
 
     transferProgress = new QProgressBar(this);
     transferProgress->setObjectName("transferProgress");
     transferProgress->setRange(0, 100);
     transferProgress->setValue(0);
-    transferProgress->setGeometry(8, 28, 237, 20);
+    transferProgress->setMinimumWidth(237);
+    transferProgress->setFixedHeight(20);
 
     lblOperation = new QLabel("Starting Transfer", this);
     lblOperation->setObjectName("lblOperation");
-    lblOperation->setGeometry(8, 6, 237, 18);
+    lblOperation->setMinimumHeight(18);
+
+    // 253 x 86 as made, but the status lines come from the transfers while the dialog is up and some
+    // are wider than that: the dialog grows to show each whole and does not shrink back.
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    layout->setContentsMargins(8, 6, 8, 5);
+    layout->setSpacing(4);
+    layout->addWidget(lblOperation);
+    layout->addWidget(transferProgress);
+    layout->addSpacing(4);
+    layout->addWidget(btnCancel, 0, Qt::AlignHCenter);
+    adjustSize();
 
     connect(btnCancel, &QPushButton::clicked, this, &TfrmProgress::btnCancelClick);
 }

@@ -104,6 +104,11 @@ std::string toAnsi(const QString &text)
     return out;
 }
 
+std::string beforeUnwritten(std::string_view text)
+{
+    return std::string(text.substr(0, text.find('\xFF')));
+}
+
 std::string AnsiUpperCase(std::string_view text)
 {
     return mapBytes(text, caseTables.upper);

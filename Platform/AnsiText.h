@@ -18,6 +18,10 @@ KV_EXPORT QString fromAnsi(std::string_view bytes);
 // Characters without a Windows-1252 form become '?'.
 KV_EXPORT std::string toAnsi(const QString &text);
 
+// The text before its first 0xFF byte. A text field the analyzer never wrote is 0xFF from there on:
+// nothing to show, where fromAnsi would make each byte a 'ÿ'. The record itself keeps its bytes.
+KV_EXPORT std::string beforeUnwritten(std::string_view text);
+
 KV_EXPORT std::string AnsiUpperCase(std::string_view text);
 KV_EXPORT std::string AnsiLowerCase(std::string_view text);
 // Case-insensitive order: <0, 0 or >0 by the upper-cased unsigned bytes; a text that is the start of

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -21,6 +22,11 @@ bool isExecutableFile(const std::string &path)
     return fileExists(path) && ::access(path.c_str(), X_OK) == 0;
 }
 
+int exitStatus(int status)
+{
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 int waitForPid(pid_t pid)
 {
     int status = 0;
@@ -28,9 +34,7 @@ int waitForPid(pid_t pid)
     do {
         r = ::waitpid(pid, &status, 0);
     } while (r < 0 && errno == EINTR);
-    if (r != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+    return r == pid ? exitStatus(status) : -1;
 }
 
 } // namespace
@@ -103,9 +107,36 @@ int Process::waitForExit()
     return status_;
 }
 
+bool Process::hasEnded()
+{
+    if (pid_ <= 0 || waited_)
+        return true;
+    int status = 0;
+    pid_t r;
+    do {
+        r = ::waitpid(pid_, &status, WNOHANG);
+    } while (r < 0 && errno == EINTR);
+    if (r == 0)
+        return false;
+    status_ = r == pid_ ? exitStatus(status) : -1;
+    waited_ = true;
+    return true;
+}
+
+void Process::kill()
+{
+    if (pid_ <= 0 || waited_)
+        return;
+    ::kill(pid_, SIGKILL);
+    waitForPid(pid_);
+    status_ = -1;
+    waited_ = true;
+}
+
 // The standard input is /dev/null, so that a program that would ask a question (a password, an
 // overwrite) gets end-of-file at once instead of waiting for an answer nobody can give.
-Process Process::spawn(std::string_view program, const std::vector<std::string> &arguments, int outputFd)
+Process Process::spawn(std::string_view program, const std::vector<std::string> &arguments, int outputFd,
+                       const std::string &directory)
 {
     Process process;
     const std::string path = findProgram(program);
@@ -128,6 +159,8 @@ Process Process::spawn(std::string_view program, const std::vector<std::string> 
         posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
     else
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (!directory.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
     pid_t pid = -1;
     const int rc = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -139,19 +172,21 @@ Process Process::spawn(std::string_view program, const std::vector<std::string> 
     return process;
 }
 
-Process startProcess(std::string_view program, const std::vector<std::string> &arguments)
+Process startProcess(std::string_view program, const std::vector<std::string> &arguments,
+                     const std::string &directory)
 {
-    return Process::spawn(program, arguments, -1);
+    return Process::spawn(program, arguments, -1, directory);
 }
 
-int runProcess(std::string_view program, const std::vector<std::string> &arguments, std::string &output)
+int runProcess(std::string_view program, const std::vector<std::string> &arguments, std::string &output,
+               const std::string &directory)
 {
     output.clear();
     int pipeFds[2];
     // Close-on-exec, so that no other child started meanwhile holds the pipe open.
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
         return -1;
-    Process process = Process::spawn(program, arguments, pipeFds[1]);
+    Process process = Process::spawn(program, arguments, pipeFds[1], directory);
     ::close(pipeFds[1]);
     if (process.started()) {
         char buffer[4096];

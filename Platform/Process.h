@@ -36,13 +36,21 @@ public:
     // Waits until the program has ended and returns its exit status; -1 when it was not started or was
     // ended by a signal. Later calls return the same status.
     int waitForExit();
+    // True once the program has ended (or was never started); never waits. The status is kept for
+    // waitForExit().
+    bool hasEnded();
+    // Ends the program at once (SIGKILL) and collects it; waitForExit() then gives -1.
+    void kill();
 
 private:
-    friend KV_EXPORT Process startProcess(std::string_view program, const std::vector<std::string> &arguments);
+    friend KV_EXPORT Process startProcess(std::string_view program, const std::vector<std::string> &arguments,
+                                          const std::string &directory);
     friend KV_EXPORT int runProcess(std::string_view program, const std::vector<std::string> &arguments,
-                                    std::string &output);
-    // Starts program with its standard output on outputFd (-1: /dev/null).
-    static Process spawn(std::string_view program, const std::vector<std::string> &arguments, int outputFd);
+                                    std::string &output, const std::string &directory);
+    // Starts program in directory (empty: the current one) with its standard output on outputFd (-1:
+    // /dev/null).
+    static Process spawn(std::string_view program, const std::vector<std::string> &arguments, int outputFd,
+                         const std::string &directory);
     void release();
 
     pid_t pid_ = -1;
@@ -51,13 +59,15 @@ private:
     std::string error_;
 };
 
-// Starts program with arguments (argv[1]...) in the current directory, without waiting for it. Its
-// standard output goes to /dev/null.
-KV_EXPORT Process startProcess(std::string_view program, const std::vector<std::string> &arguments);
+// Starts program with arguments (argv[1]...) in directory (empty: the current directory), without
+// waiting for it. Its standard output goes to /dev/null.
+KV_EXPORT Process startProcess(std::string_view program, const std::vector<std::string> &arguments,
+                               const std::string &directory = {});
 
-// Runs program with arguments in the current directory until it ends, collecting its standard output
-// in output. Returns its exit status; -1 when it could not be started or was ended by a signal.
+// Runs program with arguments in directory (empty: the current directory) until it ends, collecting its
+// standard output in output. Returns its exit status; -1 when it could not be started or was ended by a
+// signal.
 KV_EXPORT int runProcess(std::string_view program, const std::vector<std::string> &arguments,
-                         std::string &output);
+                         std::string &output, const std::string &directory = {});
 
 } // namespace kv

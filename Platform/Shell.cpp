@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <mutex>
+#include <strings.h>
 
 namespace kv {
 namespace {
@@ -26,6 +27,18 @@ bool isLink(std::string_view target)
     return target.find("://") != std::string_view::npos || target.rfind("mailto:", 0) == 0;
 }
 
+// Where the pages that stand for the compiled help files lie, and the page a help file opened whole
+// starts at.
+constexpr char HelpFolder[] = "Help/";
+constexpr char HelpStartPage[] = "index.html";
+
+bool isHelpFile(std::string_view target)
+{
+    constexpr std::string_view extension = ".chm";
+    return !isLink(target) && target.size() > extension.size() &&
+           ::strncasecmp(target.data() + target.size() - extension.size(), extension.data(), extension.size()) == 0;
+}
+
 // The desktop's handler for files and links: it finds the program registered for the file's type
 // or the link's scheme and starts it.
 constexpr char DesktopOpener[] = "xdg-open";
@@ -35,8 +48,8 @@ enum class Outcome { Opened, Missing, NoProgram };
 // The user learns what could not be opened: a click on Help or on a link never does nothing.
 void tellUser(const ShellCall &call, Outcome outcome)
 {
-    const bool help = call.kind == ShellCall::HtmlHelp;
-    const std::string what = help ? "the help file \"" + call.target + "\"" : "\"" + call.target + "\"";
+    const bool help = !call.page.empty();
+    const std::string what = help ? "the help page \"" + call.page + "\"" : "\"" + call.target + "\"";
     const std::string text = outcome == Outcome::Missing
                                  ? "Cannot open " + what + ".\nThe file does not exist."
                                  : "Cannot open " + what + ".\nThere is no program to open it.";
@@ -70,10 +83,9 @@ Outcome openWithDesktop(const ShellCall &call)
 {
     if (call.kind == ShellCall::HtmlHelpCloseAll)
         return Outcome::Opened;
-    // A generic viewer takes no topic, so a help file is opened whole.
-    const QString target = isLink(call.target) ? fromAnsi(call.target)
-                                               : QFileInfo(fromAnsi(call.target)).absoluteFilePath();
-    if (!isLink(call.target) && !QFileInfo(target).isFile())
+    const std::string &file = call.page.empty() ? call.target : call.page;
+    const QString target = isLink(file) ? fromAnsi(file) : QFileInfo(fromAnsi(file)).absoluteFilePath();
+    if (!isLink(file) && !QFileInfo(target).isFile())
         return Outcome::Missing;
     const QString opener = QStandardPaths::findExecutable(DesktopOpener);
     if (opener.isEmpty())
@@ -99,11 +111,21 @@ bool dispatch(const ShellCall &call)
 
 } // namespace
 
+std::string helpPage(std::string_view helpFile, std::string_view topic)
+{
+    std::string_view name = helpFile.substr(helpFile.find_last_of("/\\") + 1);
+    if (const auto dot = name.rfind('.'); dot != std::string_view::npos && dot > 0)
+        name = name.substr(0, dot);
+    return programPath(HelpFolder + std::string(name) + "/" + std::string(topic.empty() ? HelpStartPage : topic));
+}
+
 bool shellOpen(std::string_view target, int showCommand)
 {
     ShellCall call;
     call.kind = ShellCall::ShellOpen;
     call.target = isLink(target) ? std::string(target) : winPath(target);
+    if (isHelpFile(target))
+        call.page = helpPage(target);
     call.showCommand = showCommand;
     return dispatch(call);
 }
@@ -114,6 +136,7 @@ bool htmlHelp(std::string_view helpFile, std::string_view topic)
     call.kind = ShellCall::HtmlHelp;
     call.target = winPath(helpFile);
     call.topic = std::string(topic);
+    call.page = helpPage(helpFile, topic);
     return dispatch(call);
 }
 

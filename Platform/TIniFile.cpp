@@ -8,12 +8,41 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kv {
 namespace {
 
 using Ini = CSimpleIniA; // the case-insensitive flavour
+
+// The text of a settings file; empty when it is missing or anything but a regular file. A folder, a
+// device or a pipe under a settings name holds no settings: reading one would take its size as the
+// length of the text (a folder's is near 2^63), or wait for a writer that never comes. The file is
+// opened without blocking and judged by what was opened, so it cannot be swapped in between.
+std::string readSettingsText(const std::string &fileName)
+{
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return {};
+    std::string text;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        char buffer[8192];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0)
+                text.append(buffer, static_cast<size_t>(n));
+            else if (n == 0 || errno != EINTR)
+                break;
+        }
+    }
+    ::close(fd);
+    return text;
+}
 
 void load(Ini &ini, const std::string &fileName)
 {
@@ -21,11 +50,24 @@ void load(Ini &ini, const std::string &fileName)
     ini.SetMultiKey(false);
     ini.SetMultiLine(false);
     ini.SetSpaces(false);
-    ini.LoadFile(fileName.c_str());
+    ini.LoadData(readSettingsText(fileName));
+}
+
+// A settings file is written only as a regular file, new or replaced. Anything else under its name (a
+// folder, a device, a pipe that would hold the writer until a reader comes) is left alone and the
+// write fails.
+bool isWritableAsSettings(const std::string &fileName)
+{
+    struct stat info {};
+    if (::stat(fileName.c_str(), &info) != 0)
+        return errno == ENOENT;
+    return S_ISREG(info.st_mode);
 }
 
 bool save(const Ini &ini, const std::string &fileName)
 {
+    if (!isWritableAsSettings(fileName))
+        return false;
     std::string text;
     if (ini.Save(text) < 0)
         return false;

@@ -16,6 +16,8 @@ namespace {
 constexpr unsigned ErrorBox = kv::MB_OK | kv::MB_ICONERROR;
 constexpr char LoadFailedText[] = "An unidentified error occurred while\nloading the equipment records";
 constexpr char SaveFailedText[] = "An unidentified error occurred while\nsaving the equipment records";
+constexpr char KeepFailedText[] =
+    "The equipment record files could not be copied before saving.\nEquipment records were not saved";
 
 } // namespace
 
@@ -43,16 +45,24 @@ void TAssetbookFrame::loadRecords()
                        ErrorBox);
     }
     if (result == ERNOERROR || result == ERDATAONLY || result == ERINVALIDRECORDS) {
+        // eq.dat alone (the data import's hand-over) leaves nothing behind that the list lacks but
+        // the old descriptions, which the import's backup holds.
+        damagedFiles_.setLoaded(result == ERINVALIDRECORDS);
         rememberSavedList();
         return;
     }
-    // What could not be read stays on disk until the user changes the list.
-    keepUnloadedFiles_ = kv::fileExists(eqDatPath) || kv::fileExists(eqInfoPath);
+    // The list keeps what it held; the files on disk keep what could not be read.
+    damagedFiles_.setLoaded(kv::fileExists(eqDatPath) || kv::fileExists(eqInfoPath));
     updateUnsavedFlag();
 }
 
 void TAssetbookFrame::saveRecords()
 {
+    if (!damagedFiles_.keepBeforeSave()) {
+        kv::messageBox(KeepFailedText, "Unknown", ErrorBox);
+        updateUnsavedFlag();
+        return;
+    }
     try {
         kv::ensureDirectory(kv::programPath("DATA"));
         const std::uint8_t result = TequipRecToFile(records, static_cast<std::uint32_t>(records.size()),

@@ -59,10 +59,14 @@ public:
 } // namespace
 
 TAssetbookFrame::TAssetbookFrame(QWidget *owner, _hostInfoStruct *hostInfo, _hostPathStruct *hostPaths)
-    : Tkv480Frame(owner), hostInfo(hostInfo), hostPaths(hostPaths), unsaved_(hostInfo)
+    : Tkv480Frame(owner)
+    , hostInfo(hostInfo)
+    , hostPaths(hostPaths)
+    , eqInfoPath(kv::programPath("DATA\\eqinfo.dat"))
+    , eqDatPath(kv::programPath("DATA\\eq.dat"))
+    , damagedFiles_({eqDatPath, eqInfoPath})
+    , unsaved_(hostInfo)
 {
-    eqInfoPath = kv::programPath("DATA\\eqinfo.dat");
-    eqDatPath = kv::programPath("DATA\\eq.dat");
     buildForm();
     connectHandlers();
     loadGridLayout();
@@ -440,7 +444,9 @@ void TAssetbookFrame::BtnExitClick()
     try {
         if (recordEditor)
             recordEditor->hide();
-        if (!keepUnloadedFiles_ || listChanged())
+        // An unchanged list is not written: the files may hold lines it could not take, or what the
+        // data import wrote meanwhile. A first start creates both files, as the user expects.
+        if (listChanged() || (!kv::fileExists(eqDatPath) && !kv::fileExists(eqInfoPath)))
             saveRecords();
         saveGridLayout();
         kv::htmlHelpCloseAll();
@@ -458,7 +464,6 @@ bool TAssetbookFrame::listChanged() const
 void TAssetbookFrame::rememberSavedList()
 {
     savedRecords_ = records;
-    keepUnloadedFiles_ = false;
     updateUnsavedFlag();
 }
 

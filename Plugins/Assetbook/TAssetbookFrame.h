@@ -2,11 +2,14 @@
 // The equipment list's working screen: the record search, the grid of records with its columns
 // chosen in Options, New, Copy, Delete and the record editor, and Return, which saves the list.
 //
-// The list lives in memory while the frame is shown; the two list files are written on Return and,
-// when the list changed since it was last loaded or saved, when the host unloads the plug-in. While
-// the list differs from the files the host's unsaved-data flag is up. A list file that exists but
-// could not be loaded is never overwritten by an unchanged (empty) list.
+// The list lives in memory while the frame is shown; Return and unloading write the two list files
+// only when the list changed since it was last loaded or saved (and Return creates them on a first
+// start, when neither is there). While the list differs from the files the host's unsaved-data flag
+// is up. Files that loaded with lines dropped, or could not be loaded at all, hold what the user
+// cannot see: the save that replaces them first keeps them beside themselves (eq.dat.bad,
+// eqinfo.dat.bad; see Platform/DamagedFileKeeper.h).
 
+#include "Platform/DamagedFileKeeper.h"
 #include "Platform/HostRecords.h"
 #include "Platform/Tkv480Frame.h"
 #include "Platform/UnsavedData.h"
@@ -153,7 +156,7 @@ private:
     EquipGridModel *model_ = nullptr;
     SortArrowHeader *header_ = nullptr;
     std::vector<TequipRec> savedRecords_;
-    // A list file exists that could not be loaded: an unchanged list must not replace it.
-    bool keepUnloadedFiles_ = false;
+    // What the last load of the list files found, and the copy kept before they are replaced.
+    kv::DamagedFileKeeper damagedFiles_;
     kv::UnsavedData unsaved_;
 };

@@ -1,5 +1,6 @@
 #include "Plugins/Defiraplan/TDefInstr.h"
 
+#include "Platform/AnsiText.h"
 #include "Platform/FormatFloat.h"
 #include "Plugins/Perfuvaplan/RecordFields.h"
 
@@ -174,7 +175,7 @@ std::string TDefInstr::getTestTypeName() const
     std::string name = alarm ? "Error getting alarm type: " : "Error getting test type: ";
     const char letter = char(alarm ? at(2) : at(1));
     if (letter != 0)
-        name += letter;
+        name += kv::beforeUnwritten(std::string(1, letter));
     return name;
 }
 
@@ -184,8 +185,8 @@ std::string TDefInstr::getTask() const
     const int type = getTestType();
     const std::size_t tab = all.find(char(Tab));
     if (type == Prompt || type == NoType || tab == std::string::npos)
-        return trimText(all);
-    return trimText(all.substr(tab + 1));
+        return trimText(kv::beforeUnwritten(all));
+    return trimText(kv::beforeUnwritten(all.substr(tab + 1)));
 }
 
 void TDefInstr::setTask(const std::string &command)

@@ -122,7 +122,6 @@ TDefiraTableEditor::TDefiraTableEditor(QWidget *owner, std::vector<TDefInstr> *c
     tablePath_ = defiraTableFile();
     if (callerTests_)
         tests_ = *callerTests_;
-    tableHeld_ = tests_.size() == std::size_t(DefiraTestCount);
     setupGrid();
     const int number = testNumber ? *testNumber : 0;
     if (number >= FirstEditableTest && number <= int(tests_.size())) {
@@ -137,7 +136,7 @@ TDefiraTableEditor::TDefiraTableEditor(QWidget *owner, std::vector<TDefInstr> *c
 
 TDefiraTableEditor::~TDefiraTableEditor()
 {
-    if (callerTests_ && tableHeld_)
+    if (callerTests_)
         *callerTests_ = tests_;
     saveSettings();
     saveTable();
@@ -316,14 +315,14 @@ void TDefiraTableEditor::connectHandlers()
 void TDefiraTableEditor::loadTable()
 {
     tablePath_ = defiraTableFile();
-    tableHeld_ = readDefiraTests(tests_);
+    readDefiraTests(tests_);
 }
 
 void TDefiraTableEditor::saveTable()
 {
-    // Only a table that was read whole goes back; the last three records are cleared every time.
-    if (tableHeld_)
-        writeDefiraTests(tests_);
+    // Only a table that was read whole goes back (a failed read leaves no tests, which the writer
+    // refuses); the last three records are cleared every time.
+    writeDefiraTests(tests_);
 }
 
 void TDefiraTableEditor::loadSettings()

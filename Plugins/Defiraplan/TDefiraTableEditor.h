@@ -6,8 +6,8 @@
 // Opened from the frame it reads and writes the table file itself; opened from the autosequence
 // editor it works on that editor's copy of the table, positioned on one test, and hands the tests
 // back when it closes. At closing it writes the 147 tests and three cleared records over the start
-// of the table file - but only when it holds the 147 tests of a successful read, so a table that
-// could not be read is never overwritten with cleared records.
+// of the table file - but only when it holds the 147 tests of a successful read (the file's writer
+// takes nothing else), so a table that could not be read is never overwritten with cleared records.
 
 #include "Plugins/Defiraplan/TDefInstr.h"
 
@@ -149,8 +149,6 @@ private:
     std::string settingsPath_;
     std::vector<TDefInstr> tests_;
     std::vector<TDefInstr> *callerTests_ = nullptr;
-    // The form holds the 147 tests of a successful read (its own or the caller's).
-    bool tableHeld_ = false;
     bool editing_ = false;
     std::vector<QWidget *> editControls_;
     std::vector<QWidget *> spins_;

@@ -1,8 +1,12 @@
 #include "Plugins/Guardplan/SafetyAutoRecord.h"
 
+#include "Platform/AnsiText.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 const char *const SafetyStandardSelectorTexts[SafetyStandardCount] = {
     "IEC60601", "AAMI ES1", "VDE0751", "IEC62353", "IEC601-Battery",
@@ -21,13 +25,14 @@ const char *const SafetyStandardLimitNames[SafetyStandardCount] = {
 
 namespace {
 
-// A title line as the selector shows it: at most 20 characters, trailing blanks removed.
+// A title line as the selector shows it: at most 20 characters, up to what the analyzer never
+// wrote, trailing blanks removed.
 void trimmedTitleLine(const char (&line)[SafetyTitleSize], char (&out)[SafetyTitleSize + 1])
 {
-    std::memcpy(out, line, SafetyTitleSize);
-    out[SafetyTitleSize - 1] = 0;
-    out[SafetyTitleSize] = 0;
-    for (int i = static_cast<int>(std::strlen(out)) - 1; i >= 0 && out[i] == ' '; --i)
+    std::memset(out, 0, sizeof out);
+    const std::string written = kv::beforeUnwritten(std::string_view(line, strnlen(line, SafetyTitleSize - 1)));
+    std::memcpy(out, written.data(), written.size());
+    for (int i = static_cast<int>(written.size()) - 1; i >= 0 && out[i] == ' '; --i)
         out[i] = 0;
 }
 

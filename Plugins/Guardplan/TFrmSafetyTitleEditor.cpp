@@ -1,5 +1,9 @@
 #include "Plugins/Guardplan/TFrmSafetyTitleEditor.h"
 
+#include "Platform/AnsiText.h"
+
+#include <string>
+
 namespace {
 
 constexpr int TitleLength = 20;
@@ -15,7 +19,9 @@ TFrmSafetyTitleEditor::TFrmSafetyTitleEditor(QWidget *owner)
 TFrmSafetyTitleEditor::TFrmSafetyTitleEditor(QWidget *owner, const char *line2, const char *line1)
     : TFrmSafetyTitleEditor(owner)
 {
-    showLines(line2, line1);
+    // What the analyzer never wrote of a line is not shown; only OK rewrites the line.
+    const auto written = [](const char *line) { return line ? kv::beforeUnwritten(line) : std::string(); };
+    showLines(written(line2).c_str(), written(line1).c_str());
 }
 
 bool editTitle(char *line1, char *line2, unsigned line1Length, unsigned line2Length)

@@ -8,6 +8,7 @@
 #include "Platform/Shell.h"
 #include "Plugins/Limitplan/LimitPages.h"
 #include "Plugins/Limitplan/LimitsFile.h"
+#include "Plugins/Limitplan/RowTitleLabel.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -33,9 +34,10 @@ constexpr unsigned FileErrorBox = kv::MB_OK | kv::MB_ICONSTOP;
 // "uA DC", the earlier edition's value.
 enum Column { TextColumn = 0, CaptionColumn, FirstColumn, UnitColumn, SecondColumn, DcColumn, EditionColumn };
 
-QLabel *label(QWidget *page, const QString &text)
+// Named after the start of its text.
+template <typename Label = QLabel> Label *label(QWidget *page, const QString &text)
 {
-    auto *l = new QLabel(text, page);
+    auto *l = new Label(text, page);
     l->setObjectName("lbl" + text.left(12).remove(' '));
     return l;
 }
@@ -119,8 +121,10 @@ QWidget *TLimitplanFrame::buildPage(int page)
     title->setFont(big);
     grid->addWidget(title, row++, TextColumn, 1, EditionColumn + 1);
     if (page == ltIEC60601) {
-        grid->addWidget(label(sheet, "DEFAULT: EDITION 3"), row, FirstColumn, 1, 4, Qt::AlignCenter);
-        grid->addWidget(wrappedLabel(sheet, "NOTE: EDITION 2 Values"), row++, EditionColumn);
+        // The note reaches over the "uA DC" column, so that the earlier edition's column is only as
+        // wide as its values and leaves the row titles the room to keep to two lines.
+        grid->addWidget(label(sheet, "DEFAULT: EDITION 3"), row, FirstColumn, 1, 3, Qt::AlignCenter);
+        grid->addWidget(wrappedLabel(sheet, "NOTE: EDITION 2 Values"), row++, DcColumn, 1, 2);
     }
 
     // Wide enough for the longest value a limit can show (6553.5, 65535) with a margin.
@@ -136,7 +140,7 @@ QWidget *TLimitplanFrame::buildPage(int page)
 
     for (const LimitRow &limitRow : spec.rows) {
         const int first = row;
-        grid->addWidget(wrappedLabel(sheet, kv::fromAnsi(limitRow.title)), first, TextColumn);
+        grid->addWidget(label<RowTitleLabel>(sheet, kv::fromAnsi(limitRow.title)), first, TextColumn);
         const bool hasNote = *limitRow.note != '\0';
         if (hasNote)
             grid->addWidget(noteLabel(sheet, limitRow.note), first + 1, TextColumn, Qt::AlignTop);
@@ -163,7 +167,7 @@ QWidget *TLimitplanFrame::buildPage(int page)
             }
         }
         if (*limitRow.edition2)
-            grid->addWidget(wrappedLabel(sheet, limitRow.edition2), first, EditionColumn);
+            grid->addWidget(label(sheet, limitRow.edition2), first, EditionColumn);
         row = first + std::max(static_cast<int>(limitRow.cells.size()), hasNote ? 2 : 1);
         grid->setRowMinimumHeight(row++, 6);
     }

@@ -18,11 +18,6 @@ std::string trimmedField(const std::uint8_t *field, std::size_t size)
     return trimText(std::string(field, end));
 }
 
-std::string beforeErased(const std::string &text)
-{
-    return text.substr(0, text.find('\xFF'));
-}
-
 void setPaddedField(std::uint8_t *field, std::size_t size, const std::string &text)
 {
     std::memset(field, ' ', size - 1);

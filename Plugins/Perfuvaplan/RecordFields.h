@@ -10,9 +10,6 @@
 std::string trimmedField(const std::uint8_t *field, std::size_t size);
 // Fills size - 1 bytes with blanks, copies at most size - 1 characters of text in and ends with 0.
 void setPaddedField(std::uint8_t *field, std::size_t size, const std::string &text);
-// The text before the first 0xFF byte: an instruction slot the analyzer never wrote is 0xFF from
-// its text on, which is no task to show.
-std::string beforeErased(const std::string &text);
 // Trims blanks and control characters on both sides.
 std::string trimText(const std::string &text);
 

@@ -1,5 +1,6 @@
 #include "Plugins/Perfuvaplan/TPerInstr.h"
 
+#include "Platform/AnsiText.h"
 #include "Platform/FormatFloat.h"
 #include "Plugins/Perfuvaplan/RecordFields.h"
 
@@ -160,7 +161,7 @@ std::string TPerInstr::checkInstructionText() const
 
 std::string TPerInstr::getTask() const
 {
-    return trimText(beforeErased(setText()));
+    return trimText(kv::beforeUnwritten(setText()));
 }
 
 std::string TPerInstr::getRate() const

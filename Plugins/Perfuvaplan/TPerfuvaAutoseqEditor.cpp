@@ -74,7 +74,7 @@ std::string TPerfuvaAutoseqEditor::headText(unsigned slot) const
 {
     if (slot >= headSlots_.size())
         return {};
-    return trimText(beforeErased(trimmedField(headSlots_[slot].data() + 2, SlotSize - 2)));
+    return trimText(kv::beforeUnwritten(trimmedField(headSlots_[slot].data() + 2, SlotSize - 2)));
 }
 
 QStringList TPerfuvaAutoseqEditor::testCells(int index) const

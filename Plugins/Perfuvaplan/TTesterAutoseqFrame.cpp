@@ -219,30 +219,35 @@ void TTesterAutoseqFrame::loadAutoSeqFile()
     // A reload drops what was not saved, whatever it finds.
     changed_ = false;
     unsaved_.lower();
+    damagedFile_ = kv::DamagedFileKeeper({autoSeqPath_});
     if (!kv::fileExists(autoSeqPath_)) {
-        fileState_ = FileState::Missing;
         errorBox(AutoSeqReadError, OpenErrorCaption);
         return;
     }
     std::ifstream in(autoSeqPath_, std::ios::binary);
     if (!in || kv::directoryExists(autoSeqPath_)) {
-        fileState_ = FileState::Unreadable;
+        damagedFile_.setLoaded(true);
         errorBox(AutoSeqReadError, OpenErrorCaption);
         return;
     }
-    // Nothing past the records is read.
+    // Nothing past the records is read; bytes there are not the analyzer's, but they are the user's.
     std::string content(instrument_.recordSize * std::size_t(instrument_.recordCount), '\0');
     in.read(content.data(), std::streamsize(content.size()));
     content.resize(std::size_t(std::max<std::streamsize>(in.gcount(), 0)));
-    fileState_ = FileState::Read;
+    damagedFile_.setLoaded(in && in.peek() != std::ifstream::traits_type::eof());
     records = recordsFromFile(content, instrument_);
 }
 
 bool TTesterAutoseqFrame::saveAutoSeqFile()
 {
-    // Defaults never replace a file that exists but could not be read.
-    if (fileState_ == FileState::Unreadable && !changed_)
+    // What stands in for a file that could not be read whole never replaces it unchanged, and a
+    // change replaces it only once it is kept beside itself.
+    if (damagedFile_.damaged() && !changed_)
         return false;
+    if (!damagedFile_.keepBeforeSave()) {
+        errorBox(AutoSeqWriteError, OpenErrorCaption);
+        return false;
+    }
     std::string bytes;
     for (const TesterRecord &record : records)
         bytes.append(record.begin(), record.end());
@@ -250,7 +255,6 @@ bool TTesterAutoseqFrame::saveAutoSeqFile()
         errorBox(AutoSeqWriteError, OpenErrorCaption);
         return false;
     }
-    fileState_ = FileState::Read;
     changed_ = false;
     unsaved_.lower();
     return true;

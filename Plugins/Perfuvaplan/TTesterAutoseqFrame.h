@@ -10,9 +10,12 @@
 // file leaves defaults where it ends.
 //
 // Between a change and Return's save the frame keeps its claim on the host's unsaved-data flag up.
-// Return writes only what is safe to write: after a successful read, when the file did not exist,
-// or when the records were changed - never defaults over a file that exists but could not be read.
+// Return writes what it read whole (a short file keeps its bytes and gains defaults where it ended)
+// and creates a missing file. A file that exists but could not be read, or that holds bytes past the
+// records, is written only after the records were changed, and that save first keeps it beside
+// itself (Platform/DamagedFileKeeper.h); defaults never replace what the user had.
 
+#include "Platform/DamagedFileKeeper.h"
 #include "Platform/HostRecords.h"
 #include "Platform/Tkv480Frame.h"
 #include "Platform/UnsavedData.h"
@@ -107,8 +110,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    enum class FileState { Read, Missing, Unreadable };
-
     void buildForm();
     void connectHandlers();
     void buildPaths();
@@ -122,7 +123,8 @@ private:
     std::string settingsPath_;
     TesterRecord copyBuffer_;
     int dragMark_ = -1;
-    FileState fileState_ = FileState::Missing;
+    // What the last load of the autosequence file found.
+    kv::DamagedFileKeeper damagedFile_;
     bool changed_ = false;
     kv::UnsavedData unsaved_;
 };

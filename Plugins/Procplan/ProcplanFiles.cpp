@@ -1,27 +1,22 @@
 // Loading and saving of the frame's model: "Data\mit.dat" and "Data\testProc.asq" (read and
 // written), "Data\inspection.asq" and "Data\usertester1.asq" to "Data\usertester5.asq" (read only).
 // A file that cannot be read is replaced in memory by defaults. A missing file is written at the
-// next save point; one that is there but cannot be read is left alone until its table changes.
+// next save point; one that is there but cannot be read whole is left alone until its table
+// changes, and kept beside itself before that save replaces it.
 
 #include "Plugins/Procplan/TProcplanFrame.h"
 
+#include "INSTR/AutosequenceFileCheck.h"
 #include "INSTR/AutosequenceFiles.h"
 #include "INSTR/InspectionSequencesFile.h"
 #include "INSTR/TautosequenceFile.h"
 #include "Platform/MessageBox.h"
 
-#include <filesystem>
 #include <string>
 
 namespace {
 
 constexpr unsigned ErrorBox = kv::MB_OK | kv::MB_ICONSTOP | kv::MB_TASKMODAL;
-
-bool fileExists(const std::string &path)
-{
-    std::error_code error;
-    return std::filesystem::exists(path, error);
-}
 
 } // namespace
 
@@ -45,14 +40,15 @@ void TProcplanFrame::loadTestProcedures()
         parseTestProcFile(file, testProcedures);
         // The list, the editor and the upload image work on the analyzer's 500.
         testProcedures.fitToAnalyzer();
-        keepingUnreadableProcedures_ = false;
     } else {
         kv::messageBox("Warning!! Corrupt Test Procedure List\nPlease restore the list from the KV480.",
                        "Test Procedure Error", ErrorBox);
         testProcedures = TEST_PROCEDURE();
-        keepingUnreadableProcedures_ = fileExists(path);
-        proceduresAtFailedLoad_ = testProcedures;
     }
+    keepingUnreadableProcedures_ = autosequenceFileHoldsMore(path, TestProcedureCount);
+    proceduresAtFailedLoad_ = testProcedures;
+    procedureFile_ = kv::DamagedFileKeeper({path});
+    procedureFile_.setLoaded(keepingUnreadableProcedures_);
     rememberSavedProcedures();
     updateUnsavedFlag();
 }
@@ -61,7 +57,7 @@ bool TProcplanFrame::writeTestProcedureFile()
 {
     TautosequenceFile file;
     buildTestProcFile(testProcedures, file);
-    if (file.write(testProcFilePath()) == 0)
+    if (procedureFile_.keepBeforeSave() && file.write(testProcFilePath()) == 0)
         return true;
     kv::messageBox("An error occured while backing up the data for Test Procedures", "File Error", ErrorBox);
     return false;

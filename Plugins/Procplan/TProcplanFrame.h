@@ -13,6 +13,7 @@
 #include "INSTR/AutosequenceSets.h"
 #include "INSTR/InstrTableStore.h"
 #include "INSTR/TInstr.h"
+#include "Platform/DamagedFileKeeper.h"
 #include "Platform/HostRecords.h"
 #include "Platform/Tkv480Frame.h"
 #include "Platform/UnsavedData.h"
@@ -112,10 +113,13 @@ private:
     // "Data\mit.dat" and what its last load found there.
     InstrTableStore instrTableStore_;
     TEST_PROCEDURE savedProcedures_;
-    // Set by a load that found "Data\testProc.asq" but could not read it: the file is kept until
-    // the procedures change, so that a passing read failure does not wipe the user's procedures.
+    // Set by a load that found "Data\testProc.asq" but could not read it whole (unreadable, or more
+    // than the analyzer's 500 procedures, or bytes past them): the file is kept until the procedures
+    // change, so that a passing read failure does not wipe the user's procedures, and the save after
+    // a change keeps it beside itself first.
     bool keepingUnreadableProcedures_ = false;
     TEST_PROCEDURE proceduresAtFailedLoad_;
+    kv::DamagedFileKeeper procedureFile_;
     // Set by a save that failed, so that the flag stays up until a save succeeds.
     bool procedureSaveFailed_ = false;
     // This plug-in's claim on the host's unsaved-data flag.

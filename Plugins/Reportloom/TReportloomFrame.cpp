@@ -400,8 +400,11 @@ void TReportloomFrame::drawResultCell(QPainter &painter, int col, int row, const
         image = text == "1" ? &passImage : text == "0" ? &failImage : nullptr;
     else if (text == "1")
         image = &newImage;
+    // Centred both ways: the rows are taller than the images, which would otherwise sit in the
+    // upper half of their row.
     if (image)
-        painter.drawPixmap(rect.left() + (rect.width() - image->width()) / 2, rect.top(), *image);
+        painter.drawPixmap(rect.left() + (rect.width() - image->width()) / 2,
+                           rect.top() + (rect.height() - image->height()) / 2, *image);
 }
 
 void TReportloomFrame::showCellHint(const QPoint &pos)

@@ -1,5 +1,6 @@
 #include "Plugins/Saturixplan/Tsatinstr.h"
 
+#include "Platform/AnsiText.h"
 #include "Plugins/Perfuvaplan/RecordFields.h"
 
 #include <algorithm>
@@ -61,18 +62,19 @@ std::string Tsatinstr::getTestTypeName() const
     const int type = getTestType();
     if (type != Unknown)
         return names[type];
-    // The byte that made the record unknown, as one character; a zero byte shows nothing.
+    // The byte that made the record unknown, as one character; a zero byte shows nothing, and
+    // neither does a byte the analyzer never wrote.
     const bool alarm = bytes[1] == 'o' && bytes[2] == 'A';
     std::string name = alarm ? "Error getting alarm type: " : "Error getting test type: ";
     const std::uint8_t culprit = alarm ? bytes[3] : bytes[2];
     if (culprit != 0)
-        name += char(culprit);
+        name += kv::beforeUnwritten(std::string(1, char(culprit)));
     return name;
 }
 
 std::string Tsatinstr::getTask() const
 {
-    std::string task = text();
+    std::string task = kv::beforeUnwritten(text());
     if (bytes[1] == 'o' || bytes[1] == 'C') {
         const auto tab = task.find('\t');
         if (tab != std::string::npos)

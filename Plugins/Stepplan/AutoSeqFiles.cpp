@@ -1,10 +1,13 @@
 // Loading and saving of the frame's model: "Data\mit.dat", "Data\inspection.asq",
 // "Data\usertester1.asq" to "Data\usertester5.asq" and "Data\testProc.asq" (read only). A file that
-// cannot be read is replaced in memory by defaults; the next save point writes those out. Only an
-// instruction table file that is there but cannot be read is left alone until the table changes.
+// cannot be read is replaced in memory by defaults. A missing file is written at the next save point;
+// a file that is there but held more than its part of the model shows (it could not be read, or the
+// fixed counts cut records or bytes from it) is left alone until that part changes, and the save
+// that then replaces it keeps it beside itself first.
 
 #include "Plugins/Stepplan/TAutoSeqEditFrame.h"
 
+#include "INSTR/AutosequenceFileCheck.h"
 #include "INSTR/AutosequenceFiles.h"
 #include "INSTR/InspectionSequencesFile.h"
 #include "INSTR/InstrTable.h"
@@ -45,6 +48,8 @@ void TAutoSeqEditFrame::loadInstrTable()
 void TAutoSeqEditFrame::loadInspectionSequences()
 {
     ::loadInspectionSequences(inspectionSequences);
+    inspectionFile_ = kv::DamagedFileKeeper({inspectionFilePath()});
+    inspectionFile_.setLoaded(autosequenceFileHoldsMore(inspectionFilePath(), InspectionSequenceCount));
     rememberSavedSequences();
     updateUnsavedFlag();
 }
@@ -54,8 +59,12 @@ void TAutoSeqEditFrame::loadUserTesterSequences()
     std::vector<TautosequenceFile> files;
     bool anyFailed = false;
     for (int n = 1; n <= static_cast<int>(UserTesterCount); ++n) {
+        const std::string path = userTesterFilePath(n);
+        kv::DamagedFileKeeper &kept = testerFiles_[static_cast<std::size_t>(n - 1)];
+        kept = kv::DamagedFileKeeper({path});
+        kept.setLoaded(autosequenceFileHoldsMore(path, UserTesterSequenceCount));
         TautosequenceFile file;
-        if (file.read(userTesterFilePath(n)) != 0) {
+        if (file.read(path) != 0) {
             anyFailed = true;
             file = defaultUserTesterFile("USER TESTER " + std::to_string(n));
         }
@@ -93,9 +102,11 @@ void TAutoSeqEditFrame::saveInstrTable()
 
 void TAutoSeqEditFrame::saveInspectionSequences()
 {
+    if (inspectionFile_.damaged() && !inspectionChanged())
+        return;
     TautosequenceFile file;
     buildInspectionFile(inspectionSequences, file);
-    if (file.write(inspectionFilePath()) != 0) {
+    if (!inspectionFile_.keepBeforeSave() || file.write(inspectionFilePath()) != 0) {
         kv::messageBox("An error occured while backing up the data for Inspection Procedures", "File Error",
                        ErrorBox);
         inspectionSaveFailed_ = true;
@@ -112,7 +123,10 @@ void TAutoSeqEditFrame::saveUserTesterSequences()
     buildUserTesterFiles(userTesters, files);
     bool failed = false;
     for (std::size_t n = 1; n <= files.size(); ++n) {
-        if (files[n - 1].write(userTesterFilePath(static_cast<int>(n))) != 0) {
+        kv::DamagedFileKeeper &kept = testerFiles_.at(n - 1);
+        if (kept.damaged() && !testerChanged(n - 1))
+            continue;
+        if (!kept.keepBeforeSave() || files[n - 1].write(userTesterFilePath(static_cast<int>(n))) != 0) {
             kv::messageBox("An error occured while backing up the data for User Tester Sequence " + std::to_string(n),
                            "File Error", ErrorBox);
             failed = true;

@@ -241,9 +241,12 @@ void TAutoSeqEditFrame::lstIPDrawItem(QPainter &painter, int index, const QRect 
 std::string TAutoSeqEditFrame::testerNodeText(int tester)
 {
     _user_auto_group &group = userTesters[tester];
+    const std::string defaultName = "USER TESTER " + std::to_string(tester + 1);
     if (trimBlanks(group.name).empty())
-        group.name = "USER TESTER " + std::to_string(tester + 1);
-    return romanNumeral(tester + 1) + ". " + trimBlanks(group.name);
+        group.name = defaultName;
+    // A name the analyzer never wrote shows as an unnamed tester's, and keeps its bytes.
+    const std::string shown = trimBlanks(kv::beforeUnwritten(group.name));
+    return romanNumeral(tester + 1) + ". " + (shown.empty() ? defaultName : shown);
 }
 
 std::string TAutoSeqEditFrame::sequenceNodeText(const Tautosequence &sequence, int number) const
@@ -419,7 +422,8 @@ Tautosequence *TAutoSeqEditFrame::selectedTesterSequence()
 
 void TAutoSeqEditFrame::renameTester(int tester, bool fromEditButton)
 {
-    auto form = std::make_unique<TseqTitleEditForm>(nullptr, kv::fromAnsi(userTesters[tester].name));
+    auto form =
+        std::make_unique<TseqTitleEditForm>(nullptr, kv::fromAnsi(kv::beforeUnwritten(userTesters[tester].name)));
     if (fromEditButton) {
         form->setWindowTitle("Tester Name Editor");
         form->Label1->setText("Tester Name");
@@ -567,14 +571,25 @@ bool TAutoSeqEditFrame::instructionsChanged() const
     return instrTableStore_.unsaved(instrTable);
 }
 
+bool TAutoSeqEditFrame::inspectionChanged() const
+{
+    return !sameSequences(inspectionSequences, savedInspectionSequences_);
+}
+
+bool TAutoSeqEditFrame::testerChanged(std::size_t tester) const
+{
+    return tester >= userTesters.size() || tester >= savedUserTesters_.size()
+        || userTesters[tester].name != savedUserTesters_[tester].name
+        || !sameSequences(userTesters[tester].sequences, savedUserTesters_[tester].sequences);
+}
+
 bool TAutoSeqEditFrame::sequencesChanged() const
 {
-    if (inspectionSaveFailed_ || testerSaveFailed_ || !sameSequences(inspectionSequences, savedInspectionSequences_)
+    if (inspectionSaveFailed_ || testerSaveFailed_ || inspectionChanged()
         || userTesters.size() != savedUserTesters_.size())
         return true;
     for (std::size_t t = 0; t < userTesters.size(); ++t) {
-        if (userTesters[t].name != savedUserTesters_[t].name
-            || !sameSequences(userTesters[t].sequences, savedUserTesters_[t].sequences))
+        if (testerChanged(t))
             return true;
     }
     return false;

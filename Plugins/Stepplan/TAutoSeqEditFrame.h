@@ -7,15 +7,19 @@
 // The files are written only at the save points (the Edit buttons, the instruction table button,
 // an upload, a completed download, the return to the home screen). Between them the frame keeps the
 // host's unsaved-data flag set whenever the model differs from what the files hold, so that closing
-// the program asks first.
+// the program asks first. A file that held more than the model shows (one that could not be read,
+// more records than the fixed counts, bytes past its records) is left as it is by the save points
+// until its part of the model changes, and that save keeps it beside itself first.
 
 #include "INSTR/AutosequenceSets.h"
 #include "INSTR/InstrTableStore.h"
 #include "INSTR/TInstr.h"
+#include "Platform/DamagedFileKeeper.h"
 #include "Platform/HostRecords.h"
 #include "Platform/Tkv480Frame.h"
 #include "Platform/UnsavedData.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -153,6 +157,8 @@ private:
     void rememberSavedSequences();
     bool instructionsChanged() const;
     bool sequencesChanged() const;
+    bool inspectionChanged() const;
+    bool testerChanged(std::size_t tester) const;
 
     // "Data\mit.dat" and what its last load found there.
     InstrTableStore instrTableStore_;
@@ -161,6 +167,9 @@ private:
     // Set by a save that failed, so that the flag stays up until a save succeeds.
     bool inspectionSaveFailed_ = false;
     bool testerSaveFailed_ = false;
+    // What the last load of each autosequence file found there.
+    kv::DamagedFileKeeper inspectionFile_;
+    std::array<kv::DamagedFileKeeper, UserTesterCount> testerFiles_;
     // This plug-in's claim on the host's unsaved-data flag.
     kv::UnsavedData unsaved_;
 };

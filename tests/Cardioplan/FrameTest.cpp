@@ -449,8 +449,8 @@ TEST_F(FrameTest, AMissingHelpFileIsNamed)
     installFile(sampleRecords());
     build();
     kvtest::MessageBoxScript boxes;
-    boxes.expect("Cannot open \"" + kv::programDir() + "CARDIOPLAN.CHM\".\nThe file does not exist.", "Open",
-                 kv::MB_ICONEXCLAMATION);
+    boxes.expect("Cannot open the help page \"" + kv::programDir() + "Help/CARDIOPLAN/index.html\".\nThe file does not exist.",
+                 "Help", kv::MB_ICONEXCLAMATION);
     frame->btnHelp->click();
 }
 

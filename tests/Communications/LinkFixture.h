@@ -23,7 +23,12 @@ class RecordingModule : public TgenericCommmunicationsModule {
 public:
     using TgenericCommmunicationsModule::TgenericCommmunicationsModule;
     bool isCancelled() override { return cancel; }
-    void setProgress(int percent) override { progress.push_back(percent); }
+    void setProgress(int percent) override
+    {
+        progress.push_back(percent);
+        if (cancelAtProgress >= 0 && progress.size() >= size_t(cancelAtProgress))
+            cancel = true;
+    }
     uint32_t bytesAvailable() override
     {
         ++polls;
@@ -31,6 +36,9 @@ public:
     }
 
     std::atomic<bool> cancel{false};
+    // The user presses Cancel once progress holds this many values (a get's first is the command's
+    // 50, then one for each packet). -1: never.
+    int cancelAtProgress = -1;
     std::vector<int> progress;
     int polls = 0;  // each poll that finds too little is followed by one wait step
 };

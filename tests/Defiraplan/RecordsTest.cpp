@@ -94,6 +94,7 @@ TEST(DefInstrTest, ClearedRecordAndTestTypes)
         EXPECT_EQ(0xFF, cleared.bytes[i]) << i;
     EXPECT_EQ(TDefInstr::NoType, cleared.getTestType());
     EXPECT_EQ("Error getting test type: ", cleared.getTestTypeName());
+    EXPECT_EQ("", cleared.getTask()) << "0xFF is text the analyzer never wrote";
 
     const struct {
         char kind;
@@ -107,6 +108,8 @@ TEST(DefInstrTest, ClearedRecordAndTestTypes)
         {'p', 'R', 6, "Pacer Refractory"}, {'p', 'N', 7, "Pacer Noise Immunity"},
         {'p', 'S', 8, "Pacer Sensitivity"}, {'p', 'A', 9, "AED"},
         {'p', 'Z', 10, "Error getting alarm type: Z"}, {'X', 'E', 10, "Error getting test type: X"},
+        // A byte the analyzer never wrote is not shown.
+        {'p', '\xFF', 10, "Error getting alarm type: "}, {'\xFF', 'E', 10, "Error getting test type: "},
     };
     for (const auto &c : cases) {
         const TDefInstr test = testOf(c.kind, std::string(1, c.sub));

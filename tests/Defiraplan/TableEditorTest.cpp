@@ -138,6 +138,37 @@ TEST_F(TableEditorTest, ShowsTheTestsAndTheirPages)
     EXPECT_EQ("Yes", editor->txtAEDShock->text().toStdString());
 }
 
+// Slots the analyzer never wrote hold 0xFF, which is nothing to show; the file keeps those bytes.
+TEST_F(TableEditorTest, SlotsTheAnalyzerNeverWroteShowNothingAndKeepTheirBytes)
+{
+    std::vector<TDefInstr> tests = sampleTests();
+    tests[17].bytes.fill(0xFF);
+    tests[18].bytes.fill(0xFF);
+    tests[18].bytes[1] = 'p';
+    tests[19] = TDefInstr(); // cleared: 0, 0 and 0xFF
+    const TDefInstr cleared;
+    std::string file = bytesOfTests(tests);
+    for (int i = 0; i < 3; ++i)
+        file.append(cleared.bytes.begin(), cleared.bytes.end());
+    writeFile("Data/dfx.dat", file);
+    {
+        TDefiraTableEditor editor(nullptr);
+        const struct {
+            int row;
+            const char *type;
+        } rows[] = {{18, "Error getting test type: "}, {19, "Error getting alarm type: "},
+                    {20, "Error getting test type: "}};
+        for (const auto &r : rows) {
+            EXPECT_EQ(r.type, cellText(*editor.sgTestTable, 1, r.row));
+            EXPECT_EQ("", cellText(*editor.sgTestTable, 2, r.row)) << "no task";
+        }
+        for (int row = 1; row < editor.sgTestTable->RowCount(); ++row)
+            for (int col = 0; col < editor.sgTestTable->ColCount(); ++col)
+                EXPECT_FALSE(editor.sgTestTable->Cells(col, row).contains(QChar(0xFF))) << col << ", " << row;
+    }
+    EXPECT_EQ(file, readFile("Data/dfx.dat"));
+}
+
 TEST_F(TableEditorTest, TheFirstSevenTestsAreNeverEdited)
 {
     auto editor = openOn(5);

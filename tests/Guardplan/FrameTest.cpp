@@ -247,6 +247,37 @@ TEST_F(FrameTest, ANewTitleShowsInTheListAndMarksTheDataUnsaved)
     EXPECT_EQ(hostInfo.dataNotSaved, 1);
 }
 
+// A sequence the analyzer never wrote is 0xFF throughout: its title lines show empty in the list and
+// in the title editor, and the file keeps those bytes.
+TEST_F(FrameTest, TitlesTheAnalyzerNeverWroteShowEmptyAndKeepTheirBytes)
+{
+    std::string file = fixture("safetyas-good.dat");
+    file.replace(4 + 2 * 264, 264, std::string(264, '\xFF'));
+    std::memset(file.data() + 4 + 3 * 264 + 21, 0xFF, 20); // only line 2 of the fourth
+    writeFile("Data/safetyas.dat", file);
+    build();
+    EXPECT_EQ(item(2), "03 -  - ");
+    EXPECT_EQ(item(3).substr(item(3).size() - 3), " - ");
+    for (int i = 0; i < 24; ++i)
+        EXPECT_FALSE(frame->sequenceSelector->itemText(i).contains(QChar(0xFF))) << i;
+
+    frame->sequenceSelector->setCurrentIndex(2);
+    kvtest::ModalScript dialogs;
+    dialogs.expect("TFrmSafetyTitleEditor", [](QDialog &d) {
+        auto &editor = dynamic_cast<TFrmSafetyTitleEditor &>(d);
+        EXPECT_EQ(editor.line1Title->text() + editor.line2Title->text(), "") << "both lines empty";
+        editor.btnCancel->click();
+    });
+    frame->btnAutoSeqTitle->click();
+    dialogs.verify();
+
+    // Saving stores the page of the first sequence into it and leaves the others as read.
+    frame->sequenceSelector->setCurrentIndex(0);
+    frame->sequenceSelectorChange();
+    frame->btnBackupClick();
+    EXPECT_EQ(readFile("Data/safetyas.dat").substr(4 + 264), file.substr(4 + 264));
+}
+
 TEST_F(FrameTest, PrintingTheCurrentOrAllSequences)
 {
     installGoodFile();
@@ -611,15 +642,15 @@ TEST_F(SimulatorFrameTest, EachLinkFailureShowsItsTextAndChangesNothing)
     }
 }
 
-// No help file is shipped: the click names the missing file rather than doing nothing.
+// Without its help page the click names the missing page rather than doing nothing.
 TEST_F(FrameTest, HelpWithoutItsFileSaysSo)
 {
     installGoodFile();
     build();
-    ASSERT_FALSE(QFileInfo::exists(QString::fromStdString(kv::programDir() + "GUARDPLAN.CHM")));
+    ASSERT_FALSE(QFileInfo::exists(QString::fromStdString(kv::programDir() + "Help")));
     kvtest::MessageBoxScript boxes;
-    boxes.expect("Cannot open \"" + kv::programDir() + "GUARDPLAN.CHM\".\nThe file does not exist.", "Open",
-                 kv::MB_ICONEXCLAMATION);
+    boxes.expect("Cannot open the help page \"" + kv::programDir() + "Help/GUARDPLAN/index.html\".\nThe file does not exist.",
+                 "Help", kv::MB_ICONEXCLAMATION);
     frame->btnHelp->click();
 }
 

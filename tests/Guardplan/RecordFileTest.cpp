@@ -81,6 +81,10 @@ TEST(SafetyAutoRecord, TitleText)
         {"INFUSION PUMP", "WARD 4", 2, 0, "I"},
         {"INFUSION PUMP", "WARD 4", 1, 1, "untouched"},
         {"INFUSION PUMP", "WARD 4", 0, 1, "untouched"},
+        // What the analyzer never wrote (0xFF) is not shown.
+        {"\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF",
+         "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 64, 0, " - "},
+        {"PUMP \xFF\xFF\xFF", "WARD 4", 64, 0, "PUMP - WARD 4"},
     };
     for (const TitleCase &c : cases) {
         SCOPED_TRACE(std::string(c.line1) + " / " + std::to_string(c.length));

@@ -1,3 +1,4 @@
+#include "Host/ArchiveListing.h"
 #include "Host/Backup.h"
 #include "Host/HostRecords.h"
 #include "Host/TBackupRestoreForm.h"
@@ -19,7 +20,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
+#include <set>
 #include <unistd.h>
 
 namespace {
@@ -171,6 +175,82 @@ TEST_F(BackupTest, FailedArchiverRegistersNothingAndKeepsAnEarlierArchive)
     EXPECT_EQ(-1, createBackup("x"));
     EXPECT_TRUE(registerKeys().empty());
     EXPECT_EQ(last - first, QDir(QString::fromStdString(path("Data"))).entryList({"*.backup.zip"}).size());
+}
+
+// An archiver that ends with its warning status, or even with success, has not made a backup until the
+// archive holds every listed file: the import that follows would otherwise overwrite data it cannot
+// bring back.
+TEST_F(BackupTest, ArchiveWithoutEveryListedFileIsNoBackup)
+{
+    struct Case {
+        const char *name;
+        const char *archiver; // the script run for the archiver's add command, in the folder it archives
+    } cases[] = {
+        // What the archiver does when it can read nothing: an empty archive of 22 bytes, and status 1.
+        {"empty archive and a warning", "{ printf 'PK\\005\\006'; head -c 18 /dev/zero; } > \"$3\"\nexit 1"},
+        {"one file short", "rm Data/eq.dat\nexec \"$real\" \"$@\""},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(QString::fromStdString(path("7za")));
+        hosttest::wrapArchiver(dir(), "a", c.archiver);
+        kvtest::MessageBoxScript boxes;
+        boxes.expect("An error occurred and the backup file was not created.", "Error creating backup",
+                     kv::MB_ICONSTOP);
+        EXPECT_EQ(-1, createBackup("Reroduvi Backup")) << c.name;
+        EXPECT_TRUE(registerKeys().empty()) << c.name;
+        EXPECT_TRUE(QDir(QString::fromStdString(path("Data"))).entryList({"*.backup.zip"}).isEmpty()) << c.name;
+        EXPECT_EQ(binaryContent(2), readFile("Data/eq.dat")) << c.name;
+        hosttest::expectNoScratchFolders(dir());
+    }
+}
+
+// Data kept on another disk (the machine's memory file system, where there is one): the program's Data
+// folder is a link to it, and a data file there is a link to a file elsewhere again. The backup holds
+// the files themselves, and a restore writes them into the linked folder.
+TEST_F(BackupTest, DataFolderThatIsALinkIsBackedUpThroughItAndRestoredIntoIt)
+{
+    namespace fs = std::filesystem;
+    auto otherDisk = std::make_unique<QTemporaryDir>("/dev/shm/kv480pc-test-XXXXXX");
+    if (!otherDisk->isValid())
+        otherDisk = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(otherDisk->isValid());
+    const std::string linked = otherDisk->path().toStdString() + "/KV480 data";
+    const std::string keptApart = elsewhere.path().toStdString() + "/eq kept apart.dat";
+    fs::copy(path("Data"), linked, fs::copy_options::recursive);
+    fs::remove_all(path("Data"));
+    fs::create_symlink(linked, path("Data"));
+    fs::copy_file(linked + "/eq.dat", keptApart);
+    fs::remove(linked + "/eq.dat");
+    fs::create_symlink(keptApart, linked + "/eq.dat");
+
+    ASSERT_EQ(0, createBackup("linked"));
+    ASSERT_EQ(1u, registerKeys().size());
+    const auto entries = listArchive(linked + "/" + registerKeys()[0].substr(0, 19) + ".backup.zip");
+    ASSERT_TRUE(entries);
+    std::set<std::string> files;
+    for (const ArchiveEntry &e : *entries)
+        if (!e.folder) {
+            EXPECT_FALSE(e.link) << e.path;
+            files.insert(e.path);
+        }
+    EXPECT_EQ((std::set<std::string>{"Data/P.in", "Data/eq.dat", "Data/inspection.asq", "Data/mit.dat"}), files);
+
+    writeFile("Data/mit.dat", "overwritten");
+    QFile::remove(QString::fromStdString(path("Data/inspection.asq")));
+    TBackupRestoreForm form;
+    ASSERT_EQ(1, form.ListBoxFiles->count());
+    form.ListBoxFiles->setCurrentRow(0);
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("Restore will overwrite current data.\nAre you sure you want to continue?", "Data will be overwritten",
+                 kv::MB_ICONWARNING, kv::IDYES)
+        .expect("KV480pc data was successfully restored.", "Data restored", kv::MB_ICONINFORMATION);
+    form.BtnRestore->click();
+    EXPECT_TRUE(fs::is_symlink(path("Data")));
+    EXPECT_EQ(binaryContent(1), readFile("Data/mit.dat"));
+    EXPECT_EQ(binaryContent(3), readFile("Data/inspection.asq"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(linked + "/inspection.asq")));
+    EXPECT_EQ(binaryContent(2), readFile("Data/eq.dat"));
+    hosttest::expectNoScratchFolders(dir());
 }
 
 TEST_F(BackupTest, DialogListsBackupsAndSkipsKeysWithoutAStamp)

@@ -15,7 +15,9 @@
 #include <QFileDialog>
 #include <QPrinter>
 #include <QWidget>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -84,6 +86,38 @@ TEST_F(PlatformHostTest, RunProcessCollectsTheOutputAndGivesNoInput)
     EXPECT_EQ("a\nb", out);
     EXPECT_EQ(-1, kv::runProcess("no-such-program-kv480", {}, out));
     EXPECT_EQ("", out);
+}
+
+TEST_F(PlatformHostTest, ProgramRunsInTheDirectoryItIsGiven)
+{
+    writeFile("sub folder/marker", "");
+    std::string out;
+    EXPECT_EQ(0, kv::runProcess("sh", {"-c", "ls; pwd"}, out, path("sub folder")));
+    EXPECT_EQ("marker\n" + path("sub folder") + "\n", out);
+    kv::Process p = kv::startProcess("sh", {"-c", "pwd > here"}, path("sub folder"));
+    ASSERT_TRUE(p.started());
+    EXPECT_EQ(0, p.waitForExit());
+    EXPECT_EQ(path("sub folder") + "\n", readFile("sub folder/here"));
+    EXPECT_FALSE(kv::startProcess("true", {}, path("no such folder")).started());
+}
+
+TEST_F(PlatformHostTest, ARunningProgramCanBeAskedAboutAndStopped)
+{
+    kv::Process sleeper = kv::startProcess("sleep", {"60"});
+    ASSERT_TRUE(sleeper.started());
+    EXPECT_FALSE(sleeper.hasEnded());
+    sleeper.kill();
+    EXPECT_TRUE(sleeper.hasEnded());
+    EXPECT_EQ(-1, sleeper.waitForExit());
+
+    kv::Process quick = kv::startProcess("sh", {"-c", "exit 4"});
+    ASSERT_TRUE(quick.started());
+    while (!quick.hasEnded())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(4, quick.waitForExit()) << "the status seen by hasEnded is kept";
+    quick.kill();
+    EXPECT_EQ(4, quick.waitForExit()) << "an ended program is not stopped again";
+    EXPECT_TRUE(kv::Process().hasEnded());
 }
 
 TEST_F(PlatformHostTest, LogLinesCarryTheTimePrefixAndAppend)

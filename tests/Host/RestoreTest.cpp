@@ -2,6 +2,7 @@
 // would build them, restored through the dialog and through the host record's routine.
 
 #include "Host/Backup.h"
+#include "Host/BackupList.h"
 #include "Host/BackupRestore.h"
 #include "Host/TBackupRestoreForm.h"
 #include "Platform/MessageBox.h"
@@ -18,9 +19,13 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -112,6 +117,99 @@ private:
     uint32_t count_ = 0;
 };
 
+// The archive as a streaming archiver writes it: each local header leaves the sizes to a descriptor
+// after the data, and the central directory claims claimedSize as the unpacked size of every entry. The
+// archiver lists the claimed size and still unpacks all the data.
+std::string withClaimedSizes(std::string zip, uint32_t claimedSize)
+{
+    const auto get16 = [&](size_t at) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(zip[at]) | static_cast<uint8_t>(zip[at + 1]) << 8);
+    };
+    const auto get32 = [&](size_t at) { return get16(at) | get16(at + 2) << 16; };
+    const auto set16 = [&](size_t at, uint32_t v) {
+        zip[at] = static_cast<char>(v & 0xFF);
+        zip[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+    };
+    const auto set32 = [&](size_t at, uint32_t v) {
+        set16(at, v & 0xFFFF);
+        set16(at + 2, v >> 16);
+    };
+    const size_t end = zip.size() - 22; // the end record, without an archive comment
+    EXPECT_EQ(0x06054b50u, get32(end));
+    size_t at = get32(end + 16);
+    for (uint32_t i = 0, count = get16(end + 10); i < count; ++i) {
+        EXPECT_EQ(0x02014b50u, get32(at));
+        const size_t local = get32(at + 42);
+        set16(local + 6, get16(local + 6) | 8); // sizes in a descriptor
+        for (const size_t field : {14, 18, 22})  // CRC, packed and unpacked size
+            set32(local + field, 0);
+        set16(at + 8, get16(at + 8) | 8);
+        set32(at + 24, claimedSize);
+        at += 46 + get16(at + 28) + get16(at + 30) + get16(at + 32);
+    }
+    return zip;
+}
+
+// The test's standard input replaced by a pipe that stays open and never gets data, as a terminal
+// nobody types into: a program that inherited it and asked for a password would wait for an answer.
+// After timeout the pipe is closed, so that such a wait ends, and the test fails on its time instead
+// of hanging.
+class OpenStandardInput {
+public:
+    explicit OpenStandardInput(std::chrono::seconds timeout)
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) {
+            ADD_FAILURE() << "no pipe";
+            return;
+        }
+        reader_ = fds[0];
+        writer_ = fds[1];
+        saved_ = ::dup(STDIN_FILENO);
+        ::dup2(reader_, STDIN_FILENO); // without close-on-exec: every program started now inherits it
+        watchdog_ = std::thread([this, timeout] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!done_.wait_for(lock, timeout, [this] { return finished_; }))
+                closeWriter();
+        });
+    }
+    ~OpenStandardInput()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            finished_ = true;
+            closeWriter();
+        }
+        done_.notify_all();
+        if (watchdog_.joinable())
+            watchdog_.join();
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDIN_FILENO);
+            ::close(saved_);
+        }
+        if (reader_ >= 0)
+            ::close(reader_);
+    }
+    OpenStandardInput(const OpenStandardInput &) = delete;
+    OpenStandardInput &operator=(const OpenStandardInput &) = delete;
+
+private:
+    void closeWriter()
+    {
+        if (writer_ >= 0)
+            ::close(writer_);
+        writer_ = -1;
+    }
+
+    int reader_ = -1;
+    int writer_ = -1;
+    int saved_ = -1;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::thread watchdog_;
+};
+
 class RestoreTest : public kvtest::TempDirTest {
 protected:
     void SetUp() override
@@ -145,13 +243,8 @@ protected:
     {
         const std::string staging = path(folder);
         QDir().mkpath(QString::fromStdString(staging));
-        char previous[4096];
-        if (!::getcwd(previous, sizeof previous) || ::chdir(staging.c_str()) != 0)
-            return -1;
         std::string ignored;
-        const int status = kv::runProcess(program, args, ignored);
-        (void)::chdir(previous);
-        return status;
+        return kv::runProcess(program, args, ignored, staging);
     }
 
     // The dialog's Restore on the one registered backup, answered Yes; then the box the restore ends
@@ -166,12 +259,29 @@ protected:
         form.BtnRestore->click();
     }
 
+    // The start of a file, enough to tell a data file from a large restored one without printing the
+    // large one.
+    std::string head(const std::string &relative) const { return readFile(relative).substr(0, 64); }
+
     bool isLink(const std::string &relative) const { return QFileInfo(QString::fromStdString(path(relative))).isSymLink(); }
 
     // Nothing of the restore's own folder is left behind.
-    void expectNoScratchFolder() const
+    void expectNoScratchFolder() const { hosttest::expectNoScratchFolders(dir()); }
+
+    // The archive the archiver makes of files of zeros, each of the given size, written sparse so that
+    // they cost no disk: a few kilobytes for each that unpack to the full size.
+    std::string zerosArchive(const std::vector<std::pair<std::string, uint64_t>> &files)
     {
-        EXPECT_TRUE(QDir(QString::fromStdString(dir())).entryList({".restore-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+        QDir(QString::fromStdString(path("zeros"))).removeRecursively();
+        std::vector<std::string> args = {"a", "-tzip", "-mx1", path("zeros.zip")};
+        for (const auto &[name, size] : files) {
+            writeFile("zeros/" + name, "");
+            std::filesystem::resize_file(path("zeros/" + name), size);
+            args.push_back(name);
+        }
+        QFile::remove(QString::fromStdString(path("zeros.zip")));
+        EXPECT_EQ(0, runIn("zeros", "7za", args));
+        return readFile("zeros.zip");
     }
 
 public:
@@ -314,6 +424,23 @@ TEST_F(RestoreTest, LinkedDataFolderInTheArchiveLeadsNowhere)
     EXPECT_FALSE(isLink("Data"));
 }
 
+TEST_F(RestoreTest, LinkToASiblingDataFileIsLeftOut)
+{
+    // A relative link keeps its target when extracted, and that target is a regular file right beside
+    // it: only the link itself may decide.
+    ZipWriter zip;
+    zip.addFile("Data/eq.dat", "restored eq");
+    zip.addLink("Data/mit.dat", "eq.dat");
+    writeFile(kArchive, zip.bytes());
+    const RestoreOutcome outcome = runRestore("DATA\\13-12-2026.14-05-09.backup.zip");
+    EXPECT_EQ("", outcome.failure);
+    EXPECT_EQ(1, outcome.leftOut);
+    EXPECT_FALSE(isLink("Data/mit.dat"));
+    EXPECT_EQ("current mit", readFile("Data/mit.dat"));
+    EXPECT_EQ("restored eq", readFile("Data/eq.dat"));
+    expectNoScratchFolder();
+}
+
 TEST_F(RestoreTest, ALinkAtTheTargetIsReplacedNotWrittenThrough)
 {
     ASSERT_TRUE(QFile::remove(QString::fromStdString(path("Data/eq.dat"))));
@@ -332,6 +459,9 @@ TEST_F(RestoreTest, HeaderEncryptedArchiveFailsAtOnce)
 {
     writeFile("stage/Data/mit.dat", "secret mit");
     ASSERT_EQ(0, runIn("stage", "7za", {"a", "-t7z", "-psecret", "-mhe=on", path(kArchive), "Data/mit.dat"}));
+    // kv480pc may well run with an open standard input (started from a terminal); the archiver must not
+    // take it to ask for the password.
+    OpenStandardInput terminal(std::chrono::seconds(20));
     const auto started = std::chrono::steady_clock::now();
     restoreThroughTheDialog("The backup archive could not be read.\nKV480pc data was not restored.",
                             "Error restoring backup", kv::MB_ICONSTOP);
@@ -371,6 +501,72 @@ TEST_F(RestoreTest, ArchiveWithNothingToRestoreIsAnError)
     EXPECT_EQ("current mit", readFile("Data/mit.dat"));
     EXPECT_EQ("untouched", readOutside("victim"));
     expectNoScratchFolder();
+}
+
+TEST(RestoreLimitsTest, LimitsOfARestore)
+{
+    EXPECT_EQ(64u << 20, kRestoreLimits.fileBytes);
+    EXPECT_EQ(256u << 20, kRestoreLimits.totalBytes);
+}
+
+const char *const kNotRestored = "\nKV480pc data was not restored.";
+
+// Small archives that unpack to more than a limit allows: refused from their listing before anything
+// is extracted, or, when the listing claims a few bytes, measured as they are unpacked. The total is
+// tried against limits of a few megabytes, so that it needs no large files.
+TEST_F(RestoreTest, ArchivesOverALimitAreRefusedListedOrUnpacked)
+{
+    const std::string overFileLimit = zerosArchive({{"Data/mit.dat", kRestoreLimits.fileBytes + 1}});
+    ASSERT_LT(overFileLimit.size(), 1u << 20);
+    const RestoreLimits small {1u << 20, 2u << 20};
+    const std::string overTotal =
+        zerosArchive({{"Data/mit.dat", 1u << 20}, {"Data/eq.dat", 1u << 20}, {"Data/A.in", 4096}});
+    struct Case {
+        const char *name;
+        std::string archive;
+        RestoreLimits limits;
+        std::string failure;
+    } cases[] = {
+        {"file listed", overFileLimit, kRestoreLimits,
+         "The backup archive lists Data/mit.dat with more than 64 MB, the most a restored file may hold."},
+        {"file unpacked", withClaimedSizes(overFileLimit, 100), kRestoreLimits,
+         "Data/mit.dat of the backup archive unpacked to more than 64 MB, the most a restored file may hold."},
+        {"total listed", overTotal, small, "The backup archive lists more than 2 MB, the most a restore may write."},
+        {"total unpacked", withClaimedSizes(overTotal, 100), small,
+         "The files of the backup archive unpacked to more than 2 MB, the most a restore may write."},
+    };
+    for (const Case &c : cases) {
+        writeFile(kArchive, c.archive);
+        EXPECT_EQ(c.failure + kNotRestored, restoreArchive(path(kArchive), c.limits).failure) << c.name;
+        EXPECT_EQ("current mit", head("Data/mit.dat")) << c.name;
+        EXPECT_EQ("current eq", head("Data/eq.dat")) << c.name;
+        EXPECT_FALSE(exists("Data/A.in")) << c.name;
+        expectNoScratchFolder();
+    }
+
+    writeFile(kArchive, overFileLimit);
+    restoreThroughTheDialog(cases[0].failure + kNotRestored, "Error restoring backup", kv::MB_ICONSTOP);
+    EXPECT_EQ("current mit", head("Data/mit.dat"));
+
+    writeFile(kArchive, zerosArchive({{"Data/mit.dat", 1u << 20}, {"Data/eq.dat", 1u << 20}}));
+    EXPECT_EQ("", restoreArchive(path(kArchive), small).failure) << "both limits reached, none passed";
+    EXPECT_TRUE(readFile("Data/mit.dat") == std::string(1u << 20, '\0'));
+}
+
+// An archiver that is still at work once a file has passed the limit is stopped there and then, not
+// waited for. (The stand-in is a script around the real archiver, which may still be finishing when
+// the script is stopped; so its folder is not looked for here.)
+TEST_F(RestoreTest, ArchiverStillWritingPastALimitIsStopped)
+{
+    hosttest::wrapArchiver(dir(), "x", "\"$real\" \"$@\"\nexec sleep 60");
+    writeFile(kArchive, withClaimedSizes(zerosArchive({{"Data/mit.dat", (1u << 20) + 1}}), 100));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(std::string("Data/mit.dat of the backup archive unpacked to more than 1 MB, the most a restored file may "
+                          "hold.")
+                  + kNotRestored,
+              restoreArchive(path(kArchive), {1u << 20, 2u << 20}).failure);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    EXPECT_EQ("current mit", head("Data/mit.dat"));
 }
 
 } // namespace

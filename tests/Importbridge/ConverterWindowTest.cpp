@@ -547,7 +547,7 @@ TEST_F(ConverterTest, BrowseTakesTheChosenFolderAndHelpOpensItsFile)
     EXPECT_TRUE(window.BtnImport->isEnabled());
 
     kvtest::MessageBoxScript boxes;
-    boxes.expect("Cannot open the help file \"" + path("Importbridge.chm") + "\".\nThe file does not exist.", "Help",
-                 kv::MB_ICONWARNING);
+    boxes.expect("Cannot open the help page \"" + path("Help/Importbridge/Importbridge.html") + "\".\nThe file does not exist.",
+                 "Help", kv::MB_ICONWARNING);
     window.BtnHelp->click();
 }

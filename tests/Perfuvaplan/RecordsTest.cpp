@@ -280,7 +280,8 @@ TEST(PerfuvaInstr, TheLimitsOfEachToleranceReadBackAsThatTolerance)
 
 TEST(PerfuvaInstr, LimitsThatMakeNoToleranceGiveTheFirst)
 {
-    const std::pair<const char *, const char *> limits[] = {{"0", "0"}, {"-5", "2"}, {"-3", "-1"}};
+    // Limits that add up to 0 or less: the inverted negative pair would otherwise read as 10 %.
+    const std::pair<const char *, const char *> limits[] = {{"0", "0"}, {"-5", "2"}, {"-3", "-1"}, {"-9", "-11"}};
     for (const auto &[lower, upper] : limits) {
         TPerInstr test = testOfType(TPerInstr::Volume, "1", "1", lower, upper);
         EXPECT_EQ(0, test.getToleranceIndex()) << lower << " to " << upper;

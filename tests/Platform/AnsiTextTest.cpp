@@ -77,6 +77,22 @@ TEST(AnsiText, TextsKeepTheirLengthAndEmbeddedNuls)
     EXPECT_EQ("", kv::AnsiUpperCase(""));
 }
 
+TEST(AnsiText, WhatTheAnalyzerNeverWroteIsNotShown)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {std::string(20, '\xFF'), ""},
+        {"BENCH A\xFF\xFF\xFF", "BENCH A"},
+        {"A\xFF" "B", "A"},
+        {std::string("A\0B\xFF", 4), std::string("A\0B", 3)},
+        {"\xFE\x9F \xE9t\xE9 ", "\xFE\x9F \xE9t\xE9 "}, // every other byte stays, blanks included
+    };
+    for (const auto &[bytes, shown] : cases) {
+        EXPECT_EQ(shown, kv::beforeUnwritten(bytes));
+        EXPECT_FALSE(kv::fromAnsi(kv::beforeUnwritten(bytes)).contains(QChar(0xFF)));
+    }
+}
+
 TEST(AnsiText, CompareTextOrdersByUpperCasedBytes)
 {
     struct Case {

@@ -1,7 +1,9 @@
 #include "Platform/TIniFile.h"
 #include "tests/support/TempDirTest.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -50,6 +52,37 @@ TEST_F(TIniFileTest, TwoObjectsOnOneFileSeeEachOthersWrites)
     kv::TIniFile b("shared.ini");
     a.WriteString("COMM", "DEFAULTCOMMMETHOD", "2");
     EXPECT_EQ(2, b.ReadInteger("COMM", "DEFAULTCOMMMETHOD", 0));
+}
+
+// A settings name that holds no regular file holds no settings: it reads as a missing file, without
+// reading a size it does not have or waiting for a writer, and a write leaves it alone and fails.
+TEST_F(TIniFileTest, AnythingButARegularFileCountsAsMissing)
+{
+    struct Case {
+        const char *name;
+        void (*make)(const std::string &path);
+        bool writable;
+    } cases[] = {
+        {"folder", [](const std::string &p) { std::filesystem::create_directory(p); }, false},
+        {"pipe", [](const std::string &p) { ASSERT_EQ(0, ::mkfifo(p.c_str(), 0600)); }, false},
+        {"link to a device", [](const std::string &p) { std::filesystem::create_symlink("/dev/null", p); }, false},
+        {"dangling link", [](const std::string &p) { std::filesystem::create_symlink(p + ".gone", p); }, true},
+    };
+    for (const Case &c : cases) {
+        const std::string name = std::string(c.name) + ".ini";
+        c.make(path(name));
+        kv::TIniFile ini(path(name));
+        EXPECT_EQ("dflt", ini.ReadString("CONFIG", "BackgroundImage", "dflt")) << c.name;
+        EXPECT_EQ(7, ini.ReadInteger("CONFIG", "n", 7)) << c.name;
+        EXPECT_FALSE(ini.SectionExists("CONFIG")) << c.name;
+        EXPECT_TRUE(ini.ReadSection("CONFIG").empty()) << c.name;
+        EXPECT_TRUE(ini.ReadSections().empty()) << c.name;
+        EXPECT_EQ(c.writable, ini.WriteString("CONFIG", "BackgroundImage", "NULL")) << c.name;
+        EXPECT_EQ(c.writable ? "NULL" : "dflt", ini.ReadString("CONFIG", "BackgroundImage", "dflt")) << c.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(path("folder.ini")));
+    EXPECT_TRUE(std::filesystem::is_fifo(path("pipe.ini")));
+    EXPECT_EQ("/dev/null", std::filesystem::read_symlink(path("link to a device.ini")));
 }
 
 } // namespace

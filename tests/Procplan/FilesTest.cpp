@@ -73,14 +73,16 @@ TEST_F(FilesTest, AnEmptyFolderGivesTheBoxesInLoadingOrderAndExitWritesTheUnused
     EXPECT_FALSE(exists("Data/inspection.asq"));
 }
 
-// Files of any record count are read whole, then brought to the analyzer's 500.
+// Files of any record count are read whole, then brought to the analyzer's 500. A file of more is
+// written only after a change, which keeps it beside itself first (DamagedProcedureFileTest).
 TEST_F(FilesTest, ProcedureFilesOfOtherLengthsArePaddedOrCut)
 {
     writeCompleteDataFolder();
     struct Case {
         int records;
         std::size_t usedInList;
-    } cases[] = {{1, 1}, {499, 499}, {501, 500}};
+        bool keptUntilChanged;
+    } cases[] = {{1, 1, false}, {499, 499, false}, {501, 500, true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.records);
         writeRecords(c.records);
@@ -90,7 +92,13 @@ TEST_F(FilesTest, ProcedureFilesOfOtherLengthsArePaddedOrCut)
         EXPECT_EQ("PROC 0", texts[0]);
         EXPECT_EQ(c.usedInList, static_cast<std::size_t>(std::count_if(
                                     texts.begin(), texts.end(), [](const std::string &t) { return t != "<unused>"; })));
+        const std::string before = readFile("Data/testProc.asq");
         frame->BtnBackupClick();
+        if (c.keptUntilChanged) {
+            EXPECT_EQ(before, readFile("Data/testProc.asq"));
+            frame->testProcedures[4] = procedure("NEW", {1});
+            frame->BtnBackupClick();
+        }
         EXPECT_EQ(HeaderSize + 500 * RecordSize, readFile("Data/testProc.asq").size());
     }
 }

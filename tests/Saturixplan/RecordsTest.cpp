@@ -111,6 +111,9 @@ TEST(SaturixInstr, TypesAndNamesFollowTheKindAndCodes)
         {"oAQ", Tsatinstr::Unknown, "Error getting alarm type: Q"},
         {"oX ", Tsatinstr::Unknown, "Error getting test type: X"},
         {"CZ ", Tsatinstr::Unknown, "Error getting test type: Z"},
+        // A byte the analyzer never wrote is not shown.
+        {"oA\xFF", Tsatinstr::Unknown, "Error getting alarm type: "},
+        {"\xFF\xFF\xFF", Tsatinstr::Unknown, "Error getting test type: "},
     };
     for (const Case &c : cases) {
         Tsatinstr test;
@@ -122,6 +125,9 @@ TEST(SaturixInstr, TypesAndNamesFollowTheKindAndCodes)
     EXPECT_EQ(Tsatinstr::Unknown, zero.getTestType());
     EXPECT_EQ("Error getting test type: ", zero.getTestTypeName());
     EXPECT_EQ("", zero.getTask());
+    Tsatinstr unwritten;
+    unwritten.bytes.fill(0xFF);
+    EXPECT_EQ("", unwritten.getTask());
 }
 
 TEST(SaturixInstr, CodesAreLettersLessTheFirstCode)

@@ -254,6 +254,38 @@ TEST_F(TableEditorTest, ClosingWritesOnlyTheTestsAndOnlyWhatWasApplied)
     EXPECT_EQ(entryOf(table, 14), entryOf(written, 14)) << "the pending edit is lost";
 }
 
+// Slots the analyzer never wrote hold 0xFF, which is nothing to show; the file keeps those bytes.
+TEST_F(TableEditorTest, SlotsTheAnalyzerNeverWroteShowNothingAndKeepTheirBytes)
+{
+    std::vector<Tsatinstr> tests = knownTests();
+    tests.resize(11);
+    tests[9].bytes.fill(0xFF);
+    tests[10].bytes.fill(0xFF);
+    tests[10].bytes[1] = 'o';
+    tests[10].bytes[2] = 'A';
+    table = testTable(tests);
+    writeFile("Data/sin.dat", table);
+    {
+        TSaturixTableEditor editor(nullptr);
+        // Without a TAB the whole written text is the task: the alarm's one code letter.
+        const struct {
+            int row;
+            const char *type, *task;
+        } rows[] = {{10, "Error getting test type: ", ""}, {11, "Error getting alarm type: ", "A"}};
+        for (const auto &r : rows) {
+            EXPECT_EQ(r.type, editor.sgTestTable->Cells(1, r.row).toStdString());
+            EXPECT_EQ(r.task, editor.sgTestTable->Cells(2, r.row).toStdString());
+            select(editor, r.row);
+            EXPECT_EQ(r.task, task(editor));
+        }
+        for (int row = 1; row < editor.sgTestTable->RowCount(); ++row)
+            for (int col = 0; col < editor.sgTestTable->ColCount(); ++col)
+                EXPECT_FALSE(editor.sgTestTable->Cells(col, row).contains(QChar(0xFF))) << col << ", " << row;
+        editor.close();
+    }
+    EXPECT_EQ(table, readFile("Data/sin.dat"));
+}
+
 TEST_F(TableEditorTest, AnEditorWithoutTestsWritesNothing)
 {
     // A missing file: the reading box; at the end nothing is created.

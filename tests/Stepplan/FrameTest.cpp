@@ -221,6 +221,45 @@ TEST_F(StepplanTest, RenamingATesterStoresTheNameTrimmedInCapitalsAndSaves)
     EXPECT_EQ(0, hostInfo.dataNotSaved);
 }
 
+// A tester name the analyzer never wrote comes as 0xFF bytes: it shows as an unnamed tester's, the
+// rename dialog shows it empty, and the file keeps those bytes until the user names the tester.
+TEST_F(StepplanTest, ANameTheAnalyzerNeverWroteShowsAsUnnamedAndKeepsItsBytes)
+{
+    writeCompleteDataFolder();
+    TautosequenceFile file;
+    ASSERT_EQ(0, file.read(path("Data/usertester2.asq")));
+    std::memset(file.title2, 0, sizeof file.title2);
+    std::memset(file.title2, 0xFF, 20);
+    ASSERT_EQ(0, file.write(path("Data/usertester2.asq")));
+    const std::string unwritten = readFile("Data/usertester2.asq");
+    auto frame = makeFrame();
+    EXPECT_EQ("ii. USER TESTER 2", testerTexts(*frame)[1]);
+
+    kvtest::ModalScript dialogs;
+    dialogs.expect("TseqTitleEditForm", [](QDialog &d) {
+        auto &form = static_cast<TseqTitleEditForm &>(d);
+        EXPECT_EQ("", form.sequenceTitle->text().toStdString());
+        form.Button1->click();
+    });
+    selectNode(*frame, 1);
+    frame->BtnUTSEdit->click();
+    // Another tester's new name writes the tester files.
+    dialogs.expect("TseqTitleEditForm", [](QDialog &d) {
+        auto &form = static_cast<TseqTitleEditForm &>(d);
+        form.sequenceTitle->setText("bench a");
+        form.Button2->click();
+    });
+    selectNode(*frame, 0);
+    frame->BtnUTSEdit->click();
+    dialogs.verify();
+
+    ASSERT_EQ("BENCH A", readFile("Data/usertester1.asq").substr(64, 7)) << "the tester files were written";
+    EXPECT_EQ(unwritten, readFile("Data/usertester2.asq"));
+    for (const std::string &text : testerTexts(*frame))
+        EXPECT_FALSE(QString::fromStdString(text).contains(QChar(0xFF))) << text;
+    EXPECT_EQ("ii. USER TESTER 2", testerTexts(*frame)[1]);
+}
+
 TEST_F(StepplanTest, CancelKeepsTheNameButTheEditButtonStillSaves)
 {
     writeCompleteDataFolder();

@@ -1,20 +1,16 @@
 // The simulated analyzer on its own: images as files, the command table, and the paced line.
 
 #include "Communications/TDataCommClass.h"
+#include "tests/kv480sim/RawAnswer.h"
 #include "tests/support/TempDirTest.h"
 #include "tools/kv480sim/Analyzer.h"
 #include "tools/kv480sim/PtyServer.h"
 #include "tools/kv480sim/TcpServer.h"
 #include "tools/kv480sim/UnansweringListener.h"
 
-#include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -116,33 +112,7 @@ TEST(UnansweringListenerTest, TakesOnlyALoopbackAddress)
 
 } // namespace
 
-namespace {
-
-// Everything the analyzer sends after one command, until it has been quiet for 300 ms.
-std::string rawAnswer(const std::string &address, const std::string &command)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in peer{};
-    peer.sin_family = AF_INET;
-    peer.sin_port = htons(60601);
-    ::inet_pton(AF_INET, address.c_str(), &peer.sin_addr);
-    std::string received;
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&peer), sizeof peer) == 0 &&
-        ::send(fd, command.data(), command.size(), 0) == ssize_t(command.size())) {
-        pollfd wait{fd, POLLIN, 0};
-        char buffer[4096];
-        while (::poll(&wait, 1, 300) > 0) {
-            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0)
-                break;
-            received.append(buffer, size_t(n));
-        }
-    }
-    ::close(fd);
-    return received;
-}
-
-} // namespace
+using simtest::rawAnswer;
 
 // GREC and GPDI send what the identification block announces: 6 blocks per record, one block per 6
 // items with the last padded with zeros, and never a byte more.
@@ -182,4 +152,30 @@ TEST(AnalyzerTest, RecordAndItemGetsSendTheAnnouncedBlocks)
         analyzer.stop();
         server.stop();
     }
+}
+
+// An analyzer that says more than it was asked: the extra bytes follow the last block of a get and
+// the "*" CR that ends a put, and nothing else of the exchange changes.
+TEST(AnalyzerTest, ExtraBytesFollowTheEndOfEachAnswer)
+{
+    kvsim::Analyzer analyzer;
+    analyzer.addImage({"TST", 2, 0xFF});
+    analyzer.addCommand({"PTST", kvsim::Direction::Put, "TST"});
+    analyzer.addCommand({"GTST", kvsim::Direction::Get, "TST"});
+    kvsim::Faults faults;
+    faults.extraAfterReply = 300;
+    analyzer.setFaults(faults);
+    kvsim::TcpServer server(analyzer, "127.251.4.1", 60601);
+    ASSERT_TRUE(server.start()) << server.error();
+    const std::vector<uint8_t> extra = kvsim::extraBytes(300);
+    const std::string extraText(extra.begin(), extra.end());
+    ASSERT_EQ(300u, extraText.size());
+
+    const std::vector<uint8_t> kvi = analyzer.image("KVI");
+    EXPECT_EQ(std::string(kvi.begin(), kvi.end()) + extraText, rawAnswer("127.251.4.1", "GKVI\r"));
+    const std::string blocks = std::string(264, 'a') + std::string(264, 'b');
+    EXPECT_EQ("*\rC\r*\r" + extraText, rawAnswer("127.251.4.1", "PTST\r" + blocks));
+    EXPECT_EQ(blocks + extraText, rawAnswer("127.251.4.1", "GTST\r"));
+    analyzer.stop();
+    server.stop();
 }

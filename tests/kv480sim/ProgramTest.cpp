@@ -3,7 +3,9 @@
 #include "Communications/TDataCommClass.h"
 #include "Communications/TcommSettings.h"
 #include "Communications/VSIcommClass.h"
+#include "tests/kv480sim/RawAnswer.h"
 #include "tests/support/TempDirTest.h"
+#include "tools/kv480sim/Analyzer.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -121,6 +123,35 @@ TEST(ProgramTest, LoadedRecordsAndItemsAreAnnouncedUnlessTheCountsAreGiven)
         "127.251.2.2", {"--load", "REC=" + records, "--records", "1", "--load", "PDI=" + items, "--items", "12"});
     EXPECT_EQ(announced[260] | announced[261] << 8, 1);
     EXPECT_EQ(announced[262] | announced[263] << 8, 12);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProgramTest, ExtraAfterReplySaysThatManyBytesMoreAndRefusesWhatIsNotACount)
+{
+    QProcess program;
+    program.start(KV480SIM_PROGRAM, QStringList{"--listen", "127.251.2.3:60601", "--extra-after-reply", "5000"});
+    QByteArray output;
+    while (!output.contains("listening on") && program.waitForReadyRead(5000))
+        output += program.readAllStandardOutput();
+    ASSERT_TRUE(output.contains("listening on")) << program.readAllStandardError().toStdString();
+    const std::string answer = simtest::rawAnswer("127.251.2.3", "GKVI\r");
+    const std::vector<uint8_t> extra = kvsim::extraBytes(5000);
+    ASSERT_EQ(264u + 5000u, answer.size());
+    EXPECT_EQ(std::string(extra.begin(), extra.end()), answer.substr(264));
+    program.terminate();
+    EXPECT_TRUE(program.waitForFinished(5000));
+
+    for (const char *count : {"-1", "12x", "", "1000001"}) {
+        SCOPED_TRACE(count);
+        QProcess refused;
+        refused.start(KV480SIM_PROGRAM, QStringList{"--listen", "127.251.2.4:60601", "--extra-after-reply", count});
+        ASSERT_TRUE(refused.waitForFinished(5000));
+        EXPECT_EQ(2, refused.exitCode());
+        EXPECT_TRUE(refused.readAllStandardError().contains("--extra-after-reply takes a count from 0 to 1000000"));
+    }
 }
 
 } // namespace

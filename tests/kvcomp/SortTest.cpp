@@ -82,6 +82,47 @@ TEST(Sort, CompareTextAboveAscii)
     }
 }
 
+// Both orders must be strict whatever the ties, or the sort's result is undefined: no item before
+// itself, never two items each before the other, and two rows always in some order, one way only,
+// transitively. The descending order is the ascending one reversed, rows included.
+TEST(Sort, EveryOrderIsStrictOverTiesAndDescendingIsAscendingReversed)
+{
+    // Ties everywhere: texts that differ only in letter case, numbers that are equal (0 and -0).
+    const char *const texts[] = {"same", "SAME", "Same", "", "other", "OTHER"};
+    const double numbers[] = {1, 0, -0.0, 1, 2.5, 0};
+    std::vector<TkvSort> items(30);
+    for (int row = 0; row < int(items.size()); ++row) {
+        items[std::size_t(row)].setTextKey(texts[row % 6], row);
+        items[std::size_t(row)].setNumberKey(numbers[row % 6], row);
+    }
+
+    const std::pair<const char *, TkvSortLess> orders[] = {{"text", &TkvSort::textLess},
+                                                            {"number", &TkvSort::numberLess}};
+    for (const auto &[name, less] : orders) {
+        int reflexive = 0, symmetric = 0, unordered = 0, intransitive = 0;
+        for (const TkvSort &a : items) {
+            reflexive += less(a, a);
+            for (const TkvSort &b : items) {
+                const bool ab = less(a, b);
+                const bool ba = less(b, a);
+                symmetric += ab && ba;
+                unordered += a.row() != b.row() && !ab && !ba;
+                for (const TkvSort &c : items)
+                    intransitive += ab && less(b, c) && !less(a, c);
+            }
+        }
+        EXPECT_EQ(0, reflexive) << name << ": an item before itself";
+        EXPECT_EQ(0, symmetric) << name << ": two items each before the other";
+        EXPECT_EQ(0, unordered) << name << ": two rows without an order";
+        EXPECT_EQ(0, intransitive) << name << ": a before b before c, but not a before c";
+
+        std::vector<int> reversed = sortedRows(items, less, true);
+        ASSERT_EQ(items.size(), reversed.size()) << name;
+        std::reverse(reversed.begin(), reversed.end());
+        EXPECT_EQ(reversed, sortedRows(items, less, false)) << name;
+    }
+}
+
 TEST(Sort, RebuildsTheGridsDisplayList)
 {
     TkvStringGrid grid;

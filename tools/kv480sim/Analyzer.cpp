@@ -21,6 +21,15 @@ std::chrono::nanoseconds lineTime(size_t bytes, uint32_t bytesPerSecond)
 
 } // namespace
 
+std::vector<uint8_t> extraBytes(uint32_t n)
+{
+    static constexpr char text[] = "unasked bytes *\rC\r ";
+    std::vector<uint8_t> bytes(n);
+    for (uint32_t i = 0; i < n; ++i)
+        bytes[i] = uint8_t(text[i % (sizeof text - 1)]);
+    return bytes;
+}
+
 // One connection: the protocol state and the line's pacing.
 class Analyzer::Session {
 public:
@@ -148,17 +157,27 @@ private:
             }
             pause(faults.answerDelayMs);
             const uint8_t *block = image.data() + size_t(i) * blockSize;
-            if (faults.splitBlocks) {
-                if (!send(block, 100))
+            const size_t firstPart = faults.splitBlocks ? 100 : 0;
+            if (firstPart) {
+                if (!send(block, firstPart))
                     return false;
                 pause(faults.splitPauseMs);
-                if (!send(block + 100, blockSize - 100))
-                    return false;
-            } else if (!send(block, blockSize)) {
-                return false;
             }
+            std::vector<uint8_t> rest(block + firstPart, block + blockSize);
+            if (i + 1 == blocks_)
+                appendExtra(rest, faults);
+            if (!send(rest.data(), rest.size()))
+                return false;
         }
         return true;
+    }
+
+    // The extra bytes of an answer leave in the same write as its end, so that they are on the
+    // line as one answer, whatever the scheduling of this thread.
+    static void appendExtra(std::vector<uint8_t> &answerEnd, const Faults &faults)
+    {
+        const std::vector<uint8_t> extra = extraBytes(faults.extraAfterReply);
+        answerEnd.insert(answerEnd.end(), extra.begin(), extra.end());
     }
 
     bool blockReceived()
@@ -180,15 +199,20 @@ private:
             state_ = State::Idle;
             analyzer_.putCompleted(command_.image);
         }
-        return reply(int(index_), last ? "*\r" : "C\r");
+        return reply(int(index_), last ? "*\r" : "C\r", last);
     }
 
-    bool reply(int index, const std::string &normal)
+    // A reply of a put; the one that ends it carries the extra bytes of that fault.
+    bool reply(int index, const std::string &normal, bool endsAnswer = false)
     {
         const Faults faults = analyzer_.faults();
         pause(faults.answerDelayMs);
         const auto it = faults.replies.find(index);
-        return send(it != faults.replies.end() ? it->second : normal);
+        const std::string &text = it != faults.replies.end() ? it->second : normal;
+        std::vector<uint8_t> bytes(text.begin(), text.end());
+        if (endsAnswer)
+            appendExtra(bytes, faults);
+        return send(bytes.data(), bytes.size());
     }
 
     Analyzer &analyzer_;

@@ -44,7 +44,16 @@ struct Faults {
     uint32_t bytesPerSecond = 0;
     // Known commands that get no answer at all, as if unknown (a failure of one step of several).
     std::set<std::string> unanswered;
+    // Says this many bytes more than it was asked for at the end of each answer: after the last
+    // block of a get (the handshake's included) and after the "*" CR that ends a put. The go-ahead
+    // and the "C" CR inside a put stay exact. The bytes are extraBytes(n). 0: no such fault.
+    uint32_t extraAfterReply = 0;
 };
+
+// The bytes an analyzer with the extraAfterReply fault sends after an answer: a text that names
+// them, repeated and cut to n bytes, with a "*" CR and a "C" CR in it, so that a link that takes
+// them for a reply is caught in a put as well as in a get.
+std::vector<uint8_t> extraBytes(uint32_t n);
 
 class Analyzer {
 public:

@@ -2,7 +2,7 @@
 //
 //   kv480sim [--listen ADDRESS:PORT] [--pty] [--load IMAGE=FILE]... [--dump-dir DIR]
 //            [--paced] [--silent-after N] [--drop-after N] [--delay MS] [--split]
-//            [--id TEXT] [--serial TEXT] [--firmware TEXT] [--records N] [--items N]
+//            [--extra-after-reply N] [--id TEXT] [--serial TEXT] [--firmware TEXT] [--records N] [--items N]
 //
 // Without --listen or --pty it listens on 127.0.0.1:60601. --pty prints the slave device to open
 // as the serial port. Images: KVI, UIN, ASQ, TSP, REC, PDI, PRI, IIN, IVP, OIN, SAF, LIM, EQR,
@@ -11,7 +11,8 @@
 // set the texts of the identification block (cut to 17, 11 and 229 characters), --records and
 // --items the record and procedure item counts it announces (0 to 65535, 0 by default). Loading REC
 // or PDI announces the records or items the file holds, unless --records or --items say otherwise;
-// GREC and GPDI send as many blocks as are announced.
+// GREC and GPDI send as many blocks as are announced. --extra-after-reply N sends N bytes more at the
+// end of each answer: after the last block of a get and after the "*" CR that ends a put.
 
 #include "tools/kv480sim/Analyzer.h"
 #include "tools/kv480sim/PtyServer.h"
@@ -38,6 +39,7 @@ int usage()
     std::fprintf(stderr,
                  "usage: kv480sim [--listen ADDRESS:PORT] [--pty] [--load IMAGE=FILE]... [--dump-dir DIR]\n"
                  "                [--paced] [--silent-after N] [--drop-after N] [--delay MS] [--split]\n"
+                 "                [--extra-after-reply N]\n"
                  "                [--id TEXT] [--serial TEXT] [--firmware TEXT] [--records N] [--items N]\n");
     return 2;
 }
@@ -52,13 +54,20 @@ bool splitAt(const std::string &text, char separator, std::string &left, std::st
     return !left.empty() && !right.empty();
 }
 
-// A count of the identification block: a whole number that fits its 16-bit word.
-bool parseCount(const std::string &text, uint16_t &count)
+// A whole number from 0 to most.
+bool parseWhole(const std::string &text, unsigned long most, unsigned long &value)
 {
     char *end = nullptr;
     errno = 0;
-    const unsigned long value = std::strtoul(text.c_str(), &end, 10);
-    if (text.empty() || text[0] == '-' || *end != 0 || errno != 0 || value > 0xFFFF)
+    value = std::strtoul(text.c_str(), &end, 10);
+    return !text.empty() && text[0] != '-' && *end == 0 && errno == 0 && value <= most;
+}
+
+// A count of the identification block: a whole number that fits its 16-bit word.
+bool parseCount(const std::string &text, uint16_t &count)
+{
+    unsigned long value = 0;
+    if (!parseWhole(text, 0xFFFF, value))
         return false;
     count = uint16_t(value);
     return true;
@@ -118,6 +127,13 @@ int main(int argc, char **argv)
             faults.answerDelayMs = std::atoi(value().c_str());
         } else if (arg == "--split") {
             faults.splitBlocks = true;
+        } else if (arg == "--extra-after-reply") {
+            unsigned long n = 0;
+            if (!parseWhole(value(), 1000000, n)) {
+                std::fprintf(stderr, "kv480sim: --extra-after-reply takes a count from 0 to 1000000\n");
+                return 2;
+            }
+            faults.extraAfterReply = uint32_t(n);
         } else if (arg == "--id") {
             identification.id = value();
             identified = true;

@@ -9,20 +9,23 @@
 // paced line, which takes about 50 seconds.
 //
 // Floors:
-//   waits: what the packet layer's own polling costs at the least: one 10 ms step for every poll
-//          of a put that found its reply not yet there, one 50 ms step for every poll of a get that
-//          found its block not yet complete, and the 1 ms sleep after every block of a get. The
-//          polls are counted as the transfer runs.
+//   waits: what the link's own waiting costs at the least: the quiet time the link waits before
+//          the command for stray bytes to show (what is left of its 20 ms since the transfer before
+//          ended, which is all of it but for the first put), one 10 ms step for every poll of a put that found its reply not yet
+//          there, one 50 ms step for every poll of a get that found its block not yet complete, and
+//          the 1 ms sleep after every block of a get. The polls are counted as the transfer runs.
 //   line:  the bytes on the line (command, blocks, replies) at 1,920 bytes per second.
 // The ratio is the measured time over the floor; the link's own overhead keeps it at 1.15 or
 // below, and the program exits with 1 when a ratio is above.
 
+#include "Communications/StaleByteDiscard.h"
 #include "Communications/TDataCommClass.h"
 #include "Platform/MessageBox.h"
 #include "tools/kv480sim/Analyzer.h"
 #include "tools/kv480sim/PtyServer.h"
 #include "tools/kv480sim/TcpServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -60,11 +63,28 @@ struct Result {
     std::string basis;
 };
 
-double timeMs(const std::function<int()> &transfer, bool &ok)
+using Clock = std::chrono::steady_clock;
+
+double msBetween(Clock::time_point from, Clock::time_point to)
 {
-    const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// One transfer timed, and the part of the link's quiet time it had to wait: what was left of it
+// since the line last received, which is when the transfer before ended.
+struct Timing {
+    double ms = 0;
+    double quietMs = 0;
+};
+
+Timing timed(const std::function<int()> &transfer, Clock::time_point &lastEnd, bool &ok)
+{
+    const auto start = Clock::now();
     ok = transfer() == 0;
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const auto end = Clock::now();
+    const double quiet = std::max(0.0, kvlink::StaleByteDiscard::quietMs - msBetween(lastEnd, start));
+    lastEnd = end;
+    return {msBetween(start, end), quiet};
 }
 
 double lineMs(double bytes) { return bytes * 1000.0 / lineBytesPerSecond; }
@@ -86,44 +106,44 @@ bool run(const char *carrier, TcommSettings settings, uint8_t mode, bool paced, 
         image[i] = uint8_t(i * 7);
 
     bool ok = true;
-    double put = 1e30, get = 1e30;
+    Timing put{1e30}, get{1e30};
     int putSteps = 0, getSteps = 0;
+    // The opening's own discard has waited the quiet time after the line opened.
+    Clock::time_point lastEnd = Clock::now();
     for (int r = 0; r < runs && ok; ++r) {
         module.waitingFor = 2;
         module.shortPolls = 0;
-        const double putMs = timeMs([&] { return layer.putData("PUIN\r", 5, image.data(), blocks); }, ok);
-        if (ok && putMs < put) {
-            put = putMs;
+        const Timing putRun = timed([&] { return layer.putData("PUIN\r", 5, image.data(), blocks); }, lastEnd, ok);
+        if (ok && putRun.ms < put.ms) {
+            put = putRun;
             putSteps = module.shortPolls;
         }
         module.waitingFor = blockSize;
         module.shortPolls = 0;
-        const double getMs = ok ? timeMs([&] { return layer.getData("GUIN\r", 5, image.data(), blocks); }, ok) : 0;
-        if (ok && getMs < get) {
-            get = getMs;
+        const Timing getRun =
+            ok ? timed([&] { return layer.getData("GUIN\r", 5, image.data(), blocks); }, lastEnd, ok) : Timing{};
+        if (ok && getRun.ms < get.ms) {
+            get = getRun;
             getSteps = module.shortPolls;
         }
     }
     if (!ok)
         return false;
-    const double putWaits = 10.0 * putSteps;
-    const double getWaits = 50.0 * getSteps + 1.0 * blocks;
+    const double putWaits = put.quietMs + 10.0 * putSteps;
+    const double getWaits = get.quietMs + 50.0 * getSteps + 1.0 * blocks;
+    const auto quietText = [](const Timing &t) { return std::to_string(int(t.quietMs + 0.5)) + " ms quiet + "; };
 
     const std::string over = std::string(" over ") + carrier;
     if (paced) {
-        results.push_back({"PUIN put 174" + over, put, lineMs(5 + blocks * blockSize + 2.0 * (blocks + 1)),
+        results.push_back({"PUIN put 174" + over, put.ms, lineMs(5 + blocks * blockSize + 2.0 * (blocks + 1)),
                            "line: bytes / 1920 per second"});
-        results.push_back({"GUIN get 174" + over, get, lineMs(5 + blocks * blockSize), "line: bytes / 1920 per second"});
-        results.push_back({"PUIN put 174" + over, put, putWaits,
-                           "waits: " + std::to_string(putSteps) + " reply steps of 10 ms"});
-        results.push_back({"GUIN get 174" + over, get, getWaits,
-                           "waits: " + std::to_string(getSteps) + " block steps of 50 ms + 174 x 1 ms"});
-    } else {
-        results.push_back({"PUIN put 174" + over, put, putWaits,
-                           "waits: " + std::to_string(putSteps) + " reply steps of 10 ms"});
-        results.push_back({"GUIN get 174" + over, get, getWaits,
-                           "waits: " + std::to_string(getSteps) + " block steps of 50 ms + 174 x 1 ms"});
+        results.push_back(
+            {"GUIN get 174" + over, get.ms, lineMs(5 + blocks * blockSize), "line: bytes / 1920 per second"});
     }
+    results.push_back({"PUIN put 174" + over, put.ms, putWaits,
+                       "waits: " + quietText(put) + std::to_string(putSteps) + " reply steps of 10 ms"});
+    results.push_back({"GUIN get 174" + over, get.ms, getWaits,
+                       "waits: " + quietText(get) + std::to_string(getSteps) + " block steps of 50 ms + 174 x 1 ms"});
     return true;
 }
 

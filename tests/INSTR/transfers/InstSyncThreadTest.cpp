@@ -129,6 +129,26 @@ TEST_F(InstSyncTest, UsbTakesTheAnalyzerByItsDescriptionAndLeavesOtherDevicesAlo
     EXPECT_EQ(1, sim->usb->closes());
 }
 
+// An analyzer that says 5,000 bytes more after each answer: the handshake's extra bytes are never
+// taken for the start of the table, on any link.
+TEST_F(InstSyncTest, AnswersLongerThanAskedForLeaveTheTableAsACleanOne)
+{
+    for (const Carrier carrier : {Carrier::Tcp, Carrier::Pty, Carrier::Usb}) {
+        SCOPED_TRACE(carrierName(carrier));
+        list = original;
+        auto sim = analyzerOn(carrier);
+        kvsim::Faults faults;
+        faults.extraAfterReply = 5000;
+        sim->analyzer.setFaults(faults);
+
+        const Outcome outcome = sync(sim.get());
+
+        EXPECT_EQ(kv::mrOk, outcome.result);
+        EXPECT_EQ(sim->analyzer.image("UIN"), tableBytes(list));
+        EXPECT_EQ((std::vector<std::string>{"GKVI", "GUIN"}), sim->analyzer.commandLog());
+    }
+}
+
 TEST_F(InstSyncTest, UsbWithoutTheAnalyzer)
 {
     struct Case {

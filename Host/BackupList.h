@@ -1,0 +1,21 @@
+#pragma once
+// The archive list "Data\backuplist.txt": the data files a backup holds and a restore may write. Each
+// line names a path below the program directory, where '*' stands for any run and '?' for any one
+// character within one path component; case is ignored, as on the system the list was written for.
+// Only regular files under Data/ count, whatever the list says.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The names of "Data\backuplist.txt" in the program directory, with '/' separators; empty when the
+// list is missing.
+std::vector<std::string> readBackupList();
+
+// True when an archive entry is a file the list names: it matches one line and it lies under Data/.
+bool isListedDataFile(std::string_view entry, const std::vector<std::string> &list);
+
+// The listed data files that exist now, as the archive names them ("Data/mit.dat"), sorted: the regular
+// files below the program's Data folder (a link to a folder is followed), a link to a file counting as
+// the file it names. The register "backup.ini" is never among them.
+std::vector<std::string> listedDataFiles(const std::vector<std::string> &list);

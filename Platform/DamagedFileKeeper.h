@@ -1,0 +1,59 @@
+#pragma once
+// What the system does with a data file it could not take whole: the lines or records it dropped,
+// or the whole file when it could not be read, are data the user cannot see, so they must never
+// be thrown away by a save. A plug-in therefore writes such a file only when the user changed
+// something, and before that save replaces it, the file as it stands on disk is copied beside it:
+//
+//     eq.dat      -> eq.dat.bad       (the first copy)
+//     eq.dat      -> eq.dat.bad.2     (when eq.dat.bad is already there: older copies are never
+//                                      replaced, the next free number is taken)
+//
+// Files that belong together (eq.dat with eqinfo.dat) are kept as one set under one number, so a
+// pair of copies always comes from the same moment. Files of the set that do not exist are skipped.
+// Every copy is written through SafeFileWriter (a temporary file, then a rename), so a failed copy
+// leaves no half file behind; and when any copy fails, the caller must not save over the files.
+
+#include "Platform/Export.h"
+
+#include <string>
+#include <vector>
+
+namespace kv {
+
+// The copies made of a set of files, one name per file that existed, in the set's order. On failure
+// returns false with what failed in error (when given); copies already made stay.
+KV_EXPORT bool keepFilesBeside(const std::vector<std::string> &paths, std::vector<std::string> *copies = nullptr,
+                               std::string *error = nullptr);
+
+// One set of data files as a plug-in loads and saves them: what the last load found, and the copy
+// made once before the first save that replaces files that loaded damaged.
+class KV_EXPORT DamagedFileKeeper {
+public:
+    // The files of the set (Linux paths, as the plug-in opens them); a keeper without files keeps none.
+    DamagedFileKeeper() = default;
+    explicit DamagedFileKeeper(std::vector<std::string> paths);
+
+    // What the load that just ran found: damaged when it dropped lines or records, or could not read
+    // a file that is there. A load that took everything (or found no file) clears it.
+    void setLoaded(bool damaged) { damaged_ = damaged; }
+    bool damaged() const { return damaged_; }
+
+    // Call right before a save replaces the files. When they loaded damaged, copies them beside
+    // themselves (keepFilesBeside) and then counts them as kept: the next saves replace the files
+    // without a further copy. True when the save may go on; false when a copy failed, with the
+    // reason in error().
+    bool keepBeforeSave();
+
+    const std::vector<std::string> &paths() const { return paths_; }
+    // The copies of the last keepBeforeSave() that made any.
+    const std::vector<std::string> &copies() const { return copies_; }
+    const std::string &error() const { return error_; }
+
+private:
+    std::vector<std::string> paths_;
+    std::vector<std::string> copies_;
+    std::string error_;
+    bool damaged_ = false;
+};
+
+} // namespace kv
