@@ -3,6 +3,7 @@
 
 #include "tests/Importbridge/ConverterFixture.h"
 
+#include "Host/Backup.h"
 #include "INSTR/AutosequenceFiles.h"
 #include "INSTR/Communicationsselector.h"
 #include "INSTR/InstrTable.h"
@@ -26,7 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <optional>
 
 using namespace importbridgetest;
 
@@ -448,12 +451,29 @@ TEST_F(ImportRunTest, AFailedBackupSavesNothing)
     EXPECT_EQ((std::vector<std::string>{"GKVI"}), log()) << "no upload";
 }
 
+namespace {
+
+// The host's backup, then whatever the test sets to happen after it: the disk fills once the backup
+// is made, so that only the saves meet the fault.
+std::function<void()> afterBackup;
+
+int32_t backupThenAfterBackup(const char *comment)
+{
+    const int32_t result = createBackup(comment);
+    if (afterBackup)
+        afterBackup();
+    return result;
+}
+
+} // namespace
+
 // The files of a run land together or none does: whichever cannot be written (a size limit on the
 // table or the procedures, a folder where the equipment list belongs), every file of Data/ stays byte
 // for byte as it was, and the run ends with that file's box, without success text or upload.
 TEST_F(ImportRunTest, AFileThatCannotBeSavedLeavesEveryDataFileAsItWas)
 {
     window().model.options.downloadInstr = 0;
+    hostInfo.backupFunc = backupThenAfterBackup;
     const kvtest::WriteFault faults[] = {
         {"the table meets a size limit", 40000, nullptr, "Data/mit.dat"},
         {"the procedures meet a size limit, the table would fit", 100000, nullptr, "Data/testProc.asq"},
@@ -467,10 +487,18 @@ TEST_F(ImportRunTest, AFileThatCannotBeSavedLeavesEveryDataFileAsItWas)
                      kv::MB_ICONSTOP);
         kvtest::ModalScript dialogs;
         simulator->expectSettings(dialogs);
-        const kvtest::WriteFaultScope scope(fault, dir());
-        ASSERT_TRUE(scope.active());
+        const kvtest::WriteFaultScope folder({fault.name, 0, fault.folderInPlace, fault.failed}, dir());
+        ASSERT_TRUE(folder.active());
         const std::map<QString, std::string> before = dataFiles();
+        std::optional<kvtest::FileSizeLimit> limit;
+        afterBackup = [&limit, &fault] {
+            if (fault.sizeLimit)
+                limit.emplace(fault.sizeLimit);
+        };
         pressImport();
+        afterBackup = nullptr;
+        EXPECT_TRUE(!fault.sizeLimit || (limit && limit->active())) << "the limit met the saves";
+        limit.reset();
         boxes.verify();
         EXPECT_EQ(before, dataFiles());
         EXPECT_EQ("GKVI", log().back()) << "no upload";
