@@ -84,17 +84,44 @@ void TfrmProgress::postProgress(int position)
 
 void TfrmProgress::postModalResult(int result)
 {
-    QMetaObject::invokeMethod(this, [this, result] { done(result); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, result] {
+            transferReported_ = true;
+            done(result);
+        },
+        Qt::QueuedConnection);
 }
 
 // The first result ends the transfer for the caller: a worker that reports after Cancel has already
-// closed the dialog cannot turn the outcome into a success.
+// ended the dialog cannot turn the outcome into a success.
 void TfrmProgress::done(int result)
 {
-    if (finalResult_ != 0)
+    if (finalResult_ == 0) {
+        finalResult_ = result == QDialog::Rejected ? kv::mrCancel : result;
+        closingResult_ = result;
+        closePending_ = true;
+    }
+    closeInOrder();
+}
+
+// A Cancel that comes while one of the worker's boxes is open above the dialog (a fast key meant for
+// the box) must not hide the dialog beneath the box: the box's modal loop was opened last and ends
+// first. The dialog keeps its result and stays until the worker has reported its end, which comes
+// after its last box, so the boxes that follow still come over the dialog, in their order.
+void TfrmProgress::closeInOrder()
+{
+    if (!closePending_)
         return;
-    finalResult_ = result == QDialog::Rejected ? kv::mrCancel : result;
-    QDialog::done(result);
+    if (kv::hasModalAbove(*this)) {
+        const bool workerReports =
+            !transferReported_ && request && request->worker && request->worker->Started();
+        if (!workerReports)
+            kv::whenNoModalAbove(*this, this, [this] { closeInOrder(); });
+        return;
+    }
+    closePending_ = false;
+    QDialog::done(closingResult_);
 }
 
 void TfrmProgress::reject()

@@ -202,13 +202,11 @@ void checkWrappedLabel(const QLabel *label, Problems &problems)
     const int height = label->heightForWidth(label->width());
     if (height > label->height() + 1)
         problems.push_back(name(label) + " cuts its text short at the bottom");
-    if (label->textFormat() == Qt::RichText ||
-        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
-        return;
-    const int explicitLines = int(label->text().count('\n')) + 1;
-    const int flowed = wrappedHeight(label, QString(label->text()).replace('\n', ' '), label->width());
-    const int fitting = std::min(label->heightForWidth(roomFor(label)),
-                                 linesOf(label, height) > explicitLines ? flowed : height);
+    int fitting = label->heightForWidth(roomFor(label));
+    const bool plain = label->textFormat() == Qt::PlainText ||
+                       (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()));
+    if (plain && linesOf(label, height) > int(label->text().count('\n')) + 1)
+        fitting = std::min(fitting, wrappedHeight(label, QString(label->text()).replace('\n', ' '), label->width()));
     if (fitting < height)
         problems.push_back(name(label) + " takes " + std::to_string(linesOf(label, height)) + " lines where " +
                            std::to_string(linesOf(label, fitting)) + " fit");
