@@ -255,8 +255,9 @@ TEST_F(TransfersTest, UploadOverASerialLine)
     dialogs.expect("TcomSelectFrm", [](QDialog &d) {
         auto &settings = static_cast<TcomSelectFrm &>(d);
         settings.radSerial->click();
-        settings.serialPortSelector->addItem("COM" + QString::number(ComPort));
-        settings.serialPortSelector->setCurrentIndex(settings.serialPortSelector->count() - 1);
+        const int at = settings.serialPortSelector->findData("COM" + QString::number(ComPort));
+        ASSERT_GE(at, 0) << "the simulator's port is offered";
+        settings.serialPortSelector->setCurrentIndex(at);
         settings.btnConnect->click();
     });
     dialogs.expect("TfrmProgress", [](QDialog &) {});
