@@ -520,7 +520,7 @@ TEST_F(SimulatorFrameTest, UploadOverAPseudoTerminal)
     dialogs.expect("TSafetycomSelectFrm", [](QDialog &d) {
         kvtest::child<QRadioButton>(d, "radSerial")->click();
         auto *ports = kvtest::child<QComboBox>(d, "serialPortSelector");
-        const int at = ports->findText(QString("COM%1").arg(ComPort));
+        const int at = ports->findData(QString("COM%1").arg(ComPort));
         ASSERT_GE(at, 0) << "the simulator's port is offered";
         ports->setCurrentIndex(at);
         kvtest::child<QPushButton>(d, "btnConnect")->click();
@@ -614,7 +614,7 @@ TEST_F(SimulatorFrameTest, EachLinkFailureShowsItsTextAndChangesNothing)
                 case Link::MissingSerial: {
                     kvtest::child<QRadioButton>(d, "radSerial")->click();
                     auto *ports = kvtest::child<QComboBox>(d, "serialPortSelector");
-                    ports->setCurrentIndex(ports->findText(QString("COM%1").arg(ComPort)));
+                    ports->setCurrentIndex(ports->findData(QString("COM%1").arg(ComPort)));
                     // The adapter pulled out between choosing the port and connecting.
                     if (c.link == Link::MissingSerial)
                         kv::setComPortPath(ComPort, path("no-such-port"));

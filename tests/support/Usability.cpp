@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTableView>
 #include <QTreeView>
@@ -57,6 +58,23 @@ void checkCaption(const QWidget *w, Problems &problems)
     if (const auto *label = qobject_cast<const QLabel *>(w)) {
         if (!label->wordWrap() && label->sizeHint().width() > label->width() + 1)
             problems.push_back(name(w) + " clips its caption");
+    }
+}
+
+// A drop-down list shows the chosen item in its closed box, where the style draws it one pixel in
+// from each side of the edit field: every item it offers must fit there.
+void checkComboBox(const QComboBox *box, Problems &problems)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.frame = box->hasFrame();
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    for (int i = 0; i < box->count(); ++i) {
+        const QString text = box->itemText(i);
+        const int iconWidth = box->itemIcon(i).isNull() ? 0 : box->iconSize().width() + 4;
+        if (box->fontMetrics().horizontalAdvance(text) + iconWidth + 2 > field.width())
+            problems.push_back(name(box) + " clips its item \"" + text.toStdString() + "\"");
     }
 }
 
@@ -402,6 +420,8 @@ void inspect(const QWidget *parent, Problems &problems)
             checkWrappedLabel(label, problems);
         if (const auto *edit = qobject_cast<const QLineEdit *>(w))
             checkLineEdit(edit, problems);
+        if (const auto *box = qobject_cast<const QComboBox *>(w))
+            checkComboBox(box, problems);
         if (const auto *view = qobject_cast<const QAbstractItemView *>(w))
             checkGrid(view, problems);
     }
