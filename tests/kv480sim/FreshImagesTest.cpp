@@ -38,6 +38,15 @@ std::string repeated(const std::string &record, std::size_t count)
     return all;
 }
 
+// The image as the fixed-size array the transfer code takes; the sizes must agree.
+template <typename Array> Array wireImage(const Image &image)
+{
+    Array array{};
+    EXPECT_EQ(array.size(), image.size());
+    std::copy_n(image.begin(), std::min(array.size(), image.size()), array.begin());
+    return array;
+}
+
 // Calls check with each record of size bytes and its number; the image must hold count of them.
 template <typename Record>
 void eachRecord(const Image &image, std::size_t size, std::size_t count, const std::function<void(const Record &)> &check)
@@ -94,12 +103,9 @@ const std::vector<FreshCase> &freshCases()
          [](const Image &pri) { EXPECT_EQ(repeated(EmptyEntry, 1488), text(pri)); }},
         {"ASQ", "18 unused inspection autosequences and 5 unnamed testers of 12 unused ones",
          [](const Image &asq) {
-             AutosequenceImage image;
-             ASSERT_EQ(image.size(), asq.size());
-             std::copy(asq.begin(), asq.end(), image.begin());
              INSP_AUTO inspection;
              USER_AUTO testers;
-             applyAutosequenceImage(image, inspection, testers);
+             applyAutosequenceImage(wireImage<AutosequenceImage>(asq), inspection, testers);
              ASSERT_EQ(18u, inspection.size());
              for (const Tautosequence &sequence : inspection)
                  EXPECT_TRUE(sequence.isUnused());
@@ -114,12 +120,9 @@ const std::vector<FreshCase> &freshCases()
          }},
         {"TSP", "500 unused test procedures",
          [](const Image &tsp) {
-             TestProcedureImage image;
-             ASSERT_EQ(image.size(), tsp.size());
-             std::copy(tsp.begin(), tsp.end(), image.begin());
              TEST_PROCEDURE procedures;
-             procedures.assign(500, TTestProc());
-             applyTestProcedureImage(image, procedures);
+             applyTestProcedureImage(wireImage<TestProcedureImage>(tsp), procedures);
+             ASSERT_EQ(500u, procedures.size());
              for (std::size_t i = 0; i < procedures.size(); ++i) {
                  EXPECT_TRUE(procedures[i].isUnused()) << i;
                  EXPECT_EQ("(UNUSED)" + std::string(33, ' '), procedures[i].titleText()) << i;
