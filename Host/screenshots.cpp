@@ -72,6 +72,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QCheckBox>
 #include <QTabWidget>
@@ -317,6 +319,17 @@ QPixmap limitplanFrame(TMainWindow &w, int page, bool withMenu)
         p.drawPixmap(below, hint.grab());
     }
     return window;
+}
+
+// The safety limits editor on one page, scrolled down to its last rows.
+QPixmap limitplanFrameEnd(TMainWindow &w, int page)
+{
+    if (limitplanFrame(w, page, false).isNull())
+        return {};
+    auto *pages = w.findChild<QTabWidget *>("PageControlLimits");
+    if (auto *scroll = qobject_cast<QScrollArea *>(pages->currentWidget()))
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    return framed(w);
 }
 
 // A Guardplan standard page on its Setup tab (0) or its Applied Parts tab (1) with three groups
@@ -618,7 +631,8 @@ QPixmap importbridgeWindow(int view)
 }
 
 // One of the Defira frame's editors, opened from its toolbar on the screenshot test table (copied
-// over the empty shipped one); the table editor shows the test of the given row and its page.
+// over the empty shipped one); the table editor shows the test of the given row and its page. A
+// row of -1 shows the autosequence editor's grids scrolled to their right ends.
 QPixmap defiraEditor(TMainWindow &w, const char *button, int row)
 {
     QFile::remove("Data/dfx.dat");
@@ -635,6 +649,11 @@ QPixmap defiraEditor(TMainWindow &w, const char *button, int row)
         if (auto *grid = d.findChild<TkvStringGrid *>("sgTestTable"); grid && row > 0) {
             grid->setRow(row);
             grid->setTopRow(std::max(1, row - 3));
+        }
+        if (row < 0) {
+            settle(d);
+            for (TkvStringGrid *grid : d.findChildren<TkvStringGrid *>())
+                grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
         }
         picture = framed(d);
         return static_cast<int>(kv::mrCancel);
@@ -771,6 +790,14 @@ std::vector<View> views()
              form.transferProgress->setValue(72);
              return framed(form);
          }},
+        // The longest status line of the tester transfers, which the dialog grows to show.
+        {"TfrmProgress-TesterTable",
+         [](TMainWindow &) {
+             TfrmProgress form(nullptr);
+             form.postOperation("Dowloading Proprietary Instruction Table");
+             form.transferProgress->setValue(25);
+             return framed(form);
+         }},
         {"TAutoSeqEditFrame", [](TMainWindow &w) { return stepplanFrame(w, 0); }},
         {"TAutoSeqEditFrame-Testers", [](TMainWindow &w) { return stepplanFrame(w, 1); }},
         {"TsequenceEditor", [](TMainWindow &w) { return stepplanDialog(w, 0, "BtnIPEdit"); }},
@@ -819,6 +846,7 @@ std::vector<View> views()
         {"TProcplanFrame", [](TMainWindow &w) { return procplanFrameShown(w, 1) ? framed(w) : QPixmap(); }},
         {"TsequenceEditor-Procplan", [](TMainWindow &w) { return procplanEditor(w); }},
         {"TDefiraAutoseqEditor", [](TMainWindow &w) { return defiraEditor(w, "tbEditAutoSeq", 0); }},
+        {"TDefiraAutoseqEditor-ScrolledRight", [](TMainWindow &w) { return defiraEditor(w, "tbEditAutoSeq", -1); }},
         {"TDefiraTableEditor-Prompt", [](TMainWindow &w) { return defiraEditor(w, "tbEditTable", 1); }},
         {"TDefiraTableEditor-Energy", [](TMainWindow &w) { return defiraEditor(w, "tbEditTable", 8); }},
         {"TDefiraTableEditor-ChargeTime", [](TMainWindow &w) { return defiraEditor(w, "tbEditTable", 9); }},
@@ -837,6 +865,8 @@ std::vector<View> views()
         {"TLimitplanFrame-IEC62353", [](TMainWindow &w) { return limitplanFrame(w, 3, false); }},
         {"TLimitplanFrame-IEC61010", [](TMainWindow &w) { return limitplanFrame(w, 4, false); }},
         {"TLimitplanFrame-PopupMenuEdit", [](TMainWindow &w) { return limitplanFrame(w, 0, true); }},
+        {"TLimitplanFrame-IEC60601-End", [](TMainWindow &w) { return limitplanFrameEnd(w, 0); }},
+        {"TLimitplanFrame-AAMI-ES1-End", [](TMainWindow &w) { return limitplanFrameEnd(w, 1); }},
         {"TPerfuvaAutoseqEditor", [](TMainWindow &) { return perfuvaAutoseqEditor(0); }},
         {"TPerfuvaAutoseqEditor-ElevenTests", [](TMainWindow &) { return perfuvaAutoseqEditor(11); }},
         {"TPerfuvaTableEditor-Rate", [](TMainWindow &) { return perfuvaTableEditor(1, false); }},

@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <stdexcept>
 
 TfrmProgress::TfrmProgress(QWidget *owner, TcommStruct *transferRequest)
@@ -36,21 +37,33 @@ void TfrmProgress::buildForm()
 {
     setObjectName("frmProgress");
     setWindowTitle("Transfer Progress");
-    setFixedSize(253, 86);
 
     btnCancel = new QPushButton("Cancel", this);
     btnCancel->setObjectName("btnCancel");
-    btnCancel->setGeometry(89, 56, 75, 25);
+    btnCancel->setFixedSize(75, 25);
 
     transferProgress = new QProgressBar(this);
     transferProgress->setObjectName("transferProgress");
     transferProgress->setRange(0, 100);
     transferProgress->setValue(0);
-    transferProgress->setGeometry(8, 28, 237, 20);
+    transferProgress->setMinimumWidth(237);
+    transferProgress->setFixedHeight(20);
 
     lblOperation = new QLabel("Starting Transfer", this);
     lblOperation->setObjectName("lblOperation");
-    lblOperation->setGeometry(8, 6, 237, 18);
+    lblOperation->setMinimumHeight(18);
+
+    // 253 x 86 as made, but the status lines come from the transfers while the dialog is up and some
+    // are wider than that: the dialog grows to show each whole and does not shrink back.
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    layout->setContentsMargins(8, 6, 8, 5);
+    layout->setSpacing(4);
+    layout->addWidget(lblOperation);
+    layout->addWidget(transferProgress);
+    layout->addSpacing(4);
+    layout->addWidget(btnCancel, 0, Qt::AlignHCenter);
+    adjustSize();
 
     connect(btnCancel, &QPushButton::clicked, this, &TfrmProgress::btnCancelClick);
 }
@@ -71,17 +84,44 @@ void TfrmProgress::postProgress(int position)
 
 void TfrmProgress::postModalResult(int result)
 {
-    QMetaObject::invokeMethod(this, [this, result] { done(result); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, result] {
+            transferReported_ = true;
+            done(result);
+        },
+        Qt::QueuedConnection);
 }
 
 // The first result ends the transfer for the caller: a worker that reports after Cancel has already
-// closed the dialog cannot turn the outcome into a success.
+// ended the dialog cannot turn the outcome into a success.
 void TfrmProgress::done(int result)
 {
-    if (finalResult_ != 0)
+    if (finalResult_ == 0) {
+        finalResult_ = result == QDialog::Rejected ? kv::mrCancel : result;
+        closingResult_ = result;
+        closePending_ = true;
+    }
+    closeInOrder();
+}
+
+// A Cancel that comes while one of the worker's boxes is open above the dialog (a fast key meant for
+// the box) must not hide the dialog beneath the box: the box's modal loop was opened last and ends
+// first. The dialog keeps its result and stays until the worker has reported its end, which comes
+// after its last box, so the boxes that follow still come over the dialog, in their order.
+void TfrmProgress::closeInOrder()
+{
+    if (!closePending_)
         return;
-    finalResult_ = result == QDialog::Rejected ? kv::mrCancel : result;
-    QDialog::done(result);
+    if (kv::hasModalAbove(*this)) {
+        const bool workerReports =
+            !transferReported_ && request && request->worker && request->worker->Started();
+        if (!workerReports)
+            kv::whenNoModalAbove(*this, this, [this] { closeInOrder(); });
+        return;
+    }
+    closePending_ = false;
+    QDialog::done(closingResult_);
 }
 
 void TfrmProgress::reject()

@@ -2,7 +2,9 @@
 // The modal dialog under which every transfer runs. Its first showing starts the request's worker;
 // the worker reports its status text, bar position and result through the post* calls, which reach
 // the controls on the GUI thread without making the worker wait for the screen. Cancel sets the
-// cancel flag, which the link reads at every wait step, and ends the dialog with 2 at once.
+// cancel flag, which the link reads at every wait step, and ends the dialog with 2 at once; only
+// while one of the worker's boxes is open above the dialog does the dialog stay, with its result
+// fixed, until the worker has shown its last box and reported its end.
 //
 // The caller's side of one transfer:
 //
@@ -76,9 +78,16 @@ protected:
 
 private:
     void buildForm();
+    // Ends the modal loop with the result once no box is open above the dialog.
+    void closeInOrder();
 
     bool shown_ = false;
     bool applied_ = false;
     bool checkDirection_ = true;
     int finalResult_ = 0;
+    // The result the modal loop ends with once it may, and whether it is still to end.
+    int closingResult_ = 0;
+    bool closePending_ = false;
+    // Whether the worker's result (or the refusal to start one) has arrived.
+    bool transferReported_ = false;
 };

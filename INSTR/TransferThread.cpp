@@ -175,10 +175,14 @@ bool TtransferThread::runCommand(TDataCommClass &dataComm, const TtransferComman
         dialog->postOperation(command.status);
     if (command.progress >= 0)
         dialog->postProgress(command.progress);
+    failedByCancel_.reset();
     if (command.step(dataComm) == 0)
         return true;
-    // After the user's Cancel the step's "Operation Cancelled." says all there is to say.
-    if (command.afterFailure && !dialog->isCancelled()) {
+    // When the user's Cancel ended the step, its "Operation Cancelled." says all there is to say. A
+    // Cancel that came only after the step had failed otherwise (a key pressed while the step's box
+    // was coming) does not take the failure's own second box away.
+    const bool byCancel = failedByCancel_.value_or(dialog->isCancelled());
+    if (command.afterFailure && !byCancel) {
         const TtransferBox &box = *command.afterFailure;
         kv::messageBox(box.text, box.caption, kv::MB_OK | box.icon | box.modality);
     }
@@ -211,6 +215,7 @@ int TtransferThread::putStep(TDataCommClass &dataComm, const char *command, cons
         char text[6] = {};
         std::strncpy(text, command, 5);
         if (dataComm.putData(text, 5, image, blocks) != 0) {
+            failedByCancel_ = false;
             dataComm.close();
             stepBox(CommandFailedText, "Error");
             return -1;
@@ -231,6 +236,7 @@ int TtransferThread::getStepWithOneHandler(TDataCommClass &dataComm, const char 
     try {
         return getBlocks(dataComm, command, image, blocks);
     } catch (...) {
+        noteFailure(std::current_exception());
     }
     try {
         dataComm.close();
@@ -247,6 +253,7 @@ int TtransferThread::getBlocks(TDataCommClass &dataComm, const char *command, vo
     std::strncpy(text, command, 5);
     std::memset(image, 0, static_cast<std::size_t>(blocks) * PacketSize);
     if (dataComm.getData(text, 5, image, blocks) != 0) {
+        failedByCancel_ = false;
         dataComm.close();
         stepBox(CommandFailedText, "Error");
         return -1;
@@ -260,6 +267,7 @@ int TtransferThread::guarded(TDataCommClass &dataComm, const char *commandWords,
     try {
         return body();
     } catch (...) {
+        noteFailure(std::current_exception());
         box = linkFailureBox(std::current_exception(), commandWords, showsExceptionText());
     }
     try {
@@ -269,6 +277,17 @@ int TtransferThread::guarded(TDataCommClass &dataComm, const char *commandWords,
     }
     stepBox(box.text, box.caption);
     return -1;
+}
+
+void TtransferThread::noteFailure(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ToperationCancelledException &) {
+        failedByCancel_ = true;
+    } catch (...) {
+        failedByCancel_ = false;
+    }
 }
 
 TtransferBox linkFailureBox(const std::exception_ptr &error, const std::string &commandWords, bool ownText)

@@ -28,8 +28,9 @@
 //                       failure with stepBox() and gives -1.
 //   afterFailure        of a command: a second box shown after the step's own failure box, with its
 //                       own text, caption, icon and modality ("Could not retrieve Safety Limits."
-//                       ("Comm Error")). After a user cancel only the step's "Operation Cancelled."
-//                       is shown.
+//                       ("Comm Error")). When the user's Cancel ended the step, only the step's
+//                       "Operation Cancelled." is shown; a Cancel after a failure of its own
+//                       keeps the second box.
 //   stepBoxModality()   kv::MB_SYSTEMMODAL by default; kv::MB_TASKMODAL for a transfer whose step
 //                       boxes are task-modal.
 //   openBoxModality()   the modality of the box of a failed opening without handshake; the step
@@ -112,7 +113,7 @@ struct TtransferCommand {
     std::string status;
     int progress;
     std::function<int(TDataCommClass &)> step;
-    // Shown after the step's own failure box, unless the user cancelled the transfer.
+    // Shown after the step's own failure box, unless the user's Cancel is what ended the step.
     std::optional<TtransferBox> afterFailure = std::nullopt;
 };
 
@@ -194,6 +195,11 @@ private:
     int getBlocks(TDataCommClass &dataComm, const char *command, void *image, std::uint32_t blocks);
     // Runs body, turning each link exception into its message after closing the link.
     int guarded(TDataCommClass &dataComm, const char *commandWords, const std::function<int()> &body);
+    // Keeps whether the failure of the running step is the user's Cancel.
+    void noteFailure(const std::exception_ptr &error);
 
     IdentificationBlock identification_{};
+    // Whether the running command's step failed because the user cancelled: known when the step
+    // failed through putStep(), getStep() or getStepWithOneHandler(); else the cancel flag decides.
+    std::optional<bool> failedByCancel_;
 };

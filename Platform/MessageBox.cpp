@@ -2,6 +2,7 @@
 
 #include "Platform/AnsiText.h"
 #include "Platform/GuiThread.h"
+#include "Platform/Modal.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -48,7 +49,7 @@ int showRealBox(const MessageBoxCall &call)
     box.setStandardButtons(buttons);
     const size_t defaultIndex = (call.flags & MB_DEFBUTTON2) && choices.size() > 1 ? 1 : 0;
     box.setDefaultButton(choices[defaultIndex].button);
-    box.exec();
+    runModalLoop(box);
     const auto clicked = box.standardButton(box.clickedButton());
     for (const Choice &c : choices)
         if (c.button == clicked)

@@ -9,10 +9,13 @@
 
 void loadGridLayout(TkvStringGrid &grid, kv::TIniFile &ini)
 {
-    if (ini.ValueExists(grid.objectName().toStdString(), "COL_0_WIDTH")) {
+    // Task and wave names take more room together than half a form gives: the columns past the
+    // right edge are reached by scrolling sideways.
+    grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Stored widths are kept where they show their texts; widths stored for another font, or
+    // narrowed by hand, are widened as a first opening would have them.
+    if (ini.ValueExists(grid.objectName().toStdString(), "COL_0_WIDTH"))
         grid.loadGridSettings(&ini);
-        return;
-    }
     grid.growColumnsToContents();
     const int last = grid.ColCount() - 1;
     if (last < 0)

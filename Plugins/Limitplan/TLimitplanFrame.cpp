@@ -8,6 +8,7 @@
 #include "Platform/Shell.h"
 #include "Plugins/Limitplan/LimitPages.h"
 #include "Plugins/Limitplan/LimitsFile.h"
+#include "Plugins/Limitplan/RowTitleLabel.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -19,6 +20,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <filesystem>
 
 using limitplan::LimitCell;
 using limitplan::LimitPage;
@@ -33,9 +35,10 @@ constexpr unsigned FileErrorBox = kv::MB_OK | kv::MB_ICONSTOP;
 // "uA DC", the earlier edition's value.
 enum Column { TextColumn = 0, CaptionColumn, FirstColumn, UnitColumn, SecondColumn, DcColumn, EditionColumn };
 
-QLabel *label(QWidget *page, const QString &text)
+// Named after the start of its text.
+template <typename Label = QLabel> Label *label(QWidget *page, const QString &text)
 {
-    auto *l = new QLabel(text, page);
+    auto *l = new Label(text, page);
     l->setObjectName("lbl" + text.left(12).remove(' '));
     return l;
 }
@@ -119,8 +122,10 @@ QWidget *TLimitplanFrame::buildPage(int page)
     title->setFont(big);
     grid->addWidget(title, row++, TextColumn, 1, EditionColumn + 1);
     if (page == ltIEC60601) {
-        grid->addWidget(label(sheet, "DEFAULT: EDITION 3"), row, FirstColumn, 1, 4, Qt::AlignCenter);
-        grid->addWidget(wrappedLabel(sheet, "NOTE: EDITION 2 Values"), row++, EditionColumn);
+        // The note reaches over the "uA DC" column, so that the earlier edition's column is only as
+        // wide as its values and leaves the row titles the room to keep to two lines.
+        grid->addWidget(label(sheet, "DEFAULT: EDITION 3"), row, FirstColumn, 1, 3, Qt::AlignCenter);
+        grid->addWidget(wrappedLabel(sheet, "NOTE: EDITION 2 Values"), row++, DcColumn, 1, 2);
     }
 
     // Wide enough for the longest value a limit can show (6553.5, 65535) with a margin.
@@ -136,7 +141,7 @@ QWidget *TLimitplanFrame::buildPage(int page)
 
     for (const LimitRow &limitRow : spec.rows) {
         const int first = row;
-        grid->addWidget(wrappedLabel(sheet, kv::fromAnsi(limitRow.title)), first, TextColumn);
+        grid->addWidget(label<RowTitleLabel>(sheet, kv::fromAnsi(limitRow.title)), first, TextColumn);
         const bool hasNote = *limitRow.note != '\0';
         if (hasNote)
             grid->addWidget(noteLabel(sheet, limitRow.note), first + 1, TextColumn, Qt::AlignTop);
@@ -163,7 +168,7 @@ QWidget *TLimitplanFrame::buildPage(int page)
             }
         }
         if (*limitRow.edition2)
-            grid->addWidget(wrappedLabel(sheet, limitRow.edition2), first, EditionColumn);
+            grid->addWidget(label(sheet, limitRow.edition2), first, EditionColumn);
         row = first + std::max(static_cast<int>(limitRow.cells.size()), hasNote ? 2 : 1);
         grid->setRowMinimumHeight(row++, 6);
     }
@@ -263,10 +268,17 @@ void TLimitplanFrame::loadLimits()
 
 limitplan::LimitsFileRead TLimitplanFrame::readLimitsFile()
 {
-    const limitplan::LimitsFileRead result = limitplan::readLimitsFile(limitplan::limitsFilePath(), currentTables);
-    fileUnreadable_ = result == limitplan::LimitsFileRead::Unreadable;
-    if (fileUnreadable_)
+    const std::string path = limitplan::limitsFilePath();
+    const limitplan::LimitsFileRead result = limitplan::readLimitsFile(path, currentTables);
+    if (result == limitplan::LimitsFileRead::Unreadable)
         kv::messageBox("The safety limits file could not be read.", "File Error", FileErrorBox);
+    // Bytes past the five tables are none of the analyzer's, but they are the user's.
+    std::error_code error;
+    fileUnreadable_ = result == limitplan::LimitsFileRead::Unreadable
+        || (result == limitplan::LimitsFileRead::Read && std::filesystem::file_size(path, error) > LimitTablesBytes
+            && !error);
+    limitsFile_ = kv::DamagedFileKeeper({path});
+    limitsFile_.setLoaded(fileUnreadable_);
     return result;
 }
 
@@ -275,7 +287,7 @@ bool TLimitplanFrame::writeLimitsFile()
     // A file that could not be read is not replaced by values nobody chose.
     if (fileUnreadable_ && !unsaved_.raised())
         return true;
-    if (!limitplan::writeLimitsFile(limitplan::limitsFilePath(), currentTables)) {
+    if (!limitsFile_.keepBeforeSave() || !limitplan::writeLimitsFile(limitplan::limitsFilePath(), currentTables)) {
         kv::messageBox("The safety limits file could not be written.", "File Error", FileErrorBox);
         return false;
     }

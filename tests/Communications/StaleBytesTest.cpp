@@ -51,7 +51,7 @@ TEST_P(StaleBytesTest, TheRestOfAGetThePcGaveUpOnIsNeverTakenForTheNextAnswer)
 {
     struct Case {
         const char *name;
-        bool timedOut; // else cancelled after 10 packets
+        bool timedOut; // else cancelled after 160 packets of 174
         bool reopened;
     };
     const Case cases[] = {
@@ -75,7 +75,9 @@ TEST_P(StaleBytesTest, TheRestOfAGetThePcGaveUpOnIsNeverTakenForTheNextAnswer)
         if (c.timedOut) {
             EXPECT_THROW(link->layer->getData("GTST\r", 5, image.data(), 3), TcommTimeoutException);
         } else {
-            link->module->cancelAtProgress = 1 + 10;
+            // Late, so that the rest fits the serial line's receive buffer whole and is all there
+            // to drop when the next link opens.
+            link->module->cancelAtProgress = 1 + 160;
             EXPECT_THROW(link->layer->getData("GTST\r", 5, image.data(), 174), ToperationCancelledException);
         }
         // The next command goes once the analyzer has sent the rest: the quiet time cannot tell a

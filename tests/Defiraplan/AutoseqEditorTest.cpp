@@ -121,6 +121,24 @@ TEST_F(AutoseqEditorTest, ADefaultRecordOpensWithNoStepsOnPortThree)
     EXPECT_EQ(std::vector<std::string>{}, kvtest::usabilityProblems(*editor));
 }
 
+// Column widths stored by a program that drew a smaller font (or by a user who narrowed them): the
+// test type and wave names still show whole in both editors, and with ten steps in the step grid.
+TEST_F(AutoseqEditorTest, ALayoutStoredForASmallerFontStillShowsEveryName)
+{
+    std::string ini;
+    for (const char *grid : {"sgInstr", "sgAutoSeq", "sgTestTable"})
+        ini += std::string("[") + grid + "]\r\nCOL_0_WIDTH=30\r\nCOL_1_WIDTH=60\r\nCOL_2_WIDTH=60\r\n"
+               "COL_3_WIDTH=60\r\nCOL_4_WIDTH=60\r\n";
+    writeFile("defiraeditor.ini", ini);
+    auto editor = open(withSteps(10));
+    editor->resize(795, 590);
+    QApplication::processEvents();
+    EXPECT_EQ(std::vector<std::string>{}, kvtest::usabilityProblems(*editor));
+    editor.reset();
+    TDefiraTableEditor table(nullptr);
+    EXPECT_EQ(std::vector<std::string>{}, kvtest::usabilityProblems(table));
+}
+
 TEST_F(AutoseqEditorTest, StepWordsAreAPlainListOfSlots)
 {
     EXPECT_EQ(testersteps::StepList{}, TDefiraAutoseqEditor::stepsOfRecord(TDefAutoSeq()));

@@ -7,6 +7,7 @@
 #include "Components/Limitkit/TSafetyLimitsEdit.h"
 #include "Platform/Shell.h"
 #include "Plugins/Limitplan/LimitPages.h"
+#include "Plugins/Limitplan/RowTitleLabel.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/UnreadableFile.h"
 #include "tests/support/Usability.h"
@@ -396,6 +397,25 @@ TEST_F(FrameTest, HelpOpensTheTopicOfTheHelpFileBesideTheProgram)
     EXPECT_EQ(kv::ShellCall::HtmlHelp, calls[0].kind);
     EXPECT_EQ(path("LimitplanHelp.chm"), calls[0].target);
     EXPECT_EQ("LimitplanHelp.html", calls[0].topic);
+}
+
+// A title of two texts keeps them on two lines while the first fits its width, and flows as one
+// paragraph where it does not, rather than leave a word alone on a middle line.
+TEST(RowTitleLabelTest, KeepsItsTwoLinesWhileTheFirstFits)
+{
+    const QString first = "Patient Leakage Current to GND, or Auxiliary Leakage Current";
+    const QString second = "for Normal Conditions";
+    QWidget page;
+    page.resize(600, 100);
+    RowTitleLabel title(first + "\n" + second, &page);
+    page.show();
+    const int firstWidth = title.fontMetrics().horizontalAdvance(first);
+    for (const int width : {firstWidth + 20, firstWidth - title.fontMetrics().horizontalAdvance("Current") / 2,
+                            firstWidth + 20}) {
+        title.setGeometry(0, 0, width, 60);
+        const QString expected = width > firstWidth ? first + "\n" + second : first + " " + second;
+        EXPECT_EQ(expected.toStdString(), title.text().toStdString()) << width;
+    }
 }
 
 TEST_F(FrameTest, EveryPageIsUsableInTheMainWindow)

@@ -9,6 +9,7 @@
 #include "PluginComponents/TpluginfrmProgress.h"
 #include "Plugins/Perfuvaplan/TesterTransfers.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/Usability.h"
 #include "tools/kv480sim/Analyzer.h"
 #include "tools/kv480sim/PtyServer.h"
 #include "tools/kv480sim/TcpServer.h"
@@ -430,4 +431,18 @@ TEST_F(TransfersTest, AnUnknownLinkChoiceOpensNoLink)
     boxes.verify();
     EXPECT_TRUE(commands().empty());
     EXPECT_TRUE(holder.inUseNow());
+}
+
+// The status lines reach the progress dialog only while a transfer runs, and the table's is wider
+// than the dialog was made for: every one of them shows whole.
+TEST(TransferTextsTest, TheProgressDialogShowsEveryStatusWhole)
+{
+    const TesterInstrument instrument = perfuvaInstrument();
+    TtesterCommStruct request(instrument.getTable, instrument.getAutoSeqs);
+    TpluginfrmProgress progress(nullptr, &request);
+    std::vector<QString> texts = {"Initializing", "Initiating Handshake", "Completed!"};
+    for (const TesterCommand *command :
+         {&instrument.getTable, &instrument.getAutoSeqs, &instrument.putTable, &instrument.putAutoSeqs})
+        texts.push_back(QString::fromStdString(command->status));
+    EXPECT_EQ(std::vector<std::string>{}, kvtest::usabilityProblems(progress, {progress.lblOperation, texts}));
 }

@@ -10,6 +10,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <filesystem>
+#include <memory>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace reportloomtest;
@@ -76,27 +78,41 @@ TEST_P(StaleBytesDownloadTest, AnAnalyzerThatSaysMoreThanAskedGivesTheFilesOfACl
     EXPECT_EQ(frame->itemCount(), 7);
 }
 
-// The user cancels while the proprietary table comes in and downloads again at once: on a serial
-// line the analyzer is still sending the rest of that table.
+// The user cancels near the end of the proprietary table and downloads again: on a serial line
+// the analyzer has sent the rest of that table meanwhile, and it waits at the port.
 TEST_P(StaleBytesDownloadTest, ADownloadRightAfterACancelledOneGivesTheFilesOfACleanOne)
 {
     const auto clean = cleanFiles();
 
     Simulator analyzer(GetParam());
     analyzer.loadFixtures(3, 7);
+    // Blocks a little apart, so that the cancel lands inside the table's last dozen.
+    kvsim::Faults faults;
+    faults.answerDelayMs = 5;
+    analyzer.analyzer.setFaults(faults);
     auto frame = makeFrame();
     {
         kvtest::MessageBoxScript boxes;
         boxes.expect("Operation Cancelled.", "Error", kv::MB_ICONSTOP);
-        // The bar stands at 95 while the proprietary table is fetched.
+        // The bar stands at 95 when the proprietary table is asked for, then runs from 50 to 90.
         pressDownload(*frame, analyzer, [](TfrmProgress &progress) {
-            QObject::connect(progress.transferProgress, &QProgressBar::valueChanged, &progress, [&progress](int value) {
-                if (value == 95)
-                    progress.btnCancel->click();
-            });
+            enum class Step { Before, TableAskedFor, Cancelled };
+            auto step = std::make_shared<Step>(Step::Before);
+            QObject::connect(progress.transferProgress, &QProgressBar::valueChanged, &progress,
+                             [&progress, step](int value) {
+                                 if (*step == Step::Before && value == 95)
+                                     *step = Step::TableAskedFor;
+                                 if (*step == Step::TableAskedFor && value >= 88 && value < 95) {
+                                     *step = Step::Cancelled;
+                                     progress.btnCancel->click();
+                                 }
+                             });
         });
         boxes.verify();
     }
+    analyzer.analyzer.setFaults({});
+    // The user takes a moment; the analyzer has finished the table by then.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     takeFiles();
     pressDownload(*frame, analyzer);
 

@@ -59,3 +59,22 @@ TEST_F(UsabilityTest, TheTableEditorOnEveryPage)
         editor.setViewMode();
     }
 }
+
+// Column widths stored by a program that drew a smaller font (or by a user who narrowed them): the
+// test types still show whole in both editors.
+TEST_F(UsabilityTest, ALayoutStoredForASmallerFontStillShowsEveryTestType)
+{
+    std::string ini;
+    for (const char *grid : {"sgInstr", "sgAutoSeq", "sgTestTable"})
+        ini += std::string("[") + grid + "]\r\nCOL_0_WIDTH=30\r\nCOL_1_WIDTH=60\r\nCOL_2_WIDTH=60\r\n";
+    writeFile("saturixplan.ini", ini);
+    Tsatautoseq record;
+    record.setWord(0, 0x8002);
+    for (int t = 0; t < 6; ++t)
+        record.setStep(t + 1, std::uint16_t(t));
+    const int n = 1;
+    TSaturixAutoseqEditor editor(nullptr, &record, &n);
+    EXPECT_EQ(std::vector<std::string>{}, kvtest::usabilityProblems(editor));
+    TSaturixTableEditor table(nullptr);
+    EXPECT_EQ(std::vector<std::string>{}, kvtest::usabilityProblems(table));
+}

@@ -1,0 +1,39 @@
+#include "tests/support/LoopbackAnalyzer.h"
+
+#include "tools/kv480sim/TcpServer.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace kvtest {
+namespace {
+
+std::string nextAddress()
+{
+    static unsigned next = 0;
+    return "127.31." + std::to_string(unsigned(::getpid()) % 250) + "." + std::to_string(next++ % 250 + 1);
+}
+
+} // namespace
+
+LoopbackAnalyzer::LoopbackAnalyzer()
+    : address_(nextAddress()), server_(std::make_unique<kvsim::TcpServer>(analyzer, address_, 60601))
+{
+    if (!server_->start())
+        ADD_FAILURE() << "simulator cannot listen on " << address_ << ": " << server_->error();
+}
+
+LoopbackAnalyzer::~LoopbackAnalyzer()
+{
+    analyzer.stop();
+    server_->stop();
+}
+
+std::vector<std::string> LoopbackAnalyzer::commandsSince(std::size_t start) const
+{
+    const std::vector<std::string> log = analyzer.commandLog();
+    return {log.begin() + std::ptrdiff_t(std::min(start, log.size())), log.end()};
+}
+
+} // namespace kvtest
