@@ -15,6 +15,19 @@ function(kv_add_plugin name)
   add_dependencies(${name} kvdata)
 endfunction()
 
+# kv_plugin_libraries(<target>...): the static libraries of a plug-in's folder, carried into its
+# module (and the simulated analyzer's records): position-independent, hidden visibility, headers
+# named from the source root.
+function(kv_plugin_libraries)
+  foreach(library ${ARGN})
+    set_target_properties(${library} PROPERTIES
+      POSITION_INDEPENDENT_CODE ON
+      CXX_VISIBILITY_PRESET hidden
+      VISIBILITY_INLINES_HIDDEN ON)
+    target_include_directories(${library} PUBLIC ${PROJECT_SOURCE_DIR})
+  endforeach()
+endfunction()
+
 # kv_add_test(<name> SOURCES ... LIBRARIES ...): one GoogleTest binary registered with ctest on the
 # offscreen platform. Run outside ctest, the binary finds the source tree and the program directory
 # of its own build (tests/support/TestMain.cpp).

@@ -75,6 +75,7 @@ protected:
 
 TEST_F(TransfersTest, AFreshAnalyzerHoldsSixDefaultSequences)
 {
+    analyzer.setImage("ECG", kvsim::Analyzer(kvsim::Memory::Fresh).image("ECG"));
     _ECG_AUTO fresh;
     setEcgAutoDefault(&fresh);
     EXPECT_EQ(sim("ECG"), std::string(reinterpret_cast<const char *>(&fresh), 88) + sim("ECG").substr(88, 440));

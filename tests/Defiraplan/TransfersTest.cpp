@@ -87,8 +87,11 @@ TEST_F(TransfersTest, DownloadWritesTheTableAndReplacesTheRecords)
     EXPECT_EQ(wire, readFile("Data/defira.asq"));
 }
 
-TEST_F(TransfersTest, TheDefaultAnalyzerHoldsTwentyFourDefaultRecords)
+TEST_F(TransfersTest, AFreshAnalyzerHoldsTwentyFourDefaultRecordsAndAnEmptyTable)
 {
+    const kvsim::Analyzer fresh(kvsim::Memory::Fresh);
+    for (const char *image : {"DFB", "DIN"})
+        analyzer.setImage(image, fresh.image(image));
     auto frame = makeLoadedFrame();
     kvtest::MessageBoxScript boxes;
     boxes.expect(Question, "Download Defira Data?", kv::MB_ICONWARNING, kv::IDYES);
@@ -97,7 +100,8 @@ TEST_F(TransfersTest, TheDefaultAnalyzerHoldsTwentyFourDefaultRecords)
     frame->btnDownload->click();
     dialogs.verify();
     EXPECT_EQ(bytesOf(std::vector<TDefAutoSeq>(24)), recordBytes(*frame));
-    EXPECT_EQ(std::string(6600, '\xFF'), readFile("Data/dfx.dat"));
+    EXPECT_EQ(kvtest::fileBytes(kvtest::sourcePath("Plugins/Defiraplan/Data/dfx.dat")), readFile("Data/dfx.dat"))
+        << "the table the program ships";
 }
 
 TEST_F(TransfersTest, FailuresChangeNothing)
