@@ -41,16 +41,32 @@ ProgramDirectory::ProgramDirectory(const QString &fixtures, const QString &built
 {
 }
 
+// Everything but the link to the built plug-ins, which the loaded plug-ins came from.
+void ProgramDirectory::clear() const
+{
+    for (const QFileInfo &entry : QDir(path()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (entry.fileName() == "Plugins")
+            continue;
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
+}
+
 bool ProgramDirectory::lay(const std::vector<const ViewSet *> &sets)
 {
-    if (!dir_.isValid() || !copyNewFiles(builtProgram_ + "/Data", path() + "/Data"))
+    if (!dir_.isValid())
+        return false;
+    clear();
+    if (!copyNewFiles(builtProgram_ + "/Data", path() + "/Data"))
         return false;
     for (const ViewSet *set : sets)
         for (const Fixture &fixture : set->fixtures)
             if (!copyNewFiles(fixtures_ + "/" + QString::fromStdString(fixture.from),
                               path() + "/" + QString::fromStdString(fixture.to)))
                 return false;
-    return QFile::link(builtProgram_ + "/Plugins", path() + "/Plugins");
+    return QFileInfo(path() + "/Plugins").isSymLink() || QFile::link(builtProgram_ + "/Plugins", path() + "/Plugins");
 }
 
 } // namespace kvshots

@@ -5,10 +5,9 @@
 //     kvscreenshots --list
 //
 // The views are those the folders register (ViewRegistry.h), drawn set by set in the order the build
-// lists them, each set starting from the home screen. --list names every view without drawing any.
+// lists them, each set starting from the home screen on the program directory as laid
+// (ProgramDirectory.h). --list names every view without drawing any.
 
-#include "Host/TMainWindow.h"
-#include "Host/TfrHome.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Paths.h"
 #include "tools/screenshots/Drawing.h"
@@ -55,11 +54,22 @@ bool save(const QPixmap &picture, const QString &file)
     return true;
 }
 
-int drawViews(kvshots::Stage &stage, const std::vector<const kvshots::ViewSet *> &sets, const QString &out)
+// Each set, and the plug-in frames after them, start from the home screen on the program directory as
+// laid; false when it could not be laid again.
+bool startAfresh(kvshots::Stage &stage, kvshots::ProgramDirectory &programDir,
+                 const std::vector<const kvshots::ViewSet *> &sets)
+{
+    stage.goHome();
+    return programDir.lay(sets);
+}
+
+int drawViews(kvshots::Stage &stage, kvshots::ProgramDirectory &programDir,
+              const std::vector<const kvshots::ViewSet *> &sets, const QString &out)
 {
     int failures = 0;
     for (const kvshots::ViewSet *set : sets) {
-        stage.goHome();
+        if (!startAfresh(stage, programDir, sets))
+            return failures + 1;
         for (const kvshots::View &view : set->views())
             if (!save(view.draw(stage), out + "/" + QString::fromStdString(view.name) + ".png"))
                 ++failures;
@@ -68,16 +78,18 @@ int drawViews(kvshots::Stage &stage, const std::vector<const kvshots::ViewSet *>
 }
 
 // Every loaded plug-in's working frame, shown through its home-screen button.
-int drawPluginFrames(kvshots::Stage &stage, const QString &out)
+int drawPluginFrames(kvshots::Stage &stage, kvshots::ProgramDirectory &programDir,
+                     const std::vector<const kvshots::ViewSet *> &sets, const QString &out)
 {
+    if (!startAfresh(stage, programDir, sets))
+        return 1;
     int failures = 0;
     for (QPushButton *button : stage.pluginButtons()) {
         button->click();
         const QString file = out + "/Plugin-" + button->text().replace('\n', ' ').remove(' ') + ".png";
         if (!save(kvshots::framed(stage.window()), file))
             ++failures;
-        TfrHome::frameOf(button)->hide();
-        stage.mainWindow().frmHome->show();
+        stage.goHome();
     }
     return failures;
 }
@@ -127,6 +139,7 @@ int main(int argc, char **argv)
     kv::setProgramDir(programDir.path().toStdString());
 
     kvshots::Stage stage;
-    const int failures = drawViews(stage, sets, out) + drawPluginFrames(stage, out);
+    const int failures =
+        drawViews(stage, programDir, sets, out) + drawPluginFrames(stage, programDir, sets, out);
     return failures == 0 ? 0 : 1;
 }
