@@ -16,7 +16,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPushButton>
 
 namespace {
@@ -31,11 +30,8 @@ QPixmap withMenu(TMainWindow &w, QMenu *menu)
     QPixmap window = framed(w);
     const QPoint at = w.baseMenu->actionGeometry(menu->menuAction()).bottomLeft() + QPoint(0, 24 + 1);
     menu->popup(w.mapToGlobal(at));
-    kvshots::settle(*menu);
-    const QPixmap dropped = menu->grab();
+    kvshots::paintPopup(window, at, *menu);
     menu->hide();
-    QPainter p(&window);
-    p.drawPixmap(at, dropped);
     return window;
 }
 

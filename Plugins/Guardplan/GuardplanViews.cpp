@@ -10,7 +10,6 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QPainter>
 #include <algorithm>
 
 namespace {
@@ -48,13 +47,9 @@ QPixmap frameWithList(Stage &stage)
     QPixmap window = kvshots::framed(w);
     auto *list = frame->findChild<QComboBox *>("sequenceSelector");
     list->showPopup();
-    QWidget *popup = list->view()->window();
-    kvshots::settle(*popup);
-    const QPixmap dropped = popup->grab();
     const QPoint at = list->mapTo(&w, QPoint(0, list->height())) + QPoint(0, 24);
+    kvshots::paintPopup(window, at, *list->view()->window());
     list->hidePopup();
-    QPainter p(&window);
-    p.drawPixmap(at, dropped);
     return window;
 }
 

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -31,20 +30,17 @@ QPixmap framePage(Stage &stage, int page, bool withMenu)
     box->setText("1.5");
     QWidget &w = stage.window();
     QPixmap window = kvshots::framed(w);
-    QPainter p(&window);
     const QPoint below = box->mapTo(&w, QPoint(0, box->height() + 2)) + QPoint(0, 24);
     if (withMenu) {
         emit box->customContextMenuRequested(QPoint(4, 4));
         auto *menu = frame->findChild<QMenu *>("PopupMenuEdit");
-        kvshots::settle(*menu);
-        p.drawPixmap(below, menu->grab());
+        kvshots::paintPopup(window, below, *menu);
         menu->hide();
     } else {
         QLabel hint(box->toolTip());
         hint.setWindowFlags(Qt::ToolTip);
         hint.setStyleSheet("QLabel { background: #ffffe1; border: 1px solid black; padding: 2px; }");
-        kvshots::settle(hint);
-        p.drawPixmap(below, hint.grab());
+        kvshots::paintPopup(window, below, hint);
     }
     return window;
 }

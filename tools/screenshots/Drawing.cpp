@@ -43,6 +43,14 @@ QPixmap framed(QWidget &window)
     return picture;
 }
 
+void paintPopup(QPixmap &picture, const QPoint &at, QWidget &popup)
+{
+    settle(popup);
+    const QPixmap dropped = popup.grab();
+    QPainter p(&picture);
+    p.drawPixmap(at, dropped);
+}
+
 void cancelEveryDialog()
 {
     kv::setModalHandler([](QDialog &) { return static_cast<int>(kv::mrCancel); });

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QDialog;
+class QPoint;
 class QWidget;
 
 namespace kvshots {
@@ -19,6 +20,10 @@ QPixmap grabbed(QWidget &widget);
 
 // A window's picture with its title bar above it.
 QPixmap framed(QWidget &window);
+
+// Draws a popup (a dropped menu or list, a hint) onto a window's picture at the given point, where the
+// window's own picture leaves it out.
+void paintPopup(QPixmap &picture, const QPoint &at, QWidget &popup);
 
 // Nothing may wait for a user: every modal dialog is cancelled at once unless a view takes its
 // picture.
