@@ -3,6 +3,7 @@
 #include "Host/HostRecords.h"
 #include "Platform/AnsiText.h"
 #include "Platform/Clipboard.h"
+#include "Platform/DialogFolder.h"
 #include "Platform/LogFile.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
@@ -63,6 +64,7 @@ TerrorForm::TerrorForm(QWidget *owner)
     errSave->setOption(QFileDialog::DontUseNativeDialog);
     errSave->setAcceptMode(QFileDialog::AcceptSave);
     errSave->setDefaultSuffix("log");
+    errSave->setDirectory(kv::dialogStartFolder(QString()));
     errSave->selectFile("KV480pc Error Log");
 
     errList = new QPlainTextEdit(this);

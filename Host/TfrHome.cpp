@@ -4,6 +4,7 @@
 #include "Host/TBackupRestoreForm.h"
 #include "Host/TMainWindow.h"
 #include "Platform/AnsiText.h"
+#include "Platform/DialogFolder.h"
 #include "Platform/Paths.h"
 #include "Platform/Shell.h"
 #include "Platform/TIniFile.h"
@@ -54,6 +55,7 @@ TfrHome::TfrHome(QWidget *owner)
     imageFileOpen->setNameFilter("Bitmap (*.bmp)");
     imageFileOpen->setDefaultSuffix("bmp");
     imageFileOpen->setFileMode(QFileDialog::ExistingFile);
+    imageFileOpen->setDirectory(kv::dialogStartFolder(QString()));
     imageFileOpen->setSizeGripEnabled(true);
 
     Label1 = new QLabel("Veltano Systems - KV480 Electrical Safety Analyzer", this);

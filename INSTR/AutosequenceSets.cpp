@@ -5,6 +5,11 @@ INSP_AUTO::INSP_AUTO()
 {
 }
 
+std::string unnamedTesterName(int number)
+{
+    return "USER TESTER " + std::to_string(number);
+}
+
 USER_AUTO::USER_AUTO()
 {
     for (std::size_t t = 0; t < UserTesterCount; ++t) {

@@ -23,6 +23,10 @@ struct _user_auto_group {
     std::string name;                     // the tester name; at most 20 characters on the wire
 };
 
+// The name the system gives user tester `number` (1 to 5) where it has none of its own:
+// "USER TESTER <number>".
+std::string unnamedTesterName(int number);
+
 struct USER_AUTO : std::vector<_user_auto_group> {
     // 5 groups of 12 default sequences named "User Tester #0" to "User Tester #4".
     USER_AUTO();

@@ -38,6 +38,12 @@ int writeCategoryFile(const TcategoryMap &store, const std::string &path)
     kv::SafeFileWriter file(path);
     if (!file.isOpen())
         return -1;
+    // A file that cannot be written whole is one that cannot be created: the old one stays.
+    return writeCategoryFile(store, file) == 0 && file.commit() ? 0 : -1;
+}
+
+int writeCategoryFile(const TcategoryMap &store, kv::SafeFileWriter &file)
+{
     std::string text;
     for (const auto &[designator, description] : store) {
         text += designator;
@@ -45,8 +51,7 @@ int writeCategoryFile(const TcategoryMap &store, const std::string &path)
         text += description.c_str(); // up to its first NUL
         text += "\r\n";
     }
-    // A file that cannot be written whole is one that cannot be created: the old one stays.
-    return file.write(text) && file.commit() ? 0 : -1;
+    return file.write(text) ? 0 : -1;
 }
 
 int loadCategories(TcategoryMap &store, const std::string &path)

@@ -8,6 +8,10 @@
 #include <map>
 #include <string>
 
+namespace kv {
+class SafeFileWriter;
+}
+
 using TcategoryMap = std::map<char, std::string, OpCodeLess>;
 
 // "data\catdes.dat" beside the program.
@@ -17,6 +21,9 @@ std::string categoryFilePath();
 // file then keeps its previous content.
 int saveCategories(const TcategoryMap &store, const std::string &path = std::string());
 int writeCategoryFile(const TcategoryMap &store, const std::string &path);
+// The same lines into a writer that its owner commits (a file saved together with others): 0, or -1
+// when they could not be written.
+int writeCategoryFile(const TcategoryMap &store, kv::SafeFileWriter &file);
 
 // Replaces the store by the file's categories: 0 read (also when no line matched); -1 the file
 // cannot be opened and the store keeps what it held.

@@ -12,12 +12,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -29,6 +31,10 @@ constexpr const char *CommSection = "COMM";
 constexpr int ComPortCount = 256;
 
 constexpr int FormWidth = 281;
+constexpr int PortListLeft = 118;
+constexpr int PortListWidth = 140;
+constexpr int ButtonWidth = 80;
+constexpr int ButtonGap = 16;
 constexpr int WarningPanelHeight = 150;
 
 // "COM12" -> 12: three characters, then a decimal number. False when no number follows.
@@ -45,6 +51,12 @@ bool scanPortNumber(const std::string &text, int &number)
 std::string comPortName(int n)
 {
     return "COM" + std::to_string(n);
+}
+
+// "COM33 (/dev/ttyUSB0)": a number alone does not tell a user which adapter it is.
+QString portItemText(const std::string &portName)
+{
+    return QString::fromStdString(portName) + " (" + QFile::decodeName(kv::serialDevicePath(portName).c_str()) + ")";
 }
 
 QLabel *warningLine(QFrame *panel, const char *name, const char *text, int top, int pointSizeDelta)
@@ -83,8 +95,8 @@ TcomSelectFrm::TcomSelectFrm(QWidget *owner, bool showWarning)
     : QDialog(owner)
 {
     buildForm();
-    placeForWarning(showWarning);
     readSettings();
+    placeForWarning(showWarning);
 }
 
 TcomSelectFrm::TcomSelectFrm(QWidget *owner)
@@ -149,7 +161,7 @@ void TcomSelectFrm::buildForm()
     serialPortSelector = new QComboBox(this);
     serialPortSelector->setObjectName("serialPortSelector");
     serialPortSelector->setEditable(false);
-    serialPortSelector->setGeometry(118, 142, 140, 22);
+    serialPortSelector->setGeometry(PortListLeft, 142, PortListWidth, 22);
 
     btnConnect = new QPushButton("Connect", this);
     btnConnect->setObjectName("btnConnect");
@@ -187,20 +199,25 @@ void TcomSelectFrm::buildForm()
     connect(btnCancel, &QPushButton::clicked, this, &TcomSelectFrm::btnCancelClick);
 }
 
+// The form is as wide as its design, or wider when the port list had to grow for its items.
 void TcomSelectFrm::placeForWarning(bool showWarning)
 {
+    const int formWidth = std::max(FormWidth, serialPortSelector->geometry().right() + 1 +
+                                                  (FormWidth - PortListLeft - PortListWidth));
     const int buttonTop = showWarning ? 326 : 176;
-    btnConnect->setGeometry(52, buttonTop, 80, 25);
-    btnCancel->setGeometry(148, buttonTop, 80, 25);
-    pnlWarning->setGeometry(0, showWarning ? 176 : 0, FormWidth, WarningPanelHeight);
+    const int buttonsLeft = (formWidth - 2 * ButtonWidth - ButtonGap) / 2;
+    btnConnect->setGeometry(buttonsLeft, buttonTop, ButtonWidth, 25);
+    btnCancel->setGeometry(buttonsLeft + ButtonWidth + ButtonGap, buttonTop, ButtonWidth, 25);
+    pnlWarning->setGeometry(0, showWarning ? 176 : 0, formWidth, WarningPanelHeight);
     pnlWarning->setVisible(showWarning);
-    kv::setFixedOuterSize(*this, FormWidth, showWarning ? 430 : 280);
+    kv::setFixedOuterSize(*this, formWidth, showWarning ? 430 : 280);
 }
 
 void TcomSelectFrm::readSettings()
 {
     const kv::TIniFile ini(kv::programPath(SettingsFile));
     fillSerialPorts(ini.ReadInteger(CommSection, "DEFAULTSERIAL", 0));
+    fitPortList();
 
     IP1->setText(kv::fromAnsi(ini.ReadString(CommSection, "IP1", "127")));
     IP2->setText(kv::fromAnsi(ini.ReadString(CommSection, "IP2", "0")));
@@ -239,11 +256,19 @@ void TcomSelectFrm::fillSerialPorts(int defaultSerial)
     }
     int selected = -1;
     for (int i = 0; ports[i] != 0; ++i) {
-        serialPortSelector->addItem(QString::fromStdString(comPortName(ports[i])));
+        const std::string name = comPortName(ports[i]);
+        serialPortSelector->addItem(portItemText(name), QString::fromStdString(name));
         if (ports[i] == defaultSerial)
             selected = i;
     }
     serialPortSelector->setCurrentIndex(selected >= 0 ? selected : 0);
+}
+
+void TcomSelectFrm::fitPortList()
+{
+    serialPortSelector->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    serialPortSelector->resize(std::max(PortListWidth, serialPortSelector->sizeHint().width()),
+                               serialPortSelector->height());
 }
 
 void TcomSelectFrm::setEthernetGroupEnabled(bool enabled)
@@ -370,8 +395,7 @@ void TcomSelectFrm::FormClose()
         } else if (radSerial->isChecked()) {
             ini.WriteInteger(CommSection, "DEFAULTCOMMMETHOD", 3);
             int n = 1;
-            if (serialPortSelector->currentIndex() >= 0)
-                scanPortNumber(kv::toAnsi(serialPortSelector->currentText()), n);
+            scanPortNumber(selectedPortName(), n);
             ini.WriteInteger(CommSection, "DEFAULTSERIAL", n);
         }
     } catch (...) {
@@ -383,8 +407,16 @@ bool TcomSelectFrm::hasLinkChoice() const
     if (radUSB->isChecked() || radEthernet->isChecked())
         return true;
     int n = 0;
-    return serialPortSelector->currentIndex() >= 0 &&
-           scanPortNumber(kv::toAnsi(serialPortSelector->currentText()), n);
+    return scanPortNumber(selectedPortName(), n);
+}
+
+std::string TcomSelectFrm::selectedPortName() const
+{
+    const int index = serialPortSelector->currentIndex();
+    if (index < 0)
+        return std::string();
+    const QVariant name = serialPortSelector->itemData(index);
+    return kv::toAnsi(name.isValid() ? name.toString() : serialPortSelector->itemText(index));
 }
 
 void TcomSelectFrm::copyLinkChoice(TcommStruct &request, std::int32_t defaultPort) const
@@ -402,6 +434,6 @@ void TcomSelectFrm::copyLinkChoice(TcommStruct &request, std::int32_t defaultPor
     }
     request.linkType = LinkSerial;
     int n = 0;
-    if (serialPortSelector->currentIndex() >= 0 && scanPortNumber(kv::toAnsi(serialPortSelector->currentText()), n))
+    if (scanPortNumber(selectedPortName(), n))
         request.comPort = static_cast<std::uint32_t>(n);
 }

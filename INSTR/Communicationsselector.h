@@ -1,11 +1,13 @@
 #pragma once
 // The communication settings dialog shown before every transfer: USB, Ethernet with an IPv4
-// address, or one of the serial ports that can be opened now. The last choice is kept in [COMM] of
-// "KV480pc.ini" beside the program. Before an upload it shows a red warning panel.
+// address, or one of the serial ports that can be opened now, each offered as its port name and the
+// device it stands for ("COM33 (/dev/ttyUSB0)"). The last choice is kept in [COMM] of "KV480pc.ini"
+// beside the program, the serial port as its number. Before an upload it shows a red warning panel.
 
 #include <QDialog>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class QComboBox;
 class QFrame;
@@ -29,9 +31,13 @@ public:
     explicit TcomSelectFrm(QWidget *owner);
     ~TcomSelectFrm() override;
 
+    // The port name of the selected serial item ("COM12"); its item text also names the device the
+    // port stands for. An entry that names no port gives its text ("<No Free Ports>"); nothing
+    // selected gives "".
+    std::string selectedPortName() const;
     // Copies the choice the dialog ended with into a request, as every caller does after Connect:
     // the link type; for Ethernet the four octets and the host's TCP port; for a serial port the
-    // number of the selected "COMn" item (left as it was when the text holds none).
+    // number of the selected "COMn" item (left as it was when the item names no port).
     void copyLinkChoice(TcommStruct &request, std::int32_t defaultPort) const;
     // True unless the serial port is chosen and its entry names no port ("<No Free Ports>", nothing
     // selected): a transfer without a port has nothing to open.
@@ -83,6 +89,7 @@ private:
     void buildForm();
     void placeForWarning(bool showWarning);
     void fillSerialPorts(int defaultSerial);
+    void fitPortList();
     void readSettings();
     void setEthernetGroupEnabled(bool enabled);
     void setSerialGroupEnabled(bool enabled);

@@ -26,14 +26,21 @@ int writeInstructionFile(const std::vector<TInstr> &table, const std::string &pa
     kv::SafeFileWriter file(path);
     if (!file.isOpen())
         return -1;
+    if (writeInstructionFile(table, file) != 0)
+        return -2;
+    // Bytes that cannot reach the disk are a short write as well; the old table stays whole.
+    return file.commit() ? 0 : -2;
+}
+
+int writeInstructionFile(const std::vector<TInstr> &table, kv::SafeFileWriter &file)
+{
     for (const TInstr &entry : table) {
         _instructionStruct record;
         entry.toRecord(record);
         if (!file.write(&record, sizeof record))
             return -2;
     }
-    // Bytes that cannot reach the disk are a short write as well; the old table stays whole.
-    return file.commit() ? 0 : -2;
+    return 0;
 }
 
 int readInstructionFile(std::vector<TInstr> &table, const std::string &path)

@@ -7,12 +7,19 @@
 #include <string>
 #include <vector>
 
+namespace kv {
+class SafeFileWriter;
+}
+
 // Entry i of the table is named by step value i + 1; the owner keeps exactly this many entries.
 constexpr std::size_t MasterTableSize = 1044;
 
 // 0 written; -1 the file cannot be created; -2 a record or the flush to disk came back short (the
 // file then keeps its previous content whole).
 int writeInstructionFile(const std::vector<TInstr> &table, const std::string &path);
+// The same records into a writer that its owner commits (a file saved together with others): 0, or
+// -2 when a record could not be written.
+int writeInstructionFile(const std::vector<TInstr> &table, kv::SafeFileWriter &file);
 
 // Replaces the table by every whole record of the file (a trailing partial record is ignored);
 // 0 read, whatever the count; -1 the file cannot be opened and the table is left as it was.

@@ -84,6 +84,13 @@ int TautosequenceFile::write(const std::string &path)
     kv::SafeFileWriter file(path);
     if (!file.isOpen())
         return -1;
+    if (write(file) != 0)
+        return -3;
+    return file.commit() ? 0 : -3;
+}
+
+int TautosequenceFile::write(kv::SafeFileWriter &file)
+{
     try {
         Writer out(file);
         count = countOf(records.size());
@@ -102,7 +109,7 @@ int TautosequenceFile::write(const std::string &path)
     } catch (const TInvalidWrite &) {
         return -3;
     }
-    return file.commit() ? 0 : -3;
+    return 0;
 }
 
 int TautosequenceFile::read(const std::string &path)

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace kv {
+class SafeFileWriter;
+}
+
 constexpr std::size_t AsqTitleSize = 64;
 constexpr std::size_t AsqHeaderSize = 130;
 constexpr std::size_t AsqRecordFixedSize = 132; // then 2 bytes per step word
@@ -41,6 +45,9 @@ public:
 // file then keeps its previous content whole).
     // The count and every step count are taken from the vectors.
     int write(const std::string &path);
+    // The same bytes into a writer that its owner commits (a file saved together with others): 0, or
+    // -3 when they could not be written.
+    int write(kv::SafeFileWriter &file);
     // 0 read; -1 the file cannot be opened; -2 the header's count is 0; -3 the file ends inside the
     // header or a record (the records completed before stay). Bytes after the last record are ignored.
     int read(const std::string &path);

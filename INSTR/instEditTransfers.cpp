@@ -11,6 +11,7 @@
 #include "INSTR/TsyncCommStruct.h"
 #include "INSTR/InstructionListing.h"
 #include "Platform/AnsiText.h"
+#include "Platform/DialogFolder.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
 #include "Platform/Paths.h"
@@ -33,7 +34,7 @@ void TinstructionEditorForm::btnImportClick()
 {
     if (!instrTable)
         return;
-    QFileDialog instTableOpenDlg(nullptr, "Import Instructions", QDir::currentPath(),
+    QFileDialog instTableOpenDlg(nullptr, "Import Instructions", kv::dialogStartFolder(QDir::currentPath()),
                                  "Comma Separated Files (*.csv *.CSV)");
     instTableOpenDlg.setOption(QFileDialog::DontUseNativeDialog);
     instTableOpenDlg.setFileMode(QFileDialog::ExistingFile);

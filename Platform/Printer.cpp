@@ -1,6 +1,7 @@
 #include "Platform/Printer.h"
 
 #include "Platform/AnsiText.h"
+#include "Platform/DialogFolder.h"
 #include "Platform/Modal.h"
 
 #include <QFileDialog>
@@ -24,7 +25,7 @@ constexpr int kPrinterDpi = 600;
 // the user names the file for this job; an empty name means the job is cancelled.
 QString askForPdfFile()
 {
-    QFileDialog dialog(nullptr, "Print To File", QString(), "PDF files (*.pdf)");
+    QFileDialog dialog(nullptr, "Print To File", dialogStartFolder(QString()), "PDF files (*.pdf)");
     dialog.setObjectName("PrintToFileDialog");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -163,8 +163,10 @@ bool SafeFileWriter::flushBuffer()
     return written;
 }
 
-bool SafeFileWriter::commit()
+bool SafeFileWriter::prepare()
 {
+    if (prepared_)
+        return true;
     if (failed_ || fd_ < 0) {
         if (error_.empty())
             fail("nothing to commit for " + target_, 0);
@@ -188,6 +190,19 @@ bool SafeFileWriter::commit()
         discard();
         return false;
     }
+    prepared_ = true;
+    return true;
+}
+
+bool SafeFileWriter::commit()
+{
+    if (committed_) {
+        fail("nothing to commit for " + target_, 0);
+        return false;
+    }
+    if (!prepare())
+        return false;
+    committed_ = true;
     if (direct_)
         return true;
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
@@ -219,6 +234,7 @@ void SafeFileWriter::fail(const std::string &what, int errorNumber)
 void SafeFileWriter::discard()
 {
     failed_ = true;
+    prepared_ = false;
     buffer_.clear();
     if (fd_ >= 0) {
         ::close(fd_);

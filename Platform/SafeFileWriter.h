@@ -36,8 +36,13 @@ public:
     bool write(const void *data, std::size_t size);
     bool write(std::string_view bytes) { return write(bytes.data(), bytes.size()); }
 
-    // Flushes to disk, closes and renames over the target. On any failure (an earlier write included)
-    // the temporary file is removed, the target is untouched and false is returned. Commits once.
+    // Flushes to disk and closes: every byte is then in the temporary file, and only the rename is
+    // left. On any failure (an earlier write included) the temporary file is removed, the target is
+    // untouched and false is returned. For files saved together (FileSetWriter): all are prepared
+    // before the first is renamed. A writer that is not committed removes its temporary file.
+    bool prepare();
+    // Prepares when that has not been done, then renames over the target. On any failure the
+    // temporary file is removed, the target is untouched and false is returned. Commits once.
     bool commit();
 
     // What failed, with the path and the system's reason; empty while nothing failed.
@@ -57,6 +62,8 @@ private:
     std::string buffer_;
     int fd_ = -1;
     bool failed_ = false;
+    bool prepared_ = false; // flushed and closed: only the rename is left
+    bool committed_ = false;
     bool direct_ = false; // a device written in place
 };
 

@@ -10,6 +10,8 @@ void DataFileState::read(int code, const std::string &path)
         state_ = State::Missing;
     else
         state_ = State::Unreadable;
+    kept_ = kv::DamagedFileKeeper({path});
+    kept_.setLoaded(state_ == State::Unreadable);
 }
 
 bool DataFileState::mayWrite(bool changed) const

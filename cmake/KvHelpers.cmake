@@ -15,6 +15,19 @@ function(kv_add_plugin name)
   add_dependencies(${name} kvdata)
 endfunction()
 
+# kv_plugin_libraries(<target>...): the static libraries of a plug-in's folder, carried into its
+# module (and the simulated analyzer's records): position-independent, hidden visibility, headers
+# named from the source root.
+function(kv_plugin_libraries)
+  foreach(library ${ARGN})
+    set_target_properties(${library} PROPERTIES
+      POSITION_INDEPENDENT_CODE ON
+      CXX_VISIBILITY_PRESET hidden
+      VISIBILITY_INLINES_HIDDEN ON)
+    target_include_directories(${library} PUBLIC ${PROJECT_SOURCE_DIR})
+  endforeach()
+endfunction()
+
 # kv_add_screenshot_views(<Name> SOURCES ... LIBRARIES ...): the views a folder shows in the screenshot
 # program (tools/screenshots/README.md), usually one <Name>Views.cpp. An object library, so that the
 # static registration in it is never dropped by the linker, compiled with KV_SCREENSHOT_VIEW_SET set

@@ -1,6 +1,7 @@
 #include "Plugins/Assetbook/TEquipRecImportOptions.h"
 
 #include "Platform/AnsiText.h"
+#include "Platform/DialogFolder.h"
 #include "Platform/Modal.h"
 #include "Platform/Paths.h"
 #include "Platform/TIniFile.h"
@@ -110,7 +111,7 @@ char TEquipRecImportOptions::delimiterChar(int index) const
 
 void TEquipRecImportOptions::BtnBrowseClick()
 {
-    QFileDialog dialog(this, QString(), EditFilename->text(),
+    QFileDialog dialog(this, QString(), kv::dialogStartPath(EditFilename->text()),
                        "Comma Separated Value files (*.csv *.CSV);;All files (*)");
     dialog.setObjectName("OpenDialog");
     dialog.setDefaultSuffix("csv");

@@ -479,7 +479,8 @@ bool TecgAutoFrame::btnBackupClick()
     int code = 1;
     try {
         const std::string path = ecgAutoFilePath();
-        code = writeEcgAutoFile(path.c_str(), ecgAutos().data(), EcgAutoCount);
+        if (fileState_.keepBeforeWrite())
+            code = writeEcgAutoFile(path.c_str(), ecgAutos().data(), EcgAutoCount);
     } catch (...) {
         code = -1;
     }

@@ -124,9 +124,8 @@ TDefInstr::TDefInstr()
 
 void TDefInstr::clear()
 {
-    bytes[0] = 0;
-    bytes[1] = 0;
-    std::fill(bytes.begin() + 2, bytes.end(), std::uint8_t(0xFF));
+    static_assert(Size == TestTableSlotSize);
+    clearTableSlot(bytes.data());
 }
 
 std::string TDefInstr::text() const

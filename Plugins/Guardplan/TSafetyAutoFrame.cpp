@@ -298,7 +298,8 @@ bool TSafetyAutoFrame::btnBackupClick()
     int code = 1;
     try {
         const std::string path = safetyAutoFilePath();
-        code = writeSafetyAutoFile(path.c_str(), safetyAutos().data(), SafetyAutoCount);
+        if (fileState_.keepBeforeWrite())
+            code = writeSafetyAutoFile(path.c_str(), safetyAutos().data(), SafetyAutoCount);
     } catch (...) {
         code = -1;
     }

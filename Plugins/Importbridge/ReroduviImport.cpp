@@ -5,6 +5,7 @@
 #include "INSTR/InstrTable.h"
 #include "INSTR/TautosequenceFile.h"
 #include "INSTR/TextLineReader.h"
+#include "Platform/FileSetWriter.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Paths.h"
 #include "Platform/SafeFileWriter.h"
@@ -25,6 +26,11 @@ using File = std::unique_ptr<std::FILE, int (*)(std::FILE *)>;
 File openText(const std::string &path)
 {
     return File(path.empty() ? nullptr : std::fopen(path.c_str(), "rb"), std::fclose);
+}
+
+std::string categoryPath()
+{
+    return kv::programPath("DATA\\catdes.dat");
 }
 
 void errorBox(const std::string &text, const char *caption)
@@ -208,7 +214,29 @@ int ReroduviImport::convertEquipment()
     return cancel ? -1 : 0;
 }
 
-int ReroduviImport::saveInstrTable()
+bool ReroduviImport::saveAll()
+{
+    kv::FileSetWriter files;
+    // A saver that fails leaves its writer failed, and the commit then names that file.
+    saveInstrTable(files);
+    saveTestProcs(files);
+    saveEquipList(files);
+    updateCategoryFile(files);
+    return commitSaves(files);
+}
+
+bool ReroduviImport::commitSaves(kv::FileSetWriter &files)
+{
+    if (files.commit())
+        return true;
+    if (files.failedTarget() == categoryPath())
+        errorBox("An error occurred writing to the category designator file.", "Could not write to category file");
+    else
+        errorBox("Could not save file\n" + files.failedTarget() + "\n\nImport aborted.", "Error saving file");
+    return false;
+}
+
+int ReroduviImport::saveInstrTable(kv::FileSetWriter &files)
 {
     if (table.size() < MasterTableSize) {
         TInstr padding;
@@ -216,38 +244,36 @@ int ReroduviImport::saveInstrTable()
         table.resize(MasterTableSize, padding);
         step();
     }
-    return writeInstructionFile(table, kv::programPath("Data\\mit.dat"));
+    kv::SafeFileWriter &file = files.add(kv::programPath("Data\\mit.dat"));
+    return file.isOpen() ? writeInstructionFile(table, file) : -1;
 }
 
-int ReroduviImport::saveTestProcs()
+int ReroduviImport::saveTestProcs(kv::FileSetWriter &files)
 {
-    TautosequenceFile file;
-    buildTestProcFile(procedures, file);
-    return file.write(testProcFilePath());
+    TautosequenceFile asq;
+    buildTestProcFile(procedures, asq);
+    kv::SafeFileWriter &file = files.add(testProcFilePath());
+    return file.isOpen() ? asq.write(file) : -1;
 }
 
-int ReroduviImport::saveEquipList()
+int ReroduviImport::saveEquipList(kv::FileSetWriter &files)
 {
     if (!equipLines)
         return 0;
     std::string bytes;
     for (const std::string &line : *equipLines)
         bytes += line;
-    return kv::writeFileAtomically(kv::programPath("Data\\eq.dat"), bytes) ? 0 : -1;
+    return files.add(kv::programPath("Data\\eq.dat"), bytes) ? 0 : -1;
 }
 
-int ReroduviImport::updateCategoryFile()
+int ReroduviImport::updateCategoryFile(kv::FileSetWriter &files)
 {
-    const std::string path = kv::programPath("DATA\\catdes.dat");
     TcategoryMap categories;
-    if (readCategoryFile(categories, path) != 0) {
+    if (readCategoryFile(categories, categoryPath()) != 0) {
         errorBox("An error occurred opening the category designator file.", "Could not open category file");
         return -1;
     }
     categories['Z'] = "Reroduvi32";
-    if (writeCategoryFile(categories, path) != 0) {
-        errorBox("An error occurred writing to the category designator file.", "Could not write to category file");
-        return -1;
-    }
+    writeCategoryFile(categories, files.add(categoryPath()));
     return 0;
 }

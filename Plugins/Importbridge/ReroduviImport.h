@@ -4,7 +4,7 @@
 // conversions, the saves). Progress goes out through callbacks, boxes through kv::messageBox.
 //
 // What the conversions build stays in memory until the saves; nothing is written to a file before
-// them. Each saver returns the writer's result, so the window can end a run at the first failed save.
+// them, and then every file of the run lands together or none does.
 
 #include "INSTR/AutosequenceSets.h"
 #include "INSTR/TInstr.h"
@@ -16,6 +16,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace kv {
+class FileSetWriter;
+}
 
 class ReroduviImport {
 public:
@@ -49,11 +53,19 @@ public:
     int convertCheckLists();
     int convertEquipment();
 
-    // The saves: the writer's result, 0 on success.
-    int saveInstrTable();    // "Data\mit.dat", padded to 1,044 entries; 0, -1 or -2
-    int saveTestProcs();     // "Data\testProc.asq"; 0, -1 or -3
-    int saveEquipList();     // "Data\eq.dat", CR LF lines; 0 (also with no list yet) or -1
-    int updateCategoryFile(); // category 'Z' named "Reroduvi32" in "DATA\catdes.dat"; 0 or -1 after its box
+    // The saves of a run land together or not at all: each saver writes its file into the run's set,
+    // and commitSaves() renames them only when every one was written whole. saveAll() is the run's
+    // order: the instruction table, the test procedures, the equipment list, category 'Z'.
+    bool saveAll();
+    // Every file of the set, or none: false after the box of the first file that failed ("Could not
+    // save file\n<path>\n\nImport aborted.", or the category file's own box).
+    bool commitSaves(kv::FileSetWriter &files);
+    int saveInstrTable(kv::FileSetWriter &files); // "Data\mit.dat", padded to 1,044 entries; 0, -1 or -2
+    int saveTestProcs(kv::FileSetWriter &files);  // "Data\testProc.asq"; 0, -1 or -3
+    int saveEquipList(kv::FileSetWriter &files);  // "Data\eq.dat", CR LF lines; 0 (also with no list yet) or -1
+    // Category 'Z' named "Reroduvi32" in "DATA\catdes.dat": 0, or -1 after its box when the file
+    // cannot be read; it is then left out and the other files are saved all the same.
+    int updateCategoryFile(kv::FileSetWriter &files);
 
     void loadOptions() { loadImportOptions(options); }
     bool saveOptions() const { return saveImportOptions(options); }

@@ -67,9 +67,7 @@ bool readChoice(const TcomSelectFrm &dialog, LinkChoice &choice)
         choice.tcpPort = analyzerTcpPort;
         return true;
     }
-    const std::string entry = dialog.serialPortSelector->currentIndex() >= 0
-                                  ? kv::toAnsi(dialog.serialPortSelector->currentText())
-                                  : std::string();
+    const std::string entry = dialog.selectedPortName();
     char c1 = 0, c2 = 0, c3 = 0;
     int number = 0;
     if (std::sscanf(entry.c_str(), "%c%c%c%d", &c1, &c2, &c3, &number) != 4 || number < 1)

@@ -2,6 +2,7 @@
 
 #include "PluginComponents/TpluginfrmProgress.h"
 #include "Platform/AnsiText.h"
+#include "Platform/DialogFolder.h"
 #include "Platform/HostRecords.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
@@ -249,7 +250,7 @@ void TReroduviForm::DirChange()
 
 void TReroduviForm::BtnBrowseClick()
 {
-    QFileDialog picker(this, "Select Reroduvi32 directory", "/");
+    QFileDialog picker(this, "Select Reroduvi32 directory", kv::dialogStartFolder(EditDir->text()));
     picker.setObjectName("SelectReroduviDirectory");
     picker.setFileMode(QFileDialog::Directory);
     picker.setOption(QFileDialog::ShowDirsOnly, true);
@@ -384,7 +385,7 @@ bool TReroduviForm::runImport()
     if (backup != 0 || model.cancel)
         return false;
     setProgressText("Saving data...");
-    if (!saveAll())
+    if (!model.saveAll())
         return false;
     ProgressBarSave->setValue(ProgressBarSave->maximum());
     setProgressText("Import finished successfully.");
@@ -392,26 +393,6 @@ bool TReroduviForm::runImport()
     BtnOK->setEnabled(true);
     BtnOK->setFocus();
     startUpload();
-    return true;
-}
-
-bool TReroduviForm::saveAll()
-{
-    struct Save {
-        int (ReroduviImport::*save)();
-        const char *file;
-    };
-    const Save saves[] = {{&ReroduviImport::saveInstrTable, "Data\\mit.dat"},
-                          {&ReroduviImport::saveTestProcs, "Data\\testProc.asq"},
-                          {&ReroduviImport::saveEquipList, "Data\\eq.dat"}};
-    for (const Save &save : saves) {
-        if ((model.*save.save)() != 0) {
-            errorBox("Could not save file\n" + kv::programPath(save.file) + "\n\nImport aborted.",
-                     "Error saving file");
-            return false;
-        }
-    }
-    model.updateCategoryFile();
     return true;
 }
 

@@ -8,8 +8,9 @@
 //   "Importing procedures...", "Importing equipment records...", "Backing up data...",
 //   "Saving data...", "Import finished successfully." (stays until OK; the upload follows).
 // A run that ends early returns to the idle panel without a box of its own. Nothing is written before
-// "Saving data...", and not at all when the backup failed; the first save that fails ends the run
-// with "Could not save file\n<path>\n\nImport aborted." and no upload.
+// "Saving data...", and not at all when the backup failed; the files of the run then land together or
+// none does: the first that cannot be written ends the run with "Could not save file\n<path>\n\n
+// Import aborted." (or the category file's box) and no upload.
 // While a run or a link check is in progress, Import, Export, Options and Browse are disabled; Close
 // sets the cancel flag, which the conversions see between lines.
 
@@ -78,7 +79,6 @@ protected:
 private:
     void buildForm();
     bool runImport();
-    bool saveAll();
     void setProgressText(const char *text);
     void setRunning(bool running);
     void closingSteps(bool returnHome);

@@ -58,7 +58,7 @@ bool TLimitplanFrame::getCommSettings()
             tcpPort = 60601;
         } else {
             // "COM" and the number of the chosen port.
-            const std::string port = kv::toAnsi(settings.serialPortSelector->currentText());
+            const std::string port = settings.selectedPortName();
             comPort = strictNumber(port.size() > 3 ? port.substr(3) : std::string());
             linkType = 2;
         }

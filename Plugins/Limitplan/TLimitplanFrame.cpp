@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <filesystem>
 
 using limitplan::LimitCell;
 using limitplan::LimitPage;
@@ -267,10 +268,17 @@ void TLimitplanFrame::loadLimits()
 
 limitplan::LimitsFileRead TLimitplanFrame::readLimitsFile()
 {
-    const limitplan::LimitsFileRead result = limitplan::readLimitsFile(limitplan::limitsFilePath(), currentTables);
-    fileUnreadable_ = result == limitplan::LimitsFileRead::Unreadable;
-    if (fileUnreadable_)
+    const std::string path = limitplan::limitsFilePath();
+    const limitplan::LimitsFileRead result = limitplan::readLimitsFile(path, currentTables);
+    if (result == limitplan::LimitsFileRead::Unreadable)
         kv::messageBox("The safety limits file could not be read.", "File Error", FileErrorBox);
+    // Bytes past the five tables are none of the analyzer's, but they are the user's.
+    std::error_code error;
+    fileUnreadable_ = result == limitplan::LimitsFileRead::Unreadable
+        || (result == limitplan::LimitsFileRead::Read && std::filesystem::file_size(path, error) > LimitTablesBytes
+            && !error);
+    limitsFile_ = kv::DamagedFileKeeper({path});
+    limitsFile_.setLoaded(fileUnreadable_);
     return result;
 }
 
@@ -279,7 +287,7 @@ bool TLimitplanFrame::writeLimitsFile()
     // A file that could not be read is not replaced by values nobody chose.
     if (fileUnreadable_ && !unsaved_.raised())
         return true;
-    if (!limitplan::writeLimitsFile(limitplan::limitsFilePath(), currentTables)) {
+    if (!limitsFile_.keepBeforeSave() || !limitplan::writeLimitsFile(limitplan::limitsFilePath(), currentTables)) {
         kv::messageBox("The safety limits file could not be written.", "File Error", FileErrorBox);
         return false;
     }

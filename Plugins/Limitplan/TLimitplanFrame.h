@@ -9,6 +9,7 @@
 // claim on the host's unsaved-data flag while edits or downloaded values have not been written.
 
 #include "Components/Limitkit/LimitTable.h"
+#include "Platform/DamagedFileKeeper.h"
 #include "Platform/HostRecords.h"
 #include "Platform/Tkv480Frame.h"
 #include "Platform/UnsavedData.h"
@@ -115,6 +116,8 @@ private:
     _hostPathStruct *hostPaths_;
     kv::UnsavedData unsaved_;
     TSafetyLimitsEdit *popupBox_ = nullptr;
-    // The file is there but could not be read: it is not written over until something changed.
+    // The file is there but could not be read, or holds more than the five tables: it is not written
+    // over until something changed, and that save keeps it beside itself first.
     bool fileUnreadable_ = false;
+    kv::DamagedFileKeeper limitsFile_;
 };

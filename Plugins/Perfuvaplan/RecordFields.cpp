@@ -12,6 +12,21 @@ std::string trimText(const std::string &text)
     return first < last ? std::string(first, last) : std::string();
 }
 
+void clearTableSlot(std::uint8_t *slot)
+{
+    slot[0] = 0;
+    slot[1] = 0;
+    std::fill(slot + 2, slot + TestTableSlotSize, std::uint8_t(0xFF));
+}
+
+std::vector<std::uint8_t> emptyTestTable(std::size_t slots)
+{
+    std::vector<std::uint8_t> table(slots * TestTableSlotSize);
+    for (std::size_t k = 0; k < slots; ++k)
+        clearTableSlot(table.data() + k * TestTableSlotSize);
+    return table;
+}
+
 std::string trimmedField(const std::uint8_t *field, std::size_t size)
 {
     const auto *end = std::find(field, field + size, std::uint8_t{0});

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The text of a blank-padded field of at most size bytes, up to its first 0, without the blanks
 // around it. Shared by the tester records.
@@ -12,6 +13,14 @@ std::string trimmedField(const std::uint8_t *field, std::size_t size);
 void setPaddedField(std::uint8_t *field, std::size_t size, const std::string &text);
 // Trims blanks and control characters on both sides.
 std::string trimText(const std::string &text);
+
+// A slot of a tester's test table: 44 bytes in the instruction layout (designator, op code, text).
+inline constexpr std::size_t TestTableSlotSize = 44;
+// Makes a slot one that holds no test, as the shipped empty tables and the table editors write it:
+// designator and op code 0, the 42 text bytes 0xFF.
+void clearTableSlot(std::uint8_t *slot);
+// A table of `slots` slots that hold no test.
+std::vector<std::uint8_t> emptyTestTable(std::size_t slots);
 
 // The 88-byte autosequence layout every tester record begins with: title 1 at byte 0 and title 2 at
 // byte 19 (18 characters and a 0 each), 24 step words from byte 38, the port word at byte 86.

@@ -358,9 +358,7 @@ bool TPerfuvaTableEditor::loadTable()
 
 std::vector<std::uint8_t> TPerfuvaTableEditor::tableImage(const std::vector<TPerInstr> &tests)
 {
-    std::vector<std::uint8_t> image(WrittenSlots * SlotSize, 0xFF);
-    for (std::size_t k = 0; k < WrittenSlots; ++k)
-        image[k * SlotSize] = image[k * SlotSize + 1] = 0;
+    std::vector<std::uint8_t> image = emptyTestTable(WrittenSlots);
     for (std::size_t n = 0; n < tests.size() && n < TestCount; ++n)
         std::copy(tests[n].bytes.begin(), tests[n].bytes.end(), image.begin() + std::ptrdiff_t(n * TPerInstr::Size));
     return image;

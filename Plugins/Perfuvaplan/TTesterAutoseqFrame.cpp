@@ -420,7 +420,7 @@ bool TTesterAutoseqFrame::getCommSettings()
         } else {
             // Without a port there is nothing to open: the transfer stops here.
             int port = 0;
-            if (!comPortNumber(settings.serialPortSelector->currentText(), port)) {
+            if (!comPortNumber(QString::fromStdString(settings.selectedPortName()), port)) {
                 errorBox(NoLinkError, "Error");
                 return false;
             }

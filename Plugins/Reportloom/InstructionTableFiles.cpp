@@ -1,12 +1,11 @@
 #include "Plugins/Reportloom/InstructionTableFiles.h"
 
 #include "Platform/AnsiText.h"
+#include "Platform/FileSetWriter.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Paths.h"
-#include "Platform/SafeFileWriter.h"
 
 #include <cstdio>
-#include <string_view>
 
 std::string masterTablePath()
 {
@@ -18,15 +17,18 @@ std::string proprietaryTablePath()
     return kv::programPath("DATA\\pit.tmp");
 }
 
-bool writeInstructionTableFile(const std::string &path, const std::vector<std::uint8_t> &table)
+bool saveDownloadFiles(const std::vector<DownloadFile> &files)
 {
     kv::ensureDirectory(kv::programPath("DATA"));
-    const std::string_view bytes(reinterpret_cast<const char *>(table.data()), table.size());
-    if (kv::writeFileAtomically(path, bytes))
+    kv::FileSetWriter set;
+    for (const DownloadFile &file : files)
+        set.add(file.path, file.bytes);
+    if (set.commit())
         return true;
-    if (kv::fileExists(path))
-        std::remove(path.c_str());
-    kv::messageBox("Could not write " + kv::toAnsi(QString::fromStdString(path)) + ".", "File Error",
+    for (const DownloadFile &file : files)
+        if (file.namesSteps && kv::fileExists(file.path))
+            std::remove(file.path.c_str());
+    kv::messageBox("Could not write " + kv::toAnsi(QString::fromStdString(set.failedTarget())) + ".", "File Error",
                    kv::MB_OK | kv::MB_ICONWARNING);
     return false;
 }

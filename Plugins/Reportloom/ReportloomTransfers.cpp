@@ -1,5 +1,6 @@
 // The frame's download: the settings dialog, the progress dialog over the worker, and - only after
-// a completed transfer - the new record store, the instruction tables and the raw dumps.
+// a completed transfer - the new record store, then the instruction tables and the raw dumps, saved
+// together.
 
 #include "Plugins/Reportloom/TReportloomFrame.h"
 
@@ -8,7 +9,6 @@
 #include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
 #include "Plugins/Reportloom/DownloadThread.h"
-#include "Plugins/Reportloom/InstructionTableFiles.h"
 #include "Plugins/Reportloom/TdownloadCommStruct.h"
 
 #include <memory>
@@ -39,11 +39,7 @@ void TReportloomFrame::BtnDownloadClick()
             return;
 
         replaceRecords(request->kvi, request->records(), request->items());
-        if (request->masterReceived)
-            writeInstructionTableFile(masterTablePath(), request->masterImage);
-        if (request->proprietaryReceived)
-            writeInstructionTableFile(proprietaryTablePath(), request->proprietaryImage);
-        writeDownloadDumps();
+        writeDownloadFiles(*request);
     } catch (...) {
         kv::messageBox("An internal error occurred that prevented the download operation.\nPlease try to download "
                        "again.\n\nIf this error persists, please contact the system vendor.",

@@ -7,11 +7,13 @@
 #include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
 #include "Platform/Paths.h"
-#include "Platform/SafeFileWriter.h"
+#include "Platform/DialogFolder.h"
 #include "Platform/Shell.h"
 #include "Platform/TIniFile.h"
+#include "Plugins/Reportloom/InstructionTableFiles.h"
 #include "Plugins/Reportloom/RecordList.h"
 #include "Plugins/Reportloom/TTestReportDisplayForm.h"
+#include "Plugins/Reportloom/TdownloadCommStruct.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -473,7 +475,8 @@ void TReportloomFrame::pmSelectAllClick()
 
 void TReportloomFrame::BtnOpenClick()
 {
-    QFileDialog OpenDialogTestReport(nullptr, "Open", QString::fromStdString(kv::programDir()), "Text files (*.txt *.TXT)");
+    QFileDialog OpenDialogTestReport(nullptr, "Open", kv::dialogStartFolder(QString::fromStdString(kv::programDir())),
+                                     "Text files (*.txt *.TXT)");
     OpenDialogTestReport.setObjectName("OpenDialogTestReport");
     OpenDialogTestReport.setOption(QFileDialog::DontUseNativeDialog);
     OpenDialogTestReport.setFileMode(QFileDialog::AnyFile);
@@ -508,16 +511,21 @@ void TReportloomFrame::BtnExitClick()
     returnToHomeFrame(*this, hostInfo);
 }
 
-// --- download dumps --------------------------------------------------------------------------------
+// --- download files --------------------------------------------------------------------------------
 
-void TReportloomFrame::writeDownloadDumps()
+void TReportloomFrame::writeDownloadFiles(const reportloom::TdownloadCommStruct &request)
 {
-    kv::ensureDirectory(kv::programPath("DATA"));
-    const auto write = [](const char *name, const void *data, std::size_t size) {
-        const std::string path = kv::programPath(std::string("DATA\\") + name);
-        kv::writeFileAtomically(path, std::string_view(static_cast<const char *>(data), size));
+    const auto bytes = [](const void *data, std::size_t size) {
+        return std::string_view(static_cast<const char *>(data), size);
     };
-    write("kvi.dat", &kvi, sizeof kvi);
-    write("rec.dat", records.data(), sizeof(TEST_REC) * recordCount());
-    write("pdi.dat", items.data(), sizeof(PR_DATA) * itemCount());
+    std::vector<DownloadFile> files;
+    if (request.masterReceived)
+        files.push_back({masterTablePath(), bytes(request.masterImage.data(), request.masterImage.size()), true});
+    if (request.proprietaryReceived)
+        files.push_back(
+            {proprietaryTablePath(), bytes(request.proprietaryImage.data(), request.proprietaryImage.size()), true});
+    files.push_back({kv::programPath("DATA\\kvi.dat"), bytes(&kvi, sizeof kvi)});
+    files.push_back({kv::programPath("DATA\\rec.dat"), bytes(records.data(), sizeof(TEST_REC) * recordCount())});
+    files.push_back({kv::programPath("DATA\\pdi.dat"), bytes(items.data(), sizeof(PR_DATA) * itemCount())});
+    saveDownloadFiles(files);
 }

@@ -27,6 +27,9 @@ class QToolBar;
 class QToolButton;
 class TTestReportDisplayForm;
 class TkvStringGrid;
+namespace reportloom {
+class TdownloadCommStruct;
+}
 
 class TReportloomFrame : public Tkv480Frame {
     Q_OBJECT
@@ -105,8 +108,9 @@ private:
     void saveSettings();
     void drawResultCell(QPainter &painter, int col, int row, const QRect &rect, unsigned state);
     void showCellHint(const QPoint &pos);
-    // The three raw dumps of the last download, in the DATA folder.
-    void writeDownloadDumps();
+    // The instruction tables that came with the last download and its three raw dumps, in the DATA
+    // folder: all of them land, or none does.
+    void writeDownloadFiles(const reportloom::TdownloadCommStruct &request);
 
     _hostInfoStruct *hostInfo = nullptr;
     _hostPathStruct *hostPaths = nullptr;

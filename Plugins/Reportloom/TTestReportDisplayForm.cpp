@@ -3,6 +3,7 @@
 #include "Platform/AnsiText.h"
 #include "Platform/Clock.h"
 #include "Platform/DateText.h"
+#include "Platform/DialogFolder.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
 #include "Platform/Paths.h"
@@ -237,7 +238,7 @@ bool TTestReportDisplayForm::writeOrReport(const std::string &path, const Report
 
 void TTestReportDisplayForm::saveToText()
 {
-    QFileDialog chooser(this, "Select Folder", QString::fromStdString(saveDirectory()));
+    QFileDialog chooser(this, "Select Folder", kv::dialogStartFolder(QString::fromStdString(saveDirectory())));
     chooser.setObjectName("SelectFolderDialog");
     chooser.setOption(QFileDialog::DontUseNativeDialog);
     chooser.setFileMode(QFileDialog::Directory);
@@ -261,7 +262,8 @@ void TTestReportDisplayForm::saveToText()
 
 void TTestReportDisplayForm::saveToCSV()
 {
-    QFileDialog chooser(this, "Save Comma Separated File to", QString::fromStdString(saveDirectory()),
+    QFileDialog chooser(this, "Save Comma Separated File to",
+                        kv::dialogStartFolder(QString::fromStdString(saveDirectory())),
                         "Comma Separated Value files (*.csv *.CSV);;All files (*)");
     chooser.setObjectName("SaveReportDialog");
     chooser.setOption(QFileDialog::DontUseNativeDialog);

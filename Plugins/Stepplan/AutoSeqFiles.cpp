@@ -66,7 +66,7 @@ void TAutoSeqEditFrame::loadUserTesterSequences()
         TautosequenceFile file;
         if (file.read(path) != 0) {
             anyFailed = true;
-            file = defaultUserTesterFile("USER TESTER " + std::to_string(n));
+            file = defaultUserTesterFile(unnamedTesterName(n));
         }
         files.push_back(std::move(file));
     }

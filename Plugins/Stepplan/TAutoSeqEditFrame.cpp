@@ -241,7 +241,7 @@ void TAutoSeqEditFrame::lstIPDrawItem(QPainter &painter, int index, const QRect 
 std::string TAutoSeqEditFrame::testerNodeText(int tester)
 {
     _user_auto_group &group = userTesters[tester];
-    const std::string defaultName = "USER TESTER " + std::to_string(tester + 1);
+    const std::string defaultName = unnamedTesterName(tester + 1);
     if (trimBlanks(group.name).empty())
         group.name = defaultName;
     // A name the analyzer never wrote shows as an unnamed tester's, and keeps its bytes.

@@ -5,13 +5,12 @@
 #include "tests/Assetbook/AssetbookFixture.h"
 
 #include "Plugins/Assetbook/EquipFiles.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <csignal>
 #include <random>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace assetbooktest;
@@ -75,30 +74,6 @@ std::vector<DamagedPair> damagedPairs()
     };
 }
 
-// Files written by this process may not grow past a few bytes while it lives; a write past the limit
-// fails (its signal is ignored meanwhile) instead of ending the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit {bytes, previous_.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit previous_ {};
-    void (*previousHandler_)(int) = nullptr;
-};
-
 class DamagedList : public AssetbookTest {
 protected:
     void SetUp() override
@@ -131,7 +106,8 @@ protected:
     std::vector<std::string> dataNames() const
     {
         std::vector<std::string> names;
-        for (const QString &name : QDir(QString::fromStdString(path("Data"))).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        const QDir data(QString::fromStdString(path("Data")));
+        for (const QString &name : data.entryList(QDir::Files | QDir::Hidden, QDir::Name))
             names.push_back(name.toStdString());
         return names;
     }
@@ -148,7 +124,8 @@ TEST_F(DamagedList, ReturnAndUnloadingLeaveADamagedPairByteForByte)
         } // unloading
         EXPECT_EQ(pair.eq, readFile("Data/eq.dat"));
         EXPECT_EQ(pair.eqInfo, readFile("Data/eqinfo.dat"));
-        EXPECT_EQ((std::vector<std::string>{"eq.dat", "eqinfo.dat", "testProc.asq"}), dataNames()) << "no copy without a save";
+        EXPECT_EQ((std::vector<std::string>{"eq.dat", "eqinfo.dat", "testProc.asq"}), dataNames())
+            << "no copy without a save";
     }
 }
 
@@ -157,7 +134,8 @@ TEST_F(DamagedList, TheSaveOfAChangeKeepsTheDamagedPairBesideTheNewOne)
     enum class SavedBy { Return, Unloading };
     for (SavedBy savedBy : {SavedBy::Return, SavedBy::Unloading}) {
         for (const DamagedPair &pair : damagedPairs()) {
-            SCOPED_TRACE(std::string(pair.name) + (savedBy == SavedBy::Return ? " saved by Return" : " saved by unloading"));
+            SCOPED_TRACE(std::string(pair.name)
+                         + (savedBy == SavedBy::Return ? " saved by Return" : " saved by unloading"));
             lay(pair);
             std::vector<TequipRec> saved;
             {
@@ -181,8 +159,9 @@ TEST_F(DamagedList, TheSaveOfAChangeKeepsTheDamagedPairBesideTheNewOne)
                 frame->records.pop_back();
                 frame->BtnExitClick();
             }
-            EXPECT_EQ((std::vector<std::string>{"eq.dat", "eq.dat.bad", "eqinfo.dat", "eqinfo.dat.bad", "testProc.asq"}),
-                      dataNames());
+            const std::vector<std::string> kept = {"eq.dat", "eq.dat.bad", "eqinfo.dat", "eqinfo.dat.bad",
+                                                   "testProc.asq"};
+            EXPECT_EQ(kept, dataNames());
         }
     }
 }
@@ -213,7 +192,8 @@ TEST_F(DamagedList, ACopyThatCannotBeMadeStopsTheSave)
     frame->records.push_back(record({"NEW"}, 2));
     {
         // No file of more than a few bytes can be written meanwhile: the copy of eq.dat fails.
-        const FileSizeLimit limit(8);
+        const kvtest::FileSizeLimit limit(8);
+        ASSERT_TRUE(limit.active());
         kvtest::MessageBoxScript boxes;
         boxes.expect("The equipment record files could not be copied before saving.\nEquipment records were not saved",
                      "Unknown", kv::MB_ICONSTOP);

@@ -75,6 +75,7 @@ protected:
 
 TEST_F(TransfersTest, AFreshAnalyzerHoldsSixDefaultSequences)
 {
+    analyzer.setImage("ECG", kvsim::Analyzer(kvsim::Memory::Fresh).image("ECG"));
     _ECG_AUTO fresh;
     setEcgAutoDefault(&fresh);
     EXPECT_EQ(sim("ECG"), std::string(reinterpret_cast<const char *>(&fresh), 88) + sim("ECG").substr(88, 440));
@@ -176,7 +177,7 @@ TEST_F(TransfersTest, UploadOverAPseudoTerminal)
     dialogs.expect("TcomSelectFrm", [](QDialog &d) {
         kvtest::child<QRadioButton>(d, "radSerial")->click();
         auto *ports = kvtest::child<QComboBox>(d, "serialPortSelector");
-        const int at = ports->findText(QString("COM%1").arg(ComPort));
+        const int at = ports->findData(QString("COM%1").arg(ComPort));
         ASSERT_GE(at, 0) << "the simulator's port is offered";
         ports->setCurrentIndex(at);
         kvtest::child<QPushButton>(d, "btnConnect")->click();

@@ -144,8 +144,11 @@ TEST_F(TransfersTest, DownloadWritesTheTableAndReplacesTheRecords)
     EXPECT_EQ(wire, readFile("Data/defira.asq"));
 }
 
-TEST_F(TransfersTest, TheDefaultAnalyzerHoldsTwentyFourDefaultRecords)
+TEST_F(TransfersTest, AFreshAnalyzerHoldsTwentyFourDefaultRecordsAndAnEmptyTable)
 {
+    const kvsim::Analyzer fresh(kvsim::Memory::Fresh);
+    for (const char *image : {"DFB", "DIN"})
+        analyzer.setImage(image, fresh.image(image));
     auto frame = makeLoadedFrame();
     kvtest::MessageBoxScript boxes;
     boxes.expect(Question, "Download Defira Data?", kv::MB_ICONWARNING, kv::IDYES);
@@ -154,7 +157,8 @@ TEST_F(TransfersTest, TheDefaultAnalyzerHoldsTwentyFourDefaultRecords)
     frame->btnDownload->click();
     dialogs.verify();
     EXPECT_EQ(bytesOf(std::vector<TDefAutoSeq>(24)), recordBytes(*frame));
-    EXPECT_EQ(std::string(6600, '\xFF'), readFile("Data/dfx.dat"));
+    EXPECT_EQ(kvtest::fileBytes(kvtest::sourcePath("Plugins/Defiraplan/Data/dfx.dat")), readFile("Data/dfx.dat"))
+        << "the table the program ships";
 }
 
 TEST_F(TransfersTest, FailuresChangeNothing)
@@ -255,8 +259,9 @@ TEST_F(TransfersTest, UploadOverASerialLine)
     dialogs.expect("TcomSelectFrm", [](QDialog &d) {
         auto &settings = static_cast<TcomSelectFrm &>(d);
         settings.radSerial->click();
-        settings.serialPortSelector->addItem("COM" + QString::number(ComPort));
-        settings.serialPortSelector->setCurrentIndex(settings.serialPortSelector->count() - 1);
+        const int at = settings.serialPortSelector->findData("COM" + QString::number(ComPort));
+        ASSERT_GE(at, 0) << "the simulator's port is offered";
+        settings.serialPortSelector->setCurrentIndex(at);
         settings.btnConnect->click();
     });
     dialogs.expect("TfrmProgress", [](QDialog &) {});

@@ -13,6 +13,7 @@
 #include "Plugins/Guardplan/TSafetyAutoPages.h"
 #include "PluginComponents/TPrintSequence.h"
 #include "PluginComponents/TSafetyfrmProgress.h"
+#include "tests/support/FoundFiles.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/RecordingPrinter.h"
@@ -26,6 +27,7 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -151,6 +153,34 @@ TEST_F(FrameTest, AFileThatCannotBeReadIsNotWrittenOverUntilSomethingChanged)
     frame->btnExit->click();
     EXPECT_EQ(readFile("Data/safetyas.dat").size(), 6340u);
     EXPECT_EQ(safetyAutos()[0].userLimits, 1);
+}
+
+// Files of another version, or one record short or long, are not the editor's to read; the save of
+// a change keeps each beside itself, byte for byte, before replacing it.
+TEST_F(FrameTest, TheSaveOfAChangeKeepsAFileThatCouldNotBeReadBesideIt)
+{
+    for (const kvtest::FoundFile &file :
+         kvtest::refusedRecordFiles(fixture("safetyas-good.dat"), fixture("safetyas-version2.dat"))) {
+        SCOPED_TRACE(file.name);
+        QFile::remove(QString::fromStdString(path("Data/safetyas.dat.bad")));
+        writeFile("Data/safetyas.dat", file.bytes);
+        {
+            kvtest::MessageBoxScript boxes;
+            boxes.expect(RestoreFailed, "Error", kv::MB_ICONSTOP);
+            build();
+        }
+        frame->btnExit->click();
+        EXPECT_EQ(file.bytes, readFile("Data/safetyas.dat")) << "unchanged, not written";
+        EXPECT_FALSE(exists("Data/safetyas.dat.bad"));
+
+        frame->show();
+        control<QRadioButton>("rad_0LimUser")->click();
+        frame->btnExit->click();
+        EXPECT_EQ(file.bytes, readFile("Data/safetyas.dat.bad")) << "kept beside it";
+        EXPECT_EQ(6340u, readFile("Data/safetyas.dat").size());
+        EXPECT_EQ(hostInfo.dataNotSaved, 0);
+        frame.reset();
+    }
 }
 
 TEST_F(FrameTest, AFailedSaveSaysSoKeepsTheClaimAndExitAsks)
@@ -490,7 +520,7 @@ TEST_F(SimulatorFrameTest, UploadOverAPseudoTerminal)
     dialogs.expect("TSafetycomSelectFrm", [](QDialog &d) {
         kvtest::child<QRadioButton>(d, "radSerial")->click();
         auto *ports = kvtest::child<QComboBox>(d, "serialPortSelector");
-        const int at = ports->findText(QString("COM%1").arg(ComPort));
+        const int at = ports->findData(QString("COM%1").arg(ComPort));
         ASSERT_GE(at, 0) << "the simulator's port is offered";
         ports->setCurrentIndex(at);
         kvtest::child<QPushButton>(d, "btnConnect")->click();
@@ -584,7 +614,7 @@ TEST_F(SimulatorFrameTest, EachLinkFailureShowsItsTextAndChangesNothing)
                 case Link::MissingSerial: {
                     kvtest::child<QRadioButton>(d, "radSerial")->click();
                     auto *ports = kvtest::child<QComboBox>(d, "serialPortSelector");
-                    ports->setCurrentIndex(ports->findText(QString("COM%1").arg(ComPort)));
+                    ports->setCurrentIndex(ports->findData(QString("COM%1").arg(ComPort)));
                     // The adapter pulled out between choosing the port and connecting.
                     if (c.link == Link::MissingSerial)
                         kv::setComPortPath(ComPort, path("no-such-port"));

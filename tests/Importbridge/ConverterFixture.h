@@ -19,6 +19,10 @@
 
 namespace importbridgetest {
 
+// The box of a window that found no Reroduvi32 installation.
+inline constexpr char NotFoundText[] =
+    "Could not find medTester 5000 export files.\nPlease use the Browse button to select the Reroduvi32 directory.";
+
 // An analyzer on a loopback address of its own.
 class Simulator {
 public:

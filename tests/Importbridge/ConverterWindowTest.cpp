@@ -3,6 +3,7 @@
 
 #include "tests/Importbridge/ConverterFixture.h"
 
+#include "Host/Backup.h"
 #include "INSTR/AutosequenceFiles.h"
 #include "INSTR/Communicationsselector.h"
 #include "INSTR/InstrTable.h"
@@ -10,11 +11,13 @@
 #include "Platform/TIniFile.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/Usability.h"
+#include "tests/support/WriteFault.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <optional>
 
 using namespace importbridgetest;
 
@@ -34,8 +40,6 @@ constexpr char OverwriteQuestion[] =
     "overwritten with imported Reroduvi32 data.\n\nPrior to importing, a backup of the current data will be "
     "made\nautomatically. Backup And Restore of the KV480pc main menu\ncan optionally be used to restore this "
     "data later, if desired.";
-constexpr char NotFoundText[] =
-    "Could not find medTester 5000 export files.\nPlease use the Browse button to select the Reroduvi32 directory.";
 
 std::string text(const QLabel *label)
 {
@@ -216,6 +220,20 @@ protected:
     QStringList backups() const
     {
         return QDir(QString::fromStdString(path("Data"))).entryList({"*.backup.zip"});
+    }
+    // Every entry of Data/ but the backups, hidden ones included, with the bytes of each file.
+    std::map<QString, std::string> dataFiles() const
+    {
+        std::map<QString, std::string> files;
+        const QDir data(QString::fromStdString(path("Data")));
+        const auto all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        for (const QString &name : data.entryList(all)) {
+            if (name.endsWith(".backup.zip"))
+                continue;
+            const bool folder = QFileInfo(data.filePath(name)).isDir();
+            files[name] = folder ? "(folder)" : readFile("Data/" + name.toStdString());
+        }
+        return files;
     }
 
     std::string oldMit, oldEq, oldProcs, oldCategories;
@@ -433,25 +451,60 @@ TEST_F(ImportRunTest, AFailedBackupSavesNothing)
     EXPECT_EQ((std::vector<std::string>{"GKVI"}), log()) << "no upload";
 }
 
-TEST_F(ImportRunTest, AFailedSaveEndsTheRunWithoutSuccessOrUpload)
+namespace {
+
+// The host's backup, then whatever the test sets to happen after it: the disk fills once the backup
+// is made, so that only the saves meet the fault.
+std::function<void()> afterBackup;
+
+int32_t backupThenAfterBackup(const char *comment)
+{
+    const int32_t result = createBackup(comment);
+    if (afterBackup)
+        afterBackup();
+    return result;
+}
+
+} // namespace
+
+// The files of a run land together or none does: whichever cannot be written (a size limit on the
+// table or the procedures, a folder where the equipment list belongs), every file of Data/ stays byte
+// for byte as it was, and the run ends with that file's box, without success text or upload.
+TEST_F(ImportRunTest, AFileThatCannotBeSavedLeavesEveryDataFileAsItWas)
 {
     window().model.options.downloadInstr = 0;
-    QFile::remove(QString::fromStdString(path("Data/eq.dat")));
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("Data/eq.dat"))));
-    {
+    hostInfo.backupFunc = backupThenAfterBackup;
+    const kvtest::WriteFault faults[] = {
+        {"the table meets a size limit", 40000, nullptr, "Data/mit.dat"},
+        {"the procedures meet a size limit, the table would fit", 100000, nullptr, "Data/testProc.asq"},
+        {"the equipment list cannot be made", 0, "Data/eq.dat", "Data/eq.dat"},
+    };
+    for (const kvtest::WriteFault &fault : faults) {
+        SCOPED_TRACE(fault.name);
         kvtest::MessageBoxScript boxes;
         boxes.expect(OverwriteQuestion, "Data will be overwritten", kv::MB_ICONWARNING, kv::IDOK);
-        boxes.expect("Could not save file\n" + path("Data/eq.dat") + "\n\nImport aborted.", "Error saving file",
+        boxes.expect("Could not save file\n" + path(fault.failed) + "\n\nImport aborted.", "Error saving file",
                      kv::MB_ICONSTOP);
         kvtest::ModalScript dialogs;
         simulator->expectSettings(dialogs);
+        const kvtest::WriteFaultScope folder({fault.name, 0, fault.folderInPlace, fault.failed}, dir());
+        ASSERT_TRUE(folder.active());
+        const std::map<QString, std::string> before = dataFiles();
+        std::optional<kvtest::FileSizeLimit> limit;
+        afterBackup = [&limit, &fault] {
+            if (fault.sizeLimit)
+                limit.emplace(fault.sizeLimit);
+        };
         pressImport();
+        afterBackup = nullptr;
+        EXPECT_TRUE(!fault.sizeLimit || (limit && limit->active())) << "the limit met the saves";
+        limit.reset();
+        boxes.verify();
+        EXPECT_EQ(before, dataFiles());
+        EXPECT_EQ("GKVI", log().back()) << "no upload";
+        expectIdle();
     }
-    EXPECT_NE(oldMit, readFile("Data/mit.dat")) << "saved before the failure";
-    EXPECT_NE(oldProcs, readFile("Data/testProc.asq"));
-    EXPECT_EQ(oldCategories, readFile("Data/catdes.dat")) << "not reached";
-    EXPECT_EQ((std::vector<std::string>{"GKVI"}), log());
-    expectIdle();
+    EXPECT_FALSE(backups().isEmpty()) << "the backup is made before the saves";
 }
 
 TEST_F(ImportRunTest, ALongerTableFileIsCutBeforeTheRoomCheck)
@@ -511,7 +564,7 @@ TEST_F(ConverterTest, BrowseTakesTheChosenFolderAndHelpOpensItsFile)
     dialogs.expect("QFileDialog", [folder](QDialog &d) {
         auto &picker = static_cast<QFileDialog &>(d);
         EXPECT_EQ("Select Reroduvi32 directory", picker.windowTitle().toStdString());
-        EXPECT_EQ("/", picker.directory().absolutePath().toStdString()) << "the picker starts at the root";
+        EXPECT_EQ(QDir::homePath(), picker.directory().absolutePath()) << "no folder yet: the home folder";
         picker.setDirectory(QString::fromStdString(folder));
         picker.selectFile(QString::fromStdString(folder));
         static_cast<QDialog &>(picker).done(QDialog::Accepted);

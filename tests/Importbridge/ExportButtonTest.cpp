@@ -2,14 +2,18 @@
 // file, and Close pressed while the file is made.
 
 #include "INSTR/Progress.h"
+#include "Platform/Clock.h"
 #include "Plugins/Importbridge/Export/TGenerateMup.h"
 #include "tests/Importbridge/ConverterFixture.h"
+#include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalScript.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QProgressBar>
+#include <QLineEdit>
 #include <QPushButton>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -110,4 +114,49 @@ TEST_F(ConverterTest, CloseDuringTheMupFileOnlyCancelsItAndClosesAfterwards)
     dialogs.verify();
     EXPECT_FALSE(exists("records.mup")) << "the cancelled file is not written";
     EXPECT_FALSE(window.isVisible()) << "the window closed once the export had returned";
+}
+
+// With no Reroduvi32 folder, the save dialog starts in the user's home folder, and the name it
+// proposes, taken as it stands (Return), is saved there.
+TEST_F(ConverterTest, WithoutAReroduviFolderTheMupFileGoesToTheHomeFolder)
+{
+    searchRoots({"nowhere"});
+    serveExportFixtures(simulator->analyzer);
+    const QByteArray previousHome = qgetenv("HOME");
+    const std::string home = path("home");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(home)));
+    qputenv("HOME", QByteArray::fromStdString(home));
+    kv::setClock([] { return QDateTime(QDate(2026, 3, 4), QTime(17, 8, 59)); });
+    struct Restore {
+        QByteArray home;
+        ~Restore()
+        {
+            qputenv("HOME", home);
+            kv::resetClock();
+        }
+    } restore{previousHome};
+    {
+        kvtest::MessageBoxScript boxes;
+        boxes.expect(NotFoundText, "Reroduvi32 directory not found", kv::MB_ICONWARNING);
+        showWindow();
+    }
+    TReroduviForm &window = *frame->converterWindow();
+    ASSERT_TRUE(window.EditDir->text().isEmpty());
+
+    kvtest::ModalScript dialogs;
+    simulator->expectSettings(dialogs);
+    dialogs.expect("QFileDialog", [home](QDialog &d) {
+        auto &dialog = static_cast<QFileDialog &>(d);
+        EXPECT_EQ(QString::fromStdString(home), dialog.directory().absolutePath());
+        EXPECT_EQ(QStringList{QString::fromStdString(home + "/03041708.mup")}, dialog.selectedFiles());
+        // Never write into the root, even when the test fails.
+        if (dialog.directory().isRoot())
+            d.reject();
+        else
+            d.accept();
+    });
+    dialogs.expect("TfrmProgress");
+    window.BtnExport->click();
+    dialogs.verify();
+    EXPECT_EQ(readFile("home/03041708.mup"), exportFixture("export-2.mup"));
 }

@@ -5,6 +5,7 @@
 
 #include "INSTR/Categories.h"
 #include "INSTR/InstrTable.h"
+#include "Platform/FileSetWriter.h"
 #include "Platform/Paths.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageBoxScript.h"
@@ -56,6 +57,14 @@ protected:
         writeFile("Data/catdes.dat", "A, Alpha\nZ, Old name\n");
     }
 
+    // One saver's file landed alone: the saver's result, or 1 when the commit failed.
+    int saveAlone(int (ReroduviImport::*saver)(kv::FileSetWriter &))
+    {
+        kv::FileSetWriter files;
+        const int result = (model.*saver)(files);
+        return result != 0 ? result : model.commitSaves(files) ? 0 : 1;
+    }
+
     int convertAll()
     {
         const int items = model.convertCheckItems();
@@ -82,7 +91,7 @@ TEST_F(ImportFilesTest, FixtureAccountOverATableWithOldZEntries)
     EXPECT_TRUE(model.table[7].isEmpty()) << "an old Z entry past the last item stays empty";
     EXPECT_EQ(0, model.table[7].category);
 
-    ASSERT_EQ(0, model.saveInstrTable());
+    ASSERT_EQ(0, saveAlone(&ReroduviImport::saveInstrTable));
     EXPECT_EQ(steps, 5 + 3 + 3 + 1) << "padding is one step";
     const std::string mit = fileBytes(path("Data/mit.dat"));
     ASSERT_EQ(45936u, mit.size());
@@ -100,7 +109,7 @@ TEST_F(ImportFilesTest, FixtureAccountOverATableWithOldZEntries)
     EXPECT_EQ(padding, mit.substr(1000 * 44, 44));
     EXPECT_EQ(padding, mit.substr(1043 * 44, 44));
 
-    ASSERT_EQ(0, model.saveTestProcs());
+    ASSERT_EQ(0, saveAlone(&ReroduviImport::saveTestProcs));
     const std::string asq = fileBytes(path("Data/testProc.asq"));
     ASSERT_EQ(162130u, asq.size());
     EXPECT_EQ(std::string("Test Procedures") + std::string(49, '\0') + std::string(64, '\0') + "\xf4\x01",
@@ -117,14 +126,14 @@ TEST_F(ImportFilesTest, FixtureAccountOverATableWithOldZEntries)
         EXPECT_EQ(std::string("\0\0\xff\xff", 4), steps4(n).substr(0, 4)) << n;
     }
 
-    ASSERT_EQ(0, model.saveEquipList());
+    ASSERT_EQ(0, saveAlone(&ReroduviImport::saveEquipList));
     EXPECT_EQ("\"ABC-123\",17\r\n\"XYZ\",7\r\n\"Q\",1\r\n", fileBytes(path("Data/eq.dat")));
     ASSERT_EQ(3u, model.equipRecords.size());
     EXPECT_EQ(std::string("XYZ") + std::string(14, ' ') + std::string("\0\7\0\xff\xff", 5),
               std::string(reinterpret_cast<const char *>(&model.equipRecords[1]), 22));
     EXPECT_EQ(1, model.equipRecords[2].testProc[0]) << "\"5, spare\" is no number";
 
-    ASSERT_EQ(0, model.updateCategoryFile());
+    ASSERT_EQ(0, saveAlone(&ReroduviImport::updateCategoryFile));
     EXPECT_EQ("A, Alpha\r\nZ, Reroduvi32\r\n", fileBytes(path("Data/catdes.dat")));
 }
 
@@ -162,7 +171,7 @@ TEST_F(ImportFilesTest, ACancelBeforeAConversionChangesNothing)
     EXPECT_EQ((std::vector<std::uint32_t>{9}), model.convertedItems);
     EXPECT_TRUE(model.procedures[0].isUnused());
     EXPECT_FALSE(model.equipLines);
-    EXPECT_EQ(0, model.saveEquipList()) << "no list yet: nothing to write";
+    EXPECT_EQ(0, saveAlone(&ReroduviImport::saveEquipList)) << "no list yet: nothing to write";
     EXPECT_FALSE(exists("Data/eq.dat"));
 }
 
@@ -220,7 +229,7 @@ TEST_F(ImportFilesTest, ALongerInstructionFileIsCutTo1044Entries)
     EXPECT_EQ(1044u, model.table.size());
     EXPECT_EQ(1044, model.countFreeSlots()) << "entries past 1043 are not counted as room";
     ASSERT_EQ(0, model.convertCheckItems());
-    ASSERT_EQ(0, model.saveInstrTable());
+    ASSERT_EQ(0, saveAlone(&ReroduviImport::saveInstrTable));
     EXPECT_EQ(45936u, fileBytes(path("Data/mit.dat")).size());
 
     QFile::remove(QString::fromStdString(path("Data/mit.dat")));
@@ -296,7 +305,7 @@ TEST_F(ImportFilesTest, DevicesToTheEndOfTheListAndNoFurther)
     model.idnPath = path("devices.idn");
     writeLines("devices.idn", {"MTEXPORT.IDN"});
     ASSERT_EQ(0, model.convertEquipment());
-    ASSERT_EQ(0, model.saveEquipList());
+    ASSERT_EQ(0, saveAlone(&ReroduviImport::saveEquipList));
     EXPECT_EQ("", fileBytes(path("Data/eq.dat"))) << "only the first line: an empty list";
 
     writeLines("devices.idn", {"MTEXPORT.IDN", "PUMP 1, 3", "PUMP 1, 3", "", "LATER, 4"});
@@ -337,9 +346,15 @@ TEST_F(ImportFilesTest, SavesReportTheirFailure)
     model.equipLines = std::make_unique<std::vector<std::string>>(1, "\"A\",1\r\n");
     for (const char *file : {"Data/mit.dat", "Data/testProc.asq", "Data/eq.dat"})
         ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path(file)))) << "a folder in the file's place";
-    EXPECT_EQ(-1, model.saveInstrTable());
-    EXPECT_NE(0, model.saveTestProcs());
-    EXPECT_EQ(-1, model.saveEquipList());
+    kv::FileSetWriter files;
+    EXPECT_EQ(-1, model.saveInstrTable(files));
+    EXPECT_NE(0, model.saveTestProcs(files));
+    EXPECT_EQ(-1, model.saveEquipList(files));
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("Could not save file\n" + path("Data/mit.dat") + "\n\nImport aborted.", "Error saving file",
+                 kv::MB_ICONSTOP);
+    EXPECT_FALSE(model.commitSaves(files)) << "the first file that failed is named";
+    boxes.verify();
 }
 
 TEST_F(ImportFilesTest, CategoryFileBoxes)
@@ -349,7 +364,9 @@ TEST_F(ImportFilesTest, CategoryFileBoxes)
         kvtest::MessageBoxScript boxes;
         boxes.expect("An error occurred opening the category designator file.", "Could not open category file",
                      kv::MB_ICONSTOP);
-        EXPECT_EQ(-1, model.updateCategoryFile());
+        kv::FileSetWriter files;
+        EXPECT_EQ(-1, model.updateCategoryFile(files));
+        EXPECT_TRUE(model.commitSaves(files)) << "left out of the files saved";
     }
     EXPECT_FALSE(exists("Data/catdes.dat")) << "not written";
 
@@ -361,7 +378,9 @@ TEST_F(ImportFilesTest, CategoryFileBoxes)
     {
         kvtest::FileSizeLimit limit(4);
         ASSERT_TRUE(limit.active());
-        EXPECT_EQ(-1, model.updateCategoryFile());
+        kv::FileSetWriter files;
+        EXPECT_EQ(0, model.updateCategoryFile(files));
+        EXPECT_FALSE(model.commitSaves(files));
     }
     EXPECT_EQ("A, Alpha\n", fileBytes(path("Data/catdes.dat"))) << "kept whole";
 }

@@ -10,6 +10,7 @@
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/Usability.h"
+#include "tests/support/WriteFault.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace exporttest;
@@ -263,23 +265,37 @@ TEST_F(GenerateMupTest, TheWindowShowsEveryTextWholeRunningAndFinished)
     EXPECT_EQ(kvtest::usabilityProblems(window), std::vector<std::string>{});
 }
 
-TEST_F(GenerateMupTest, StepsAreNamedFromThisDownloadEvenWhenItsTableCannotBeWritten)
+// The three tables of a download land together or none does. When one cannot be written it is
+// reported and the copies an earlier download left (files that would otherwise be read) are removed;
+// the MUP file still names the steps from this download's tables in memory.
+TEST_F(GenerateMupTest, StepsAreNamedFromThisDownloadEvenWhenItsTablesCannotBeWritten)
 {
-    Simulator simulator;
-    simulator.loadFixtures(2, 3);
-    // A folder where the master table belongs: the file cannot be replaced, and no copy of an
-    // earlier download may name the steps instead.
-    writeFile("Data/mit.tmp/blocker", "x");
-    TmupExport exporter(nullptr);
-    kvtest::ModalScript dialogs;
-    dialogs.expect("QFileDialog", saveAs(path("steps.mup")));
-    dialogs.expect("TfrmProgress");
-    kvtest::MessageBoxScript boxes;
-    boxes.expect("Could not write " + path("Data/mit.tmp") + ".", "File Error", kv::MB_ICONWARNING);
-    EXPECT_TRUE(exporter.exportTestRecords(simulator.link(), &hostInfo, ""));
-    boxes.verify();
-    dialogs.verify();
-    EXPECT_EQ(readFile("steps.mup"), fixtureBytes("export-2.mup"));
-    EXPECT_EQ(readFile("Data/testProc.tmp"), fixtureBytes("tsp.bin"));
-    EXPECT_EQ(readFile("Data/pit.tmp"), fixtureBytes("pri.bin"));
+    const kvtest::WriteFault faults[] = {
+        {"the procedures meet a size limit that the MUP file fits", 100000, nullptr, "Data/testProc.tmp"},
+        {"a folder where the master table belongs", 0, "Data/mit.tmp", "Data/mit.tmp"},
+    };
+    for (const kvtest::WriteFault &fault : faults) {
+        SCOPED_TRACE(fault.name);
+        Simulator simulator;
+        simulator.loadFixtures(2, 3);
+        for (const char *table : {"Data/testProc.tmp", "Data/mit.tmp", "Data/pit.tmp"})
+            writeFile(table, "earlier");
+        std::remove(path("steps.mup").c_str());
+        TmupExport exporter(nullptr);
+        kvtest::ModalScript dialogs;
+        dialogs.expect("QFileDialog", saveAs(path("steps.mup")));
+        dialogs.expect("TfrmProgress");
+        kvtest::MessageBoxScript boxes;
+        boxes.expect("Could not write " + path(fault.failed) + ".", "File Error", kv::MB_ICONWARNING);
+        {
+            const kvtest::WriteFaultScope scope(fault, dir());
+            ASSERT_TRUE(scope.active());
+            EXPECT_TRUE(exporter.exportTestRecords(simulator.link(), &hostInfo, ""));
+        }
+        boxes.verify();
+        dialogs.verify();
+        EXPECT_EQ(readFile("steps.mup"), fixtureBytes("export-2.mup"));
+        for (const char *table : {"Data/testProc.tmp", "Data/mit.tmp", "Data/pit.tmp"})
+            EXPECT_FALSE(exists(table)) << table;
+    }
 }

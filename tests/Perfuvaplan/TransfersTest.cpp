@@ -100,8 +100,9 @@ protected:
             auto &settings = static_cast<TcomSelectFrm &>(d);
             if (overSerial) {
                 settings.radSerial->click();
-                settings.serialPortSelector->addItem("COM" + QString::number(PtyComPort));
-                settings.serialPortSelector->setCurrentIndex(settings.serialPortSelector->count() - 1);
+                const int at = settings.serialPortSelector->findData("COM" + QString::number(PtyComPort));
+                ASSERT_GE(at, 0) << "the simulator's port is offered";
+                settings.serialPortSelector->setCurrentIndex(at);
             } else {
                 settings.radEthernet->click();
                 QLineEdit *edits[] = {settings.IP1, settings.IP2, settings.IP3, settings.IP4};

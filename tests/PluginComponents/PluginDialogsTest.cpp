@@ -8,8 +8,11 @@
 #include "PluginComponents/TSafetyfrmProgress.h"
 #include "PluginComponents/TpluginfrmProgress.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/PtyPorts.h"
 #include "tests/support/TempDirTest.h"
+#include "tests/support/Usability.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -135,6 +138,34 @@ TEST_F(SafetyComSelectTest, ShowsNoWarningAndKeepsTheSharedChoice)
     });
     EXPECT_EQ(kv::mrOk, kv::showModal(dialog));
     EXPECT_EQ(1, kv::TIniFile(path("KV480pc.ini")).ReadInteger("COMM", "DEFAULTCOMMMETHOD", 0));
+}
+
+TEST_F(SafetyComSelectTest, OffersEachPortWithItsDeviceAndRemembersTheChosenNumber)
+{
+    kvtest::PtyPorts ports;
+    const std::string com5 = ports.add(5);
+    const std::string com9 = ports.add(9);
+    {
+        TSafetycomSelectFrm dialog(nullptr);
+        EXPECT_EQ("COM5 (" + com5 + ")", dialog.serialPortSelector->itemText(0).toStdString());
+        EXPECT_EQ("COM9 (" + com9 + ")", dialog.serialPortSelector->itemText(1).toStdString());
+        kvtest::ModalScript script;
+        script.expect("TSafetycomSelectFrm", [&](QDialog &) {
+            dialog.radSerial->click();
+            dialog.serialPortSelector->setCurrentIndex(1);
+            dialog.btnConnect->click();
+        });
+        EXPECT_EQ(kv::mrOk, kv::showModal(dialog));
+        EXPECT_EQ("COM9", dialog.selectedPortName());
+    }
+    const kv::TIniFile ini(path("KV480pc.ini"));
+    EXPECT_EQ(3, ini.ReadInteger("COMM", "DEFAULTCOMMMETHOD", 0));
+    EXPECT_EQ(9, ini.ReadInteger("COMM", "DEFAULTSERIAL", 0));
+
+    TSafetycomSelectFrm next(nullptr);
+    EXPECT_TRUE(next.radSerial->isChecked());
+    EXPECT_EQ("COM9 (" + com9 + ")", next.serialPortSelector->currentText().toStdString());
+    EXPECT_EQ(std::vector<std::string>{}, kvtest::usabilityProblems(next));
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "INSTR/SequenceRows.h"
 #include "INSTR/TautosequenceFile.h"
 #include "INSTR/TransferImages.h"
-#include "tests/INSTR/transfers/PtyPorts.h"
+#include "tests/support/PtyPorts.h"
 #include "tests/support/ModalScript.h"
 #include "tools/kv480sim/Analyzer.h"
 #include "tools/kv480sim/PtyServer.h"
@@ -207,7 +207,7 @@ TEST_F(TransfersTest, UploadOverASerialPortToo)
     dialogs.expect("TcomSelectFrm", [](QDialog &d) {
         auto &settings = static_cast<TcomSelectFrm &>(d);
         settings.radSerial->click();
-        settings.serialPortSelector->setCurrentIndex(settings.serialPortSelector->findText("COM3"));
+        settings.serialPortSelector->setCurrentIndex(settings.serialPortSelector->findData("COM3"));
         settings.btnConnect->click();
     });
     dialogs.expect("TfrmProgress");

@@ -6,6 +6,7 @@
 #include "Components/kvcomp/TkvStringGrid.h"
 #include "INSTR/Progress.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/WriteFault.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -236,20 +237,39 @@ TEST_P(DownloadRulesTest, AFailedRecordGetShowsTheSecondBoxACancelOnlyItsOwn)
     }
 }
 
-TEST_P(DownloadRulesTest, ATableThatCannotBeWrittenIsReportedAndItsStaleCopyRemoved)
+// The files of a download land together or none does. When one cannot be written it is reported,
+// the dumps of the earlier download stay, and the tables of the earlier download (files that would
+// otherwise be read) are removed: they would name other records' steps.
+TEST_P(DownloadRulesTest, AFileThatCannotBeWrittenIsReportedAndTheStaleTablesRemoved)
 {
-    simulator->loadFixtures(3, 7);
-    writeFile("Data/pit.tmp", "stale proprietary table");
-    auto frame = makeFrame();
-    // A directory where mit.tmp belongs cannot be replaced by a file.
-    writeFile("Data/mit.tmp/blocker", "x");
-    kvtest::MessageBoxScript boxes;
-    boxes.expect("Could not write " + path("Data/mit.tmp") + ".", "File Error", kv::MB_ICONWARNING);
-    download(*frame);
-    boxes.verify();
-    EXPECT_EQ(frame->recordCount(), 3);
-    EXPECT_EQ(readFile("Data/pit.tmp").size(), 65472u);
-    EXPECT_EQ(readFile("Data/rec.dat").size(), 3u * 1584);
+    const kvtest::WriteFault faults[] = {
+        {"pit.tmp meets a size limit that mit.tmp and the dumps fit", 50000, nullptr, "Data/pit.tmp"},
+        {"a folder where mit.tmp belongs", 0, "Data/mit.tmp", "Data/mit.tmp"},
+    };
+    for (const kvtest::WriteFault &fault : faults) {
+        SCOPED_TRACE(fault.name);
+        simulator = std::make_unique<Simulator>(Carrier::Tcp);
+        simulator->loadFixtures(3, 7);
+        writeFile("Data/mit.tmp", "stale master table");
+        writeFile("Data/pit.tmp", "stale proprietary table");
+        for (const char *dump : {"Data/kvi.dat", "Data/rec.dat", "Data/pdi.dat"})
+            writeFile(dump, "earlier dump");
+        auto frame = makeFrame();
+        kvtest::MessageBoxScript boxes;
+        boxes.expect("Could not write " + path(fault.failed) + ".", "File Error", kv::MB_ICONWARNING);
+        {
+            const kvtest::WriteFaultScope scope(fault, dir());
+            ASSERT_TRUE(scope.active());
+            download(*frame);
+            EXPECT_EQ(exists("Data/mit.tmp"), fault.folderInPlace != nullptr) << "only a folder stays";
+        }
+        boxes.verify();
+        EXPECT_EQ(frame->recordCount(), 3) << "the records in memory are the new ones";
+        EXPECT_FALSE(exists("Data/mit.tmp"));
+        EXPECT_FALSE(exists("Data/pit.tmp"));
+        for (const char *dump : {"Data/kvi.dat", "Data/rec.dat", "Data/pdi.dat"})
+            EXPECT_EQ(readFile(dump), "earlier dump") << dump;
+    }
 }
 
 TEST_P(DownloadRulesTest, CancelInTheSettingsSendsNothing)

@@ -283,6 +283,30 @@ TEST_F(ReportFilesTest, TablesAreReadFromTheDownloadedFilesWithoutAPlaceholder)
     EXPECT_EQ(lines.size(), 7u);
 }
 
+// A proprietary table shorter than the analyzer's 1488 entries (a file cut short): steps within it are
+// named, a step past its end and the last proprietary step read the blank instruction, never past it.
+TEST_F(ReportFilesTest, StepsPastAShortProprietaryTableAreBlank)
+{
+    writeFile("Data/mit.tmp", fixtureBytes("uin.bin"));
+    writeFile("Data/pit.tmp", fixtureBytes("pri-2.bin"));
+    const std::string bytes = fixtureBytes("pdi-pri-4.bin");
+    std::vector<PR_DATA> items(bytes.size() / sizeof(PR_DATA));
+    ASSERT_EQ(items.size(), 4u);
+    std::memcpy(items.data(), bytes.data(), bytes.size());
+    TEST_REC r{};
+    r.procPresent = 1;
+    r.firstItem = 0;
+    r.lastItem = 3;
+    ReportLines lines;
+    generateProcDataFromFiles(identificationWith(1, 4), r, items, lines);
+    const std::vector<std::string> steps(lines.begin() + 7, lines.end());
+    const std::string blank = std::string(41, ' ');
+    EXPECT_EQ(steps, (std::vector<std::string>{"  1  Analyzer self test", "       Self test...PASS",
+                                               "  2  Lead-off detection", "       Leads...FAIL",
+                                               "  3  " + blank, "       past the short table...SKIP",
+                                               "  4  " + blank, "       last proprietary step...PASS"}));
+}
+
 TEST(ReportText, ECGSectionAndUnknownCodes)
 {
     TEST_REC r = fixtureRecords()[0];

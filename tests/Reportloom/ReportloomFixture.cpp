@@ -131,9 +131,9 @@ void Simulator::expectSettings(kvtest::ModalScript &dialogs, bool cancel) const
         } else {
             settings.radSerial->click();
             const QString port = QString("COM%1").arg(SimulatorComPort);
-            if (settings.serialPortSelector->findText(port) < 0)
-                settings.serialPortSelector->addItem(port);
-            settings.serialPortSelector->setCurrentText(port);
+            const int at = settings.serialPortSelector->findData(port);
+            ASSERT_GE(at, 0) << "the simulator's port is offered";
+            settings.serialPortSelector->setCurrentIndex(at);
         }
         settings.btnConnect->click();
     });

@@ -28,7 +28,7 @@ TEST_F(AnalyzerFilesTest, ImagesLoadAndDumpAsRawBlockFiles)
     ASSERT_TRUE(analyzer.loadImage("ASQ", path("asq.bin")));
     const std::vector<uint8_t> asq = analyzer.image("ASQ");
     EXPECT_EQ('A', asq[99]);
-    EXPECT_EQ(0xFF, asq[100]) << "a short file leaves the rest as a fresh analyzer has it";
+    EXPECT_EQ(0xFF, asq[100]) << "a short file leaves the rest as memory never written";
     ASSERT_TRUE(analyzer.dumpImage("ASQ", path("out.bin")));
     EXPECT_EQ(std::string(asq.begin(), asq.end()), readFile("out.bin"));
     EXPECT_FALSE(analyzer.loadImage("NONE", path("asq.bin")));

@@ -155,3 +155,41 @@ TEST(ProgramTest, ExtraAfterReplySaysThatManyBytesMoreAndRefusesWhatIsNotACount)
 }
 
 } // namespace
+
+namespace {
+
+// A program started fresh answers with what an analyzer holds after a reset; --blank with memory
+// never written, as the tests that lay their own images over it want it.
+TEST(ProgramTest, StartsAsAnAnalyzerAfterAResetUnlessBlank)
+{
+    struct Case {
+        const char *name;
+        QStringList arguments;
+        kvsim::Memory memory;
+    };
+    const Case cases[] = {{"fresh by default", {}, kvsim::Memory::Fresh},
+                          {"--blank", {"--blank"}, kvsim::Memory::Blank},
+                          {"--blank after other options", {"--id", "--blank", "--blank"}, kvsim::Memory::Blank},
+                          {"--blank as the value of an option", {"--serial", "--blank"}, kvsim::Memory::Fresh}};
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string address = "127.251.4." + std::to_string(++n);
+        QProcess program;
+        program.start(KV480SIM_PROGRAM, QStringList{"--listen", QString::fromStdString(address + ":60601")} + c.arguments);
+        QByteArray output;
+        while (!output.contains("listening on") && program.waitForReadyRead(5000))
+            output += program.readAllStandardOutput();
+        ASSERT_TRUE(output.contains("listening on")) << program.readAllStandardError().toStdString();
+        const kvsim::Analyzer expected(c.memory);
+        for (const char *image : {"UIN", "ASQ", "LIM", "SAF", "ECG"}) {
+            const std::vector<uint8_t> bytes = expected.image(image);
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), simtest::rawAnswer(address, std::string("G") + image + "\r"))
+                << image;
+        }
+        program.terminate();
+        EXPECT_TRUE(program.waitForFinished(5000));
+    }
+}
+
+} // namespace

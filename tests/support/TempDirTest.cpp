@@ -37,10 +37,7 @@ void TempDirTest::writeFile(const std::string &relative, const std::string &byte
 
 std::string TempDirTest::readFile(const std::string &relative) const
 {
-    std::ifstream in(path(relative), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return fileBytes(path(relative));
 }
 
 bool TempDirTest::exists(const std::string &relative) const
@@ -48,10 +45,23 @@ bool TempDirTest::exists(const std::string &relative) const
     return QFileInfo::exists(QString::fromStdString(path(relative)));
 }
 
-std::string fixturePath(const std::string &relative)
+std::string fileBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string sourcePath(const std::string &relative)
 {
     const char *src = std::getenv("KV_SOURCE_DIR");
-    return std::string(src ? src : ".") + "/tests/fixtures/" + relative;
+    return std::string(src ? src : ".") + "/" + relative;
+}
+
+std::string fixturePath(const std::string &relative)
+{
+    return sourcePath("tests/fixtures/" + relative);
 }
 
 std::string programDirPath(const std::string &relative)

@@ -29,7 +29,11 @@ private:
     std::string previousCwd_;
 };
 
-// Repository paths of hand-made fixtures (tests/fixtures/...).
+// The bytes of the file at path; empty when it cannot be read.
+std::string fileBytes(const std::string &path);
+
+// Repository paths of files of the source tree, and of hand-made fixtures (tests/fixtures/...).
+std::string sourcePath(const std::string &relative);
 std::string fixturePath(const std::string &relative);
 // The built program directory (build/kv480pc/), where the shipped Data files and plug-ins are.
 std::string programDirPath(const std::string &relative);

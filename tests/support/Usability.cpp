@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTableView>
 #include <QTreeView>
@@ -57,6 +58,23 @@ void checkCaption(const QWidget *w, Problems &problems)
     if (const auto *label = qobject_cast<const QLabel *>(w)) {
         if (!label->wordWrap() && label->sizeHint().width() > label->width() + 1)
             problems.push_back(name(w) + " clips its caption");
+    }
+}
+
+// A drop-down list shows the chosen item in its closed box, where the style draws it one pixel in
+// from each side of the edit field: every item it offers must fit there.
+void checkComboBox(const QComboBox *box, Problems &problems)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.frame = box->hasFrame();
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    for (int i = 0; i < box->count(); ++i) {
+        const QString text = box->itemText(i);
+        const int iconWidth = box->itemIcon(i).isNull() ? 0 : box->iconSize().width() + 4;
+        if (box->fontMetrics().horizontalAdvance(text) + iconWidth + 2 > field.width())
+            problems.push_back(name(box) + " clips its item \"" + text.toStdString() + "\"");
     }
 }
 
@@ -184,13 +202,11 @@ void checkWrappedLabel(const QLabel *label, Problems &problems)
     const int height = label->heightForWidth(label->width());
     if (height > label->height() + 1)
         problems.push_back(name(label) + " cuts its text short at the bottom");
-    if (label->textFormat() == Qt::RichText ||
-        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
-        return;
-    const int explicitLines = int(label->text().count('\n')) + 1;
-    const int flowed = wrappedHeight(label, QString(label->text()).replace('\n', ' '), label->width());
-    const int fitting = std::min(label->heightForWidth(roomFor(label)),
-                                 linesOf(label, height) > explicitLines ? flowed : height);
+    int fitting = label->heightForWidth(roomFor(label));
+    const bool plain = label->textFormat() == Qt::PlainText ||
+                       (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()));
+    if (plain && linesOf(label, height) > int(label->text().count('\n')) + 1)
+        fitting = std::min(fitting, wrappedHeight(label, QString(label->text()).replace('\n', ' '), label->width()));
     if (fitting < height)
         problems.push_back(name(label) + " takes " + std::to_string(linesOf(label, height)) + " lines where " +
                            std::to_string(linesOf(label, fitting)) + " fit");
@@ -404,6 +420,8 @@ void inspect(const QWidget *parent, Problems &problems)
             checkWrappedLabel(label, problems);
         if (const auto *edit = qobject_cast<const QLineEdit *>(w))
             checkLineEdit(edit, problems);
+        if (const auto *box = qobject_cast<const QComboBox *>(w))
+            checkComboBox(box, problems);
         if (const auto *view = qobject_cast<const QAbstractItemView *>(w))
             checkGrid(view, problems);
     }

@@ -2,7 +2,7 @@
 // The usability check of a form, frame or dialog as a user sees it: visible controls outside their
 // parent, overlapping siblings, button and label captions wider than their control, word-wrapped
 // labels cut short or broken into more lines than the room beside them forces, text boxes narrower
-// than the text they hold, and grids whose header captions or cell texts (op-code names, category
+// than the text they hold, drop-down lists narrower than one of their items, and grids whose header captions or cell texts (op-code names, category
 // names ...) do not fit the part of their column the user can reach, or whose cells draw their
 // picture off the middle of the row. Every form is checked with it on fixture data.
 

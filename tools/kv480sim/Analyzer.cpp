@@ -227,7 +227,7 @@ private:
     Clock::time_point outClock_{};
 };
 
-Analyzer::Analyzer()
+Analyzer::Analyzer(Memory memory) : memory_(memory)
 {
     for (const ImageSpec &spec : standardImages())
         addImage(spec);
@@ -245,7 +245,10 @@ void Analyzer::addImage(const ImageSpec &spec)
 {
     std::lock_guard lock(mutex_);
     std::vector<uint8_t> bytes(size_t(spec.blocks) * blockSize, spec.fill);
-    std::copy_n(spec.seed.begin(), std::min(spec.seed.size(), bytes.size()), bytes.begin());
+    if (memory_ == Memory::Fresh && spec.fresh) {
+        const std::vector<uint8_t> fresh = spec.fresh(bytes.size());
+        std::copy_n(fresh.begin(), std::min(fresh.size(), bytes.size()), bytes.begin());
+    }
     images_[spec.name] = Image{spec, std::move(bytes)};
 }
 

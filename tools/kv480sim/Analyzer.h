@@ -55,14 +55,22 @@ struct Faults {
 // them for a reply is caught in a put as well as in a get.
 std::vector<uint8_t> extraBytes(uint32_t n);
 
+// What the images hold when the analyzer starts.
+enum class Memory {
+    Blank, // every byte as never written: each image's fill (0xFF, zeros where counts are kept)
+    Fresh, // what an analyzer holds after a reset (FreshImages.h)
+};
+
 class Analyzer {
 public:
-    // The standard images and commands, the identification block in place.
-    Analyzer();
+    // The standard images and commands, the identification block in place. Blank by default: most
+    // tests lay their own images over it and look at the bytes they did not set.
+    explicit Analyzer(Memory memory = Memory::Blank);
     Analyzer(const Analyzer &) = delete;
     Analyzer &operator=(const Analyzer &) = delete;
 
-    // Extending the analyzer: a new image (filled with fill) and a command that moves it.
+    // Extending the analyzer: a new image (as its spec says for this analyzer's memory) and a
+    // command that moves it.
     void addImage(const ImageSpec &image);
     void addCommand(const CommandSpec &command);
 
@@ -109,6 +117,7 @@ private:
     Faults faults_;
     std::vector<std::string> log_;
     std::string dumpDirectory_;
+    const Memory memory_;
     int completedPuts_ = 0;
     std::atomic<bool> stopping_{false};
 };

@@ -1,62 +1,32 @@
 #include "tools/kv480sim/CommandTable.h"
 
-#include "tools/kv480sim/EcgImage.h"
+#include "tools/kv480sim/FreshImages.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace kvsim {
 
-namespace {
-
-// count tester autosequence records of 88 bytes: zeros, two step words from byte 38, the port word
-// 17 (tester port 1) at byte 86.
-std::vector<uint8_t> testerRecords(int count, uint16_t firstStep, uint16_t secondStep)
-{
-    std::vector<uint8_t> records(size_t(count) * 88, 0);
-    for (int i = 0; i < count; ++i) {
-        uint8_t *record = records.data() + size_t(i) * 88;
-        const uint16_t words[] = {firstStep, secondStep};
-        for (int w = 0; w < 2; ++w) {
-            record[38 + 2 * w] = uint8_t(words[w] & 0xFF);
-            record[39 + 2 * w] = uint8_t(words[w] >> 8);
-        }
-        record[86] = 17;
-    }
-    return records;
-}
-
-// The 24 default Defira autosequences: 88 bytes each, zeros but the port word 19 (tester port 3).
-std::vector<uint8_t> defiraRecords()
-{
-    std::vector<uint8_t> records(24 * 88, 0);
-    for (size_t i = 0; i < 24; ++i)
-        records[i * 88 + 86] = 19;
-    return records;
-}
-
-} // namespace
-
 const std::vector<ImageSpec> &standardImages()
 {
     static const std::vector<ImageSpec> images = {
         {"KVI", 1, 0x00},    // identification block
-        {"UIN", 174, 0xFF},  // instruction table: 1044 records of 44 bytes
-        {"ASQ", 27, 0xFF},   // autosequences and tester names
-        {"TSP", 500, 0xFF},  // test procedures
+        {"UIN", 174, 0xFF, freshInstructionTable},  // instruction table: 1044 records of 44 bytes
+        {"ASQ", 27, 0xFF, freshAutosequences},      // autosequences and tester names
+        {"TSP", 500, 0xFF, freshTestProcedures},    // test procedures
         {"REC", 1020, 0x00}, // test records: 170 of 1584 bytes
         {"PDI", 512, 0x00},  // procedure items: 3072 of 44 bytes
-        {"PRI", 248, 0xFF},  // proprietary instruction table: 1488 records of 44 bytes
-        {"LIM", 1, 0xFF},    // safety limit tables: 5 x 44 bytes, then 44 bytes the analyzer keeps
-        {"SAF", 24, 0xFF},   // safety autosequences: 24 records of 264 bytes
-        {"EQR", 1536, 0xFF}, // equipment records: 18432 slots of 22 bytes
-        {"IIN", 20, 0xFF},   // Perfuva test table: 120 slots of 44 bytes
-        {"IVP", 4, 0x00, testerRecords(12, 0x8079, 0x807D)}, // 12 Perfuva autosequences
-        {"OIN", 20, 0xFF},   // Saturix test table: 120 entries of 44 bytes
-        {"POX", 4, 0x00, testerRecords(12, 0x8001, 0)}, // 12 Saturix autosequences (Manual)
-        {"ECG", 2, 0xFF, ecgDefaultSequences()}, // 6 ECG simulator sequences of 88 bytes
-        {"DIN", 25, 0xFF},   // Defira test table: 150 records of 44 bytes
-        {"DFB", 8, 0x00, defiraRecords()}, // 24 default Defira autosequences
+        {"PRI", 248, 0xFF, freshInstructionTable},  // proprietary instruction table: 1488 records of 44 bytes
+        {"LIM", 1, 0xFF, freshLimits},    // safety limit tables: 5 x 44 bytes, then 44 bytes the analyzer keeps
+        {"SAF", 24, 0xFF, freshSafetyAutosequences}, // safety autosequences: 24 records of 264 bytes
+        {"EQR", 1536, 0xFF, freshEquipment},         // equipment records: 18432 slots of 22 bytes
+        {"IIN", 20, 0xFF, freshTestTable},           // Perfuva test table: 120 slots of 44 bytes
+        {"IVP", 4, 0x00, freshPerfuvaAutosequences}, // 12 Perfuva autosequences
+        {"OIN", 20, 0xFF, freshTestTable},           // Saturix test table: 120 entries of 44 bytes
+        {"POX", 4, 0x00, freshSaturixAutosequences}, // 12 Saturix autosequences
+        {"ECG", 2, 0xFF, freshEcgSequences},         // 6 ECG simulator sequences of 88 bytes
+        {"DIN", 25, 0xFF, freshTestTable},           // Defira test table: 150 records of 44 bytes
+        {"DFB", 8, 0x00, freshDefiraAutosequences},  // 24 Defira autosequences
     };
     return images;
 }

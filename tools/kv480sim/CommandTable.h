@@ -5,6 +5,7 @@
 // A get command sends the image's blocks without waiting; a put command receives them, each
 // acknowledged. Every block is 264 bytes.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,11 +16,14 @@ constexpr uint32_t blockSize = 264;
 
 enum class Direction { Get, Put };
 
+// What an image holds after a reset, at most size bytes; none: its fill.
+using FreshContent = std::vector<uint8_t> (*)(std::size_t size);
+
 struct ImageSpec {
     std::string name;   // also the file name of its dump, with ".bin"
     uint32_t blocks;
-    uint8_t fill;       // content of a fresh analyzer
-    std::vector<uint8_t> seed = {}; // laid over the fill from the start, when a fresh analyzer holds records
+    uint8_t fill;       // memory never written (a blank analyzer); pads whatever is shorter than the image
+    FreshContent fresh = nullptr; // laid over the fill from the start in an analyzer after a reset
 };
 
 // How many blocks a get sends: the whole image, or as many as the identification block announces.

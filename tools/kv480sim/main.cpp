@@ -1,12 +1,14 @@
 // kv480sim: the simulated KV480 analyzer as a program, for demonstrations and manual tests.
 //
-//   kv480sim [--listen ADDRESS:PORT] [--pty] [--load IMAGE=FILE]... [--dump-dir DIR]
+//   kv480sim [--listen ADDRESS:PORT] [--pty] [--blank] [--load IMAGE=FILE]... [--dump-dir DIR]
 //            [--paced] [--silent-after N] [--drop-after N] [--delay MS] [--split]
 //            [--extra-after-reply N] [--id TEXT] [--serial TEXT] [--firmware TEXT] [--records N] [--items N]
 //
 // Without --listen or --pty it listens on 127.0.0.1:60601. --pty prints the slave device to open
-// as the serial port. Images: KVI, UIN, ASQ, TSP, REC, PDI, PRI, IIN, IVP, OIN, SAF, LIM, EQR,
-// POX, DIN, DFB, ECG. With --dump-dir, every completed put writes its
+// as the serial port. The images start as an analyzer holds them after a reset (FreshImages.h);
+// with --blank every byte is as never written (0xFF, zeros where counts are kept). Images: KVI,
+// UIN, ASQ, TSP, REC, PDI, PRI, IIN, IVP, OIN, SAF, LIM, EQR, POX, DIN, DFB, ECG. --load replaces
+// an image from the start of it. With --dump-dir, every completed put writes its
 // image to DIR/<IMAGE>.bin so that a person can see what was uploaded. --id, --serial and --firmware
 // set the texts of the identification block (cut to 17, 11 and 229 characters), --records and
 // --items the record and procedure item counts it announces (0 to 65535, 0 by default). Loading REC
@@ -27,6 +29,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -37,7 +40,7 @@ void onSignal(int) { stopRequested = 1; }
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: kv480sim [--listen ADDRESS:PORT] [--pty] [--load IMAGE=FILE]... [--dump-dir DIR]\n"
+                 "usage: kv480sim [--listen ADDRESS:PORT] [--pty] [--blank] [--load IMAGE=FILE]... [--dump-dir DIR]\n"
                  "                [--paced] [--silent-after N] [--drop-after N] [--delay MS] [--split]\n"
                  "                [--extra-after-reply N]\n"
                  "                [--id TEXT] [--serial TEXT] [--firmware TEXT] [--records N] [--items N]\n");
@@ -77,7 +80,9 @@ bool parseCount(const std::string &text, uint16_t &count)
 
 int main(int argc, char **argv)
 {
-    kvsim::Analyzer analyzer;
+    kvsim::Memory memory = kvsim::Memory::Fresh;
+    std::vector<std::string> loads; // IMAGE=FILE, taken once the analyzer is built
+    std::string dumpDirectory;
     kvsim::Faults faults;
     kvsim::Identification identification;
     bool identified = false; // an identification option given: it replaces a loaded KVI image
@@ -97,26 +102,17 @@ int main(int argc, char **argv)
             listen = value();
         } else if (arg == "--pty") {
             pty = true;
+        } else if (arg == "--blank") {
+            memory = kvsim::Memory::Blank;
         } else if (arg == "--load") {
-            std::string name, file;
-            if (!splitAt(value(), '=', name, file) || !analyzer.loadImage(name, file)) {
-                std::fprintf(stderr, "kv480sim: cannot load %s\n", argv[i]);
-                return 1;
-            }
-            std::error_code error;
-            const auto size = std::filesystem::file_size(file, error);
-            if (name == "REC" && !error)
-                loadedRecords = int(std::min<uintmax_t>(size / kvsim::testRecordSize, 0xFFFF));
-            if (name == "PDI" && !error)
-                loadedItems = int(std::min<uintmax_t>(size / kvsim::procedureItemSize, 0xFFFF));
+            loads.push_back(value());
         } else if (arg == "--dump-dir") {
             // A put would otherwise complete with nothing written and nobody told.
-            const std::string directory = value();
-            if (!std::filesystem::is_directory(directory)) {
-                std::fprintf(stderr, "kv480sim: --dump-dir %s is not a folder\n", directory.c_str());
+            dumpDirectory = value();
+            if (!std::filesystem::is_directory(dumpDirectory)) {
+                std::fprintf(stderr, "kv480sim: --dump-dir %s is not a folder\n", dumpDirectory.c_str());
                 return 1;
             }
-            analyzer.setDumpDirectory(directory);
         } else if (arg == "--paced") {
             faults.bytesPerSecond = 1920;
         } else if (arg == "--silent-after") {
@@ -155,6 +151,22 @@ int main(int argc, char **argv)
             return usage();
         }
     }
+    kvsim::Analyzer analyzer(memory);
+    for (const std::string &load : loads) {
+        std::string name, file;
+        if (!splitAt(load, '=', name, file) || !analyzer.loadImage(name, file)) {
+            std::fprintf(stderr, "kv480sim: cannot load %s\n", load.c_str());
+            return 1;
+        }
+        std::error_code error;
+        const auto size = std::filesystem::file_size(file, error);
+        if (name == "REC" && !error)
+            loadedRecords = int(std::min<uintmax_t>(size / kvsim::testRecordSize, 0xFFFF));
+        if (name == "PDI" && !error)
+            loadedItems = int(std::min<uintmax_t>(size / kvsim::procedureItemSize, 0xFFFF));
+    }
+    if (!dumpDirectory.empty())
+        analyzer.setDumpDirectory(dumpDirectory);
     analyzer.setFaults(faults);
     if (loadedRecords >= 0 && !recordsGiven) {
         identification.records = uint16_t(loadedRecords);

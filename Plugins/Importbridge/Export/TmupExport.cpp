@@ -2,6 +2,7 @@
 
 #include "INSTR/Progress.h"
 #include "Platform/Clock.h"
+#include "Platform/DialogFolder.h"
 #include "Platform/HostRecords.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
@@ -37,8 +38,7 @@ std::string askMupFileName(QWidget *owner, const std::string &initialFolder)
     SaveDialogMup.setAcceptMode(QFileDialog::AcceptSave);
     SaveDialogMup.setDefaultSuffix("mup");
     SaveDialogMup.setNameFilter("MUP files (*.mup *.MUP)");
-    if (!initialFolder.empty() && kv::directoryExists(initialFolder))
-        SaveDialogMup.setDirectory(QString::fromStdString(initialFolder));
+    SaveDialogMup.setDirectory(kv::dialogStartFolder(QString::fromStdString(initialFolder)));
     SaveDialogMup.selectFile(proposedMupFileName(kv::now()));
     if (kv::showModal(SaveDialogMup) != kv::mrOk)
         return {};
@@ -46,15 +46,19 @@ std::string askMupFileName(QWidget *owner, const std::string &initialFolder)
     return chosen.isEmpty() ? std::string() : chosen.first().toStdString();
 }
 
-// The tables name this download's procedures and steps; each file is replaced whole, or reported
-// and its stale copy removed.
+// The tables name this download's procedures and steps: they land together, or are reported and
+// their stale copies removed.
 void writeTableFiles(const ExportBuffers &buffers)
 {
-    writeInstructionTableFile(testProcedurePath(), buffers.testProcedures);
-    if (buffers.masterTable.empty())
-        return;
-    writeInstructionTableFile(masterTablePath(), buffers.masterTable);
-    writeInstructionTableFile(proprietaryTablePath(), buffers.proprietaryTable);
+    const auto file = [](std::string path, const std::vector<std::uint8_t> &table) {
+        return DownloadFile{std::move(path), {reinterpret_cast<const char *>(table.data()), table.size()}, true};
+    };
+    std::vector<DownloadFile> files{file(testProcedurePath(), buffers.testProcedures)};
+    if (!buffers.masterTable.empty()) {
+        files.push_back(file(masterTablePath(), buffers.masterTable));
+        files.push_back(file(proprietaryTablePath(), buffers.proprietaryTable));
+    }
+    saveDownloadFiles(files);
 }
 
 InstructionTables tablesOf(const ExportBuffers &buffers)

@@ -1,12 +1,15 @@
 #include "INSTR/Communicationsselector.h"
 #include "INSTR/LinkKinds.h"
 #include "INSTR/TcommStruct.h"
+#include "INSTR/TuploadCommStruct.h"
+#include "INSTR/UploadThread.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
 #include "Platform/SerialPort.h"
 #include "Platform/TIniFile.h"
 #include "Platform/WindowFrame.h"
-#include "tests/INSTR/transfers/PtyPorts.h"
+#include "tests/INSTR/transfers/TransferFixture.h"
+#include "tests/support/PtyPorts.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/TempDirTest.h"
@@ -21,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,7 +66,9 @@ protected:
 
 TEST_F(TcomSelectFrmTest, WithoutCommSectionOpensOnUsbWithTheDefaultAddressAndTheFirstFreePort)
 {
-    kvtest::PtyPorts ports({2, 7});
+    kvtest::PtyPorts ports;
+    const std::string com2 = ports.add(2);
+    const std::string com7 = ports.add(7);
     TcomSelectFrm dialog(nullptr, false);
     EXPECT_TRUE(dialog.radUSB->isChecked());
     EXPECT_FALSE(dialog.radEthernet->isChecked());
@@ -77,8 +83,9 @@ TEST_F(TcomSelectFrmTest, WithoutCommSectionOpensOnUsbWithTheDefaultAddressAndTh
     EXPECT_EQ("0", dialog.IP2->text().toStdString());
     EXPECT_EQ("0", dialog.IP3->text().toStdString());
     EXPECT_EQ("1", dialog.IP4->text().toStdString());
-    EXPECT_EQ((std::vector<std::string>{"COM2", "COM7"}), items(*dialog.serialPortSelector));
-    EXPECT_EQ("COM2", dialog.serialPortSelector->currentText().toStdString());
+    EXPECT_EQ((std::vector<std::string>{"COM2 (" + com2 + ")", "COM7 (" + com7 + ")"}),
+              items(*dialog.serialPortSelector));
+    EXPECT_EQ("COM2", dialog.selectedPortName());
     EXPECT_EQ("Select Connection Type", dialog.lblTitle->text().toStdString());
 }
 
@@ -95,7 +102,63 @@ TEST_F(TcomSelectFrmTest, RemembersTheSerialPortOnlyWhenItIsStillFree)
         EXPECT_TRUE(dialog.radSerial->isChecked());
         EXPECT_TRUE(dialog.serialPortSelector->isEnabled());
         EXPECT_FALSE(dialog.IP1->isEnabled());
-        EXPECT_EQ(c.selected, dialog.serialPortSelector->currentText().toStdString());
+        EXPECT_EQ(c.selected, dialog.selectedPortName());
+    }
+}
+
+// Each item names the device its port stands for; the caller and the settings file still get the
+// port's name and number, and the next dialog comes back to the same item.
+TEST_F(TcomSelectFrmTest, EachPortItemNamesItsDeviceAndTheChoiceStaysThePortNumber)
+{
+    kvtest::PtyPorts ports;
+    const std::vector<int> numbers = {1, 33, 65, 200};
+    std::vector<std::string> expected;
+    for (int n : numbers)
+        expected.push_back("COM" + std::to_string(n) + " (" + ports.add(n) + ")");
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const std::string name = "COM" + std::to_string(numbers[i]);
+        NullRequest request;
+        {
+            TcomSelectFrm dialog(nullptr, false);
+            ASSERT_EQ(expected, items(*dialog.serialPortSelector));
+            const int result = showWith(dialog, [i](TcomSelectFrm &d) {
+                d.radSerial->click();
+                d.serialPortSelector->setCurrentIndex(int(i));
+                d.btnConnect->click();
+            });
+            EXPECT_EQ(kv::mrOk, result);
+            EXPECT_EQ(name, dialog.selectedPortName());
+            EXPECT_TRUE(dialog.hasLinkChoice());
+            dialog.copyLinkChoice(request, 60601);
+        }
+        EXPECT_EQ(LinkSerial, request.linkType);
+        EXPECT_EQ(std::uint32_t(numbers[i]), request.comPort) << name;
+        EXPECT_EQ(3, ini().ReadInteger("COMM", "DEFAULTCOMMMETHOD", 0));
+        EXPECT_EQ(numbers[i], ini().ReadInteger("COMM", "DEFAULTSERIAL", 0)) << name;
+
+        TcomSelectFrm next(nullptr, false);
+        EXPECT_TRUE(next.radSerial->isChecked());
+        EXPECT_EQ(int(i), next.serialPortSelector->currentIndex()) << name;
+        EXPECT_EQ(expected[i], next.serialPortSelector->currentText().toStdString());
+    }
+}
+
+// An adapter found under a long name (a link by its serial number) widens the list and the form
+// until the whole item shows.
+TEST_F(TcomSelectFrmTest, TheListGrowsToItsLongestItem)
+{
+    kvtest::PtyPorts ports;
+    const std::string slave = ports.add(40);
+    const std::string longName = path("serial-by-id-usb-Veltano_Systems_KV480_Vero_A1B2C3D4E5-if00-port0");
+    ASSERT_EQ(0, ::symlink(slave.c_str(), longName.c_str()));
+    ports.map(34, longName);
+    for (const bool warning : {true, false}) {
+        TcomSelectFrm dialog(nullptr, warning);
+        dialog.radSerial->click();
+        ASSERT_EQ(2, dialog.serialPortSelector->count());
+        EXPECT_EQ("COM34 (" + longName + ")", dialog.serialPortSelector->itemText(0).toStdString());
+        EXPECT_GT(dialog.width(), 281);
+        EXPECT_EQ(std::vector<std::string>{}, kvtest::usabilityProblems(dialog)) << "warning " << warning;
     }
 }
 
@@ -109,6 +172,7 @@ TEST_F(TcomSelectFrmTest, NoFreePortDisablesTheSerialChoiceAndFallsBackToUsb)
     EXPECT_FALSE(dialog.lblSerialPort->isEnabled());
     EXPECT_FALSE(dialog.serialPortSelector->isEnabled());
     EXPECT_EQ((std::vector<std::string>{"<No Free Ports>"}), items(*dialog.serialPortSelector));
+    EXPECT_EQ("<No Free Ports>", dialog.selectedPortName());
     EXPECT_TRUE(dialog.radUSB->isChecked());
 }
 
@@ -316,6 +380,39 @@ TEST_F(TcomSelectFrmTest, TheChoiceIsCopiedIntoTheRequest)
     dialog.copyLinkChoice(serial, 60601);
     EXPECT_EQ(LinkSerial, serial.linkType);
     EXPECT_EQ(12u, serial.comPort);
+}
+
+// The item that names the simulated analyzer's terminal is chosen as a user would; the transfer
+// opens the same device through the port's number.
+TEST_F(TcomSelectFrmTest, AnUploadOverTheChosenSerialItemReachesTheAnalyzer)
+{
+    using namespace transfertest;
+    kvtest::PtyPorts ports({3});
+    Simulator sim(Carrier::Pty);
+    Host host;
+    Tables tables = sampleTables(4);
+    TuploadCommStruct request(&tables.instructions, &tables.procedures, &tables.testers, &tables.inspection);
+    request.direction = 0;
+    request.transferFlags = 1;
+    {
+        TcomSelectFrm dialog(nullptr, true);
+        const std::string item = "COM" + std::to_string(SimulatorComPort) + " (" +
+                                 kv::serialDevicePath("COM" + std::to_string(SimulatorComPort)) + ")";
+        const int at = dialog.serialPortSelector->findText(QString::fromStdString(item));
+        ASSERT_GE(at, 0) << "the analyzer's terminal is offered as " << item;
+        ASSERT_EQ(kv::mrOk, showWith(dialog, [at](TcomSelectFrm &d) {
+                      d.radSerial->click();
+                      d.serialPortSelector->setCurrentIndex(at);
+                      d.btnConnect->click();
+                  }));
+        dialog.copyLinkChoice(request, 60601);
+    }
+    EXPECT_EQ(std::uint32_t(SimulatorComPort), request.comPort);
+
+    const Outcome outcome = runTransfer<TuploadThread>(request, host);
+
+    EXPECT_EQ(kv::mrOk, outcome.result);
+    EXPECT_EQ((std::vector<std::string>{"GKVI", "PUIN"}), sim.analyzer.commandLog());
 }
 
 TEST(LinkKindsTest, TheFourNumberingsOfEachLink)

@@ -1,4 +1,4 @@
-#include "tests/INSTR/transfers/PtyPorts.h"
+#include "tests/support/PtyPorts.h"
 
 #include "Platform/SerialPort.h"
 

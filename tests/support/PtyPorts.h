@@ -1,7 +1,7 @@
 #pragma once
-// Serial ports for the transfer tests: every "COMn" is mapped away from the machine's devices, and
-// the numbers a test asks for are mapped to fresh pseudo-terminals, so that which ports are free is
-// decided by the test alone.
+// Serial ports for the tests that list or open them: every "COMn" is mapped away from the machine's
+// devices, and the numbers a test asks for are mapped to fresh pseudo-terminals, so that which ports
+// are free is decided by the test alone.
 
 #include <map>
 #include <string>
