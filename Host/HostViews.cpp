@@ -38,6 +38,8 @@ QPixmap withMenu(TMainWindow &w, QMenu *menu)
 std::vector<kvshots::View> views()
 {
     return {
+        // The home screen as a start without loader errors leaves it.
+        {"MainWindow-HomeScreen", [](Stage &s) { return framed(s.window()); }, true},
         {"MainWindow", [](Stage &s) { return framed(s.window()); }},
         {"MainWindow-ToolsMenu", [](Stage &s) { return withMenu(s.mainWindow(), s.mainWindow().MenuToolsTitle); }},
         {"MainWindow-HelpMenu", [](Stage &s) { return withMenu(s.mainWindow(), s.mainWindow().MenuHelpTitle); }},

@@ -12,6 +12,10 @@ namespace kvshots {
 Stage::Stage()
     : window_(std::make_unique<TMainWindow>())
 {
+}
+
+void Stage::reportLoaderError()
+{
     reportError("Could not load Module .\\Plugins\\Example.so");
     reportError("If this error has appeared more than once,");
     reportError("please contact your sales and support representitive.");

@@ -1,7 +1,8 @@
 #pragma once
-// What the views draw on: the program's main window with the built plug-ins loaded, as a user meets
-// it after one plug-in failed to load (its error waiting in the message panel). A plug-in's views
-// reach their frame as a user does, through its button on the home screen.
+// What the views draw on: the program's main window with the built plug-ins loaded, first as a start
+// without loader errors leaves it, then as a user meets it after one plug-in failed to load (its
+// error in the error log and waiting in the message panel). A plug-in's views reach their frame as a
+// user does, through its button on the home screen.
 
 #include <QString>
 #include <memory>
@@ -23,6 +24,9 @@ public:
 
     QWidget &window();
     TMainWindow &mainWindow();
+
+    // The sample loader error: a plug-in that could not be loaded.
+    void reportLoaderError();
 
     // Brings the frame of the given object name to the front with the home-screen button of the given
     // caption; nullptr when no loaded plug-in placed such a frame.

@@ -20,6 +20,9 @@ class Stage;
 struct View {
     std::string name;
     std::function<QPixmap(Stage &)> draw;
+    // Drawn before any other view, on the main window as a start without loader errors leaves it
+    // (see Stage).
+    bool atCleanStart = false;
 };
 
 // A folder of tests/fixtures that a set's views read, copied into the program directory they are

@@ -6,7 +6,8 @@
 //
 // The views are those the folders register (ViewRegistry.h), drawn set by set in the order the build
 // lists them, each set starting from the home screen on the program directory as laid
-// (ProgramDirectory.h). --list names every view without drawing any.
+// (ProgramDirectory.h): first those of the clean start, then, after the sample loader error, all
+// others. --list names every view without drawing any.
 
 #include "Platform/MessageBox.h"
 #include "Platform/Paths.h"
@@ -22,6 +23,7 @@
 #include <QStringList>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -63,14 +65,19 @@ bool startAfresh(kvshots::Stage &stage, kvshots::ProgramDirectory &programDir,
     return programDir.lay(sets);
 }
 
+// The views drawn at the clean start, or all others.
 int drawViews(kvshots::Stage &stage, kvshots::ProgramDirectory &programDir,
-              const std::vector<const kvshots::ViewSet *> &sets, const QString &out)
+              const std::vector<const kvshots::ViewSet *> &sets, bool atCleanStart, const QString &out)
 {
     int failures = 0;
     for (const kvshots::ViewSet *set : sets) {
+        std::vector<kvshots::View> views = set->views();
+        std::erase_if(views, [atCleanStart](const kvshots::View &view) { return view.atCleanStart != atCleanStart; });
+        if (views.empty())
+            continue;
         if (!startAfresh(stage, programDir, sets))
             return failures + 1;
-        for (const kvshots::View &view : set->views())
+        for (const kvshots::View &view : views)
             if (!save(view.draw(stage), out + "/" + QString::fromStdString(view.name) + ".png"))
                 ++failures;
     }
@@ -139,7 +146,8 @@ int main(int argc, char **argv)
     kv::setProgramDir(programDir.path().toStdString());
 
     kvshots::Stage stage;
-    const int failures =
-        drawViews(stage, programDir, sets, out) + drawPluginFrames(stage, programDir, sets, out);
+    int failures = drawViews(stage, programDir, sets, true, out);
+    stage.reportLoaderError();
+    failures += drawViews(stage, programDir, sets, false, out) + drawPluginFrames(stage, programDir, sets, out);
     return failures == 0 ? 0 : 1;
 }
