@@ -7,13 +7,11 @@
 #include "Platform/SerialPort.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/SimulatedLink.h"
 #include "tools/kv480sim/Analyzer.h"
-#include "tools/kv480sim/PtyServer.h"
-#include "tools/kv480sim/TcpServer.h"
 #include "tools/kv480sim/UnansweringListener.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -28,35 +26,6 @@ constexpr int ComPort = 79;
 
 class TransfersTest : public FrameTest {
 protected:
-    void SetUp() override
-    {
-        FrameTest::SetUp();
-        address = "127.11." + std::to_string(unsigned(::getpid()) % 250) + ".1";
-        tcp = std::make_unique<kvsim::TcpServer>(analyzer, address, 60601);
-        ASSERT_TRUE(tcp->start()) << tcp->error();
-    }
-    void TearDown() override
-    {
-        analyzer.stop();
-        tcp->stop();
-        if (pty) {
-            pty->stop();
-            kv::setComPortPath(ComPort, "");
-        }
-        FrameTest::TearDown();
-    }
-    // The settings dialog's answer: Ethernet to an address, the simulator's unless given.
-    kvtest::ModalScript::Action ethernet(const std::string &to = {}) const
-    {
-        const QStringList octets = QString::fromStdString(to.empty() ? address : to).split('.');
-        return [octets](QDialog &d) {
-            EXPECT_EQ(d.windowTitle(), "Communication Settings");
-            kvtest::child<QRadioButton>(d, "radEthernet")->click();
-            for (int i = 0; i < 4; ++i)
-                kvtest::child<QLineEdit>(d, ("IP" + std::to_string(i + 1)).c_str())->setText(octets[i]);
-            kvtest::child<QPushButton>(d, "btnConnect")->click();
-        };
-    }
     std::string sim(const std::string &image) const
     {
         const std::vector<uint8_t> bytes = analyzer.image(image);
@@ -67,10 +36,8 @@ protected:
         analyzer.setImage("ECG", std::vector<uint8_t>(bytes.begin(), bytes.end()));
     }
 
-    kvsim::Analyzer analyzer;
-    std::string address;
-    std::unique_ptr<kvsim::TcpServer> tcp;
-    std::unique_ptr<kvsim::PtyServer> pty;
+    kvtest::SimulatedLink link{ComPort};
+    kvsim::Analyzer &analyzer = link.analyzer;
 };
 
 TEST_F(TransfersTest, AFreshAnalyzerHoldsSixDefaultSequences)
@@ -91,7 +58,7 @@ TEST_F(TransfersTest, UploadSendsTheTableAndDownloadReplacesIt)
     add(33);
     {
         kvtest::ModalScript dialogs;
-        dialogs.expect("TcomSelectFrm", ethernet());
+        dialogs.expect("TcomSelectFrm", link.ethernet());
         dialogs.expect("TfrmProgress");
         frame->btnUpload->click();
     }
@@ -109,7 +76,7 @@ TEST_F(TransfersTest, UploadSendsTheTableAndDownloadReplacesIt)
     frame->sequenceSelector->setCurrentIndex(3);
     {
         kvtest::ModalScript dialogs;
-        dialogs.expect("TcomSelectFrm", ethernet());
+        dialogs.expect("TcomSelectFrm", link.ethernet());
         dialogs.expect("TfrmProgress");
         frame->btnDownload->click();
     }
@@ -133,7 +100,7 @@ TEST_F(TransfersTest, ATimeOutOnTheSecondBlockLeavesTableAndFile)
     faults.silentAfterBlocks = 1;
     analyzer.setFaults(faults);
     kvtest::ModalScript dialogs;
-    dialogs.expect("TcomSelectFrm", ethernet());
+    dialogs.expect("TcomSelectFrm", link.ethernet());
     dialogs.expect("TfrmProgress");
     kvtest::MessageBoxScript boxes;
     boxes.expect("Timeout Error.\nOperation Canceled.", "Error", kv::MB_ICONSTOP);
@@ -155,7 +122,7 @@ TEST_F(TransfersTest, CancelWhileTheLinkOpensShowsNoBox)
     const std::string before = table();
     kvtest::MessageBoxScript boxes; // none expected
     kvtest::ModalScript dialogs;
-    dialogs.expect("TcomSelectFrm", ethernet(nobody.address()));
+    dialogs.expect("TcomSelectFrm", link.ethernet(nobody.address()));
     dialogs.expect("TfrmProgress", [](QDialog &d) {
         auto &progress = dynamic_cast<TfrmProgress &>(d);
         QTimer::singleShot(300, &progress, [&progress] { progress.btnCancel->click(); });
@@ -168,20 +135,11 @@ TEST_F(TransfersTest, CancelWhileTheLinkOpensShowsNoBox)
 
 TEST_F(TransfersTest, UploadOverAPseudoTerminal)
 {
-    pty = std::make_unique<kvsim::PtyServer>(analyzer);
-    ASSERT_TRUE(pty->start()) << pty->error();
-    kv::setComPortPath(ComPort, pty->slavePath());
+    link.overPty();
     installFile(sampleRecords());
     build();
     kvtest::ModalScript dialogs;
-    dialogs.expect("TcomSelectFrm", [](QDialog &d) {
-        kvtest::child<QRadioButton>(d, "radSerial")->click();
-        auto *ports = kvtest::child<QComboBox>(d, "serialPortSelector");
-        const int at = ports->findData(QString("COM%1").arg(ComPort));
-        ASSERT_GE(at, 0) << "the simulator's port is offered";
-        ports->setCurrentIndex(at);
-        kvtest::child<QPushButton>(d, "btnConnect")->click();
-    });
+    dialogs.expect("TcomSelectFrm", link.serial());
     dialogs.expect("TfrmProgress");
     frame->btnUpload->click();
     EXPECT_EQ(sim("ECG"), table());
@@ -231,14 +189,14 @@ TEST_F(TransfersTest, AnUploadFromAnUnreadableFileDoesNotWriteIt)
         build();
     }
     kvtest::ModalScript dialogs;
-    dialogs.expect("TcomSelectFrm", ethernet());
+    dialogs.expect("TcomSelectFrm", link.ethernet());
     dialogs.expect("TfrmProgress");
     frame->btnUpload->click();
     EXPECT_EQ(analyzer.commandLog(), (std::vector<std::string>{"GKVI", "PECG"}));
     EXPECT_EQ(readFile("Data/ecgas.dat"), bad);
 
     // A completed download does replace it.
-    dialogs.expect("TcomSelectFrm", ethernet());
+    dialogs.expect("TcomSelectFrm", link.ethernet());
     dialogs.expect("TfrmProgress");
     frame->btnDownload->click();
     EXPECT_EQ(readFile("Data/ecgas.dat").size(), 532u);

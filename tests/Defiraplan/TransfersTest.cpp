@@ -194,7 +194,7 @@ TEST_F(TransfersTest, FailuresChangeNothing)
 TEST_F(TransfersTest, UploadOverASerialLine)
 {
     auto frame = makeLoadedFrame();
-    overPty();
+    link.overPty();
     kvtest::ModalScript dialogs;
     expectTransfer(dialogs);
     frame->btnUpload->click();

@@ -17,11 +17,11 @@
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/RecordingPrinter.h"
+#include "tests/support/SimulatedLink.h"
 #include "tests/support/TempDirTest.h"
 #include "tests/support/Usability.h"
 #include "tools/kv480sim/Analyzer.h"
 #include "tools/kv480sim/PtyServer.h"
-#include "tools/kv480sim/TcpServer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,7 +39,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <unistd.h>
 
 namespace {
 
@@ -373,49 +372,14 @@ TEST_F(FrameTest, HelpOpensTheHelpFileBesideTheProgram)
 // The simulated analyzer on a loopback address of its own, or on a pseudo-terminal as COM78.
 class SimulatorFrameTest : public FrameTest {
 protected:
-    void SetUp() override
-    {
-        FrameTest::SetUp();
-        address = "127.9." + std::to_string(unsigned(::getpid()) % 250) + ".1";
-        tcp = std::make_unique<kvsim::TcpServer>(analyzer, address, 60601);
-        ASSERT_TRUE(tcp->start()) << tcp->error();
-    }
-    void TearDown() override
-    {
-        analyzer.stop();
-        tcp->stop();
-        if (pty) {
-            pty->stop();
-            kv::setComPortPath(ComPort, "");
-        }
-        FrameTest::TearDown();
-    }
-    // The settings dialog's answer: Ethernet to the simulator's address, or a typed address.
-    kvtest::ModalScript::Action ethernet(std::vector<std::string> octets = {}) const
-    {
-        if (octets.empty()) {
-            const QStringList parts = QString::fromStdString(address).split('.');
-            for (const QString &p : parts)
-                octets.push_back(p.toStdString());
-        }
-        return [octets](QDialog &d) {
-            kvtest::child<QRadioButton>(d, "radEthernet")->click();
-            for (int i = 0; i < 4; ++i)
-                kvtest::child<QLineEdit>(d, ("IP" + std::to_string(i + 1)).c_str())->setText(
-                    QString::fromStdString(octets[static_cast<std::size_t>(i)]));
-            kvtest::child<QPushButton>(d, "btnConnect")->click();
-        };
-    }
     std::string sim(const std::string &image) const
     {
         const std::vector<uint8_t> bytes = analyzer.image(image);
         return std::string(bytes.begin(), bytes.end());
     }
 
-    kvsim::Analyzer analyzer;
-    std::string address;
-    std::unique_ptr<kvsim::TcpServer> tcp;
-    std::unique_ptr<kvsim::PtyServer> pty;
+    kvtest::SimulatedLink link{ComPort};
+    kvsim::Analyzer &analyzer = link.analyzer;
 };
 
 TEST_F(SimulatorFrameTest, UploadSendsTheRecordsAndDownloadBringsThemBack)
@@ -425,7 +389,7 @@ TEST_F(SimulatorFrameTest, UploadSendsTheRecordsAndDownloadBringsThemBack)
     control<QRadioButton>("rad_2LimUser")->click();
     {
         kvtest::ModalScript dialogs;
-        dialogs.expect("TSafetycomSelectFrm", ethernet());
+        dialogs.expect("TSafetycomSelectFrm", link.ethernet());
         dialogs.expect("TSafetyfrmProgress");
         frame->btnUpload->click();
     }
@@ -439,7 +403,7 @@ TEST_F(SimulatorFrameTest, UploadSendsTheRecordsAndDownloadBringsThemBack)
     analyzer.setImage("SAF", std::vector<uint8_t>(changed.begin(), changed.end()));
     {
         kvtest::ModalScript dialogs;
-        dialogs.expect("TSafetycomSelectFrm", ethernet());
+        dialogs.expect("TSafetycomSelectFrm", link.ethernet());
         dialogs.expect("TSafetyfrmProgress");
         frame->btnDownload->click();
     }
@@ -455,7 +419,7 @@ TEST_F(SimulatorFrameTest, AFreshAnalyzerDownloadsWithoutAnyReadOutOfBounds)
     installGoodFile();
     build();
     kvtest::ModalScript dialogs;
-    dialogs.expect("TSafetycomSelectFrm", ethernet());
+    dialogs.expect("TSafetycomSelectFrm", link.ethernet());
     dialogs.expect("TSafetyfrmProgress");
     frame->btnDownload->click();
     // All 0xFF: unknown standards shown on IEC 60601's page, titles without NUL cut to 20.
@@ -482,7 +446,7 @@ TEST_F(SimulatorFrameTest, AFailedOrRefusedDownloadLeavesEverythingAsItWas)
     analyzer.setFaults(faults);
     {
         kvtest::ModalScript dialogs;
-        dialogs.expect("TSafetycomSelectFrm", ethernet());
+        dialogs.expect("TSafetycomSelectFrm", link.ethernet());
         dialogs.expect("TSafetyfrmProgress");
         kvtest::MessageBoxScript boxes;
         boxes.expect("Timeout Error.\nOperation Canceled.", "Error", kv::MB_ICONSTOP);
@@ -500,7 +464,7 @@ TEST_F(SimulatorFrameTest, AFailedOrRefusedDownloadLeavesEverythingAsItWas)
         kvtest::ModalScript dialogs;
         dialogs.expect("TSafetycomSelectFrm", [this, &boxes](QDialog &d) {
             boxes.expect("'' is not a valid integer value", "KV480pc", kv::MB_ICONSTOP);
-            ethernet({"127", "", "0", "1"})(d);
+            link.ethernet("127..0.1")(d);
             EXPECT_TRUE(d.isVisible());
             kvtest::child<QPushButton>(d, "btnCancel")->click();
         });
@@ -511,20 +475,11 @@ TEST_F(SimulatorFrameTest, AFailedOrRefusedDownloadLeavesEverythingAsItWas)
 
 TEST_F(SimulatorFrameTest, UploadOverAPseudoTerminal)
 {
-    pty = std::make_unique<kvsim::PtyServer>(analyzer);
-    ASSERT_TRUE(pty->start()) << pty->error();
-    kv::setComPortPath(ComPort, pty->slavePath());
+    link.overPty();
     installGoodFile();
     build();
     kvtest::ModalScript dialogs;
-    dialogs.expect("TSafetycomSelectFrm", [](QDialog &d) {
-        kvtest::child<QRadioButton>(d, "radSerial")->click();
-        auto *ports = kvtest::child<QComboBox>(d, "serialPortSelector");
-        const int at = ports->findData(QString("COM%1").arg(ComPort));
-        ASSERT_GE(at, 0) << "the simulator's port is offered";
-        ports->setCurrentIndex(at);
-        kvtest::child<QPushButton>(d, "btnConnect")->click();
-    });
+    dialogs.expect("TSafetycomSelectFrm", link.serial());
     dialogs.expect("TSafetyfrmProgress");
     frame->btnUpload->click();
     EXPECT_EQ(sim("SAF"), records());
@@ -534,9 +489,7 @@ TEST_F(SimulatorFrameTest, UploadOverAPseudoTerminal)
 // own step boxes system-modal), nothing after the failing command, records, list and file unchanged.
 TEST_F(SimulatorFrameTest, EachLinkFailureShowsItsTextAndChangesNothing)
 {
-    pty = std::make_unique<kvsim::PtyServer>(analyzer);
-    ASSERT_TRUE(pty->start()) << pty->error();
-    kv::setComPortPath(ComPort, pty->slavePath());
+    link.overPty();
     installGoodFile();
     build();
     const std::string recordsBefore = records();
@@ -604,8 +557,8 @@ TEST_F(SimulatorFrameTest, EachLinkFailureShowsItsTextAndChangesNothing)
             kvtest::ModalScript dialogs;
             dialogs.expect("TSafetycomSelectFrm", [this, &c](QDialog &d) {
                 switch (c.link) {
-                case Link::Ethernet: ethernet()(d); return;
-                case Link::Refused: ethernet({"127", "9", "255", "254"})(d); return;
+                case Link::Ethernet: link.ethernet()(d); return;
+                case Link::Refused: link.ethernet("127.9.255.254")(d); return;
                 case Link::Usb:
                     kvtest::child<QRadioButton>(d, "radUSB")->click();
                     kvtest::child<QPushButton>(d, "btnConnect")->click();
@@ -641,7 +594,7 @@ TEST_F(SimulatorFrameTest, EachLinkFailureShowsItsTextAndChangesNothing)
             EXPECT_EQ(dialogs.results().back(), kv::mrCancel);
         }
         kv::setMessageBoxHandler(previous);
-        kv::setComPortPath(ComPort, pty->slavePath());
+        kv::setComPortPath(ComPort, link.pty->slavePath());
         analyzer.setFaults({});
 
         std::size_t next = 0;

@@ -136,7 +136,7 @@ TEST_F(TransfersTest, UploadSendsTheTableFileAndTheRecordsInMemory)
         SCOPED_TRACE(overSerial ? "serial" : "Ethernet");
         logStart = analyzer.commandLog().size();
         if (overSerial)
-            overPty();
+            link.overPty();
         frame = makeLoadedFrame();
         paced();
         frame->lstAutoSeq->setCurrentRow(2);
@@ -171,7 +171,7 @@ TEST_F(TransfersTest, DownloadWritesTheTableAndReplacesTheList)
         SCOPED_TRACE(overSerial ? "serial" : "Ethernet");
         logStart = analyzer.commandLog().size();
         if (overSerial)
-            overPty();
+            link.overPty();
         loadAnalyzer();
         paced();
         frame = makeLoadedFrame();

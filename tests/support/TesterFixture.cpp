@@ -1,16 +1,8 @@
 #include "tests/support/TesterFixture.h"
 
 #include "Communications/VSIcommClass.h"
-#include "INSTR/Communicationsselector.h"
 #include "INSTR/Progress.h"
-#include "Platform/SerialPort.h"
-#include "tools/kv480sim/PtyServer.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QStringList>
 #include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -70,40 +62,9 @@ TesterTransfers::TesterTransfers(VSIcommClass &holder)
     EXPECT_NE(nullptr, holder.acquire(VSIcommClass::Serial)) << "a holder in use, to see whether it is released";
 }
 
-TesterTransfers::~TesterTransfers()
-{
-    if (pty) {
-        pty->stop();
-        kv::setComPortPath(PtyComPort, "");
-    }
-}
-
-void TesterTransfers::overPty()
-{
-    pty = std::make_unique<kvsim::PtyServer>(analyzer);
-    ASSERT_TRUE(pty->start()) << pty->error();
-    kv::setComPortPath(PtyComPort, pty->slavePath());
-}
-
 void TesterTransfers::expectSettings(ModalScript &dialogs)
 {
-    const QStringList octets = QString::fromStdString(simulator.address()).split('.');
-    const bool overSerial = pty != nullptr;
-    dialogs.expect("TcomSelectFrm", [octets, overSerial](QDialog &d) {
-        auto &settings = static_cast<TcomSelectFrm &>(d);
-        if (overSerial) {
-            settings.radSerial->click();
-            const int at = settings.serialPortSelector->findData("COM" + QString::number(PtyComPort));
-            ASSERT_GE(at, 0) << "the simulator's port is offered";
-            settings.serialPortSelector->setCurrentIndex(at);
-        } else {
-            settings.radEthernet->click();
-            QLineEdit *edits[] = {settings.IP1, settings.IP2, settings.IP3, settings.IP4};
-            for (int i = 0; i < 4; ++i)
-                edits[i]->setText(octets[i]);
-        }
-        settings.btnConnect->click();
-    });
+    dialogs.expect("TcomSelectFrm", link.pty ? link.serial() : link.ethernet());
 }
 
 void TesterTransfers::expectTransfer(ModalScript &dialogs, std::function<void(TfrmProgress &)> during, bool progress)

@@ -2,7 +2,7 @@
 // What the tests of the tester plug-ins (Perfuva, Defira, Saturix) share: TesterFrameTest, the
 // program directory and host records of PluginFrameTest with the tester's two files; and for the
 // transfer tests TesterTransfers, the simulated analyzer on a loopback address of its own with the
-// link settings aimed at it, over Ethernet or, after overPty(), over a pseudo-terminal.
+// link settings aimed at it, over Ethernet or, after link.overPty(), over a pseudo-terminal.
 //
 //     class DefiraTest : public kvtest::TesterFrameTest {
 //     protected:
@@ -25,6 +25,7 @@
 #include "tests/support/LoopbackAnalyzer.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/PluginFrameFixture.h"
+#include "tests/support/SimulatedLink.h"
 
 #include <cstdint>
 #include <functional>
@@ -34,10 +35,6 @@
 
 class TfrmProgress;
 class VSIcommClass;
-
-namespace kvsim {
-class PtyServer;
-}
 
 namespace kvtest {
 
@@ -72,12 +69,9 @@ class TesterTransfers {
 public:
     // Takes the host's link holder into use, to see whether a transfer releases it.
     explicit TesterTransfers(VSIcommClass &holder);
-    ~TesterTransfers();
 
-    // From now on the settings choose a serial port that leads to the analyzer over a pseudo-terminal.
-    void overPty();
-    // The settings dialog: the analyzer's address over Ethernet (or its serial port after overPty()),
-    // then Connect.
+    // The settings dialog: the analyzer's address over Ethernet (or its serial port after
+    // link.overPty()), then Connect.
     void expectSettings(ModalScript &dialogs);
     // The settings, then (with progress) the progress dialog; during() runs at each look while it is
     // shown.
@@ -85,9 +79,9 @@ public:
 
     static constexpr int PtyComPort = 78;
 
-    LoopbackAnalyzer simulator;
-    kvsim::Analyzer &analyzer = simulator.analyzer;
-    std::unique_ptr<kvsim::PtyServer> pty;
+    SimulatedLink link{PtyComPort};
+    LoopbackAnalyzer &simulator = link.simulator;
+    kvsim::Analyzer &analyzer = link.analyzer;
 };
 
 } // namespace kvtest

@@ -1,0 +1,51 @@
+#pragma once
+// The simulated analyzer behind the links the settings dialog offers: loopback TCP at an address of
+// its own (LoopbackAnalyzer.h) and, after overPty(), a pseudo-terminal that a COM port leads to. Its
+// answers fill the settings dialog (the instrument link's own or a plug-in's form built on it) as a
+// user would, then press Connect.
+//
+//     kvtest::SimulatedLink link(78);
+//     kvtest::ModalScript dialogs;
+//     dialogs.expect("TSafetycomSelectFrm", link.ethernet());
+//     dialogs.expect("TSafetyfrmProgress");
+//     frame->btnUpload->click();
+//     EXPECT_EQ(link.analyzer.commandLog(), (std::vector<std::string>{"GKVI", "PSAF"}));
+
+#include "tests/support/LoopbackAnalyzer.h"
+#include "tests/support/ModalScript.h"
+
+#include <memory>
+#include <string>
+
+namespace kvsim {
+class PtyServer;
+}
+
+namespace kvtest {
+
+class SimulatedLink {
+public:
+    // comPort: the COM port number overPty() leads to the analyzer.
+    explicit SimulatedLink(int comPort);
+    // Stops the pseudo-terminal and takes the COM port's mapping back.
+    ~SimulatedLink();
+    SimulatedLink(const SimulatedLink &) = delete;
+    SimulatedLink &operator=(const SimulatedLink &) = delete;
+
+    // From now on the COM port leads to the analyzer over a pseudo-terminal.
+    void overPty();
+    // The settings dialog's answer: Ethernet to the analyzer's address, or to the dotted address
+    // given (its octets typed as they stand, empty ones too).
+    ModalScript::Action ethernet(const std::string &address = {}) const;
+    // The settings dialog's answer: the serial port that leads to the analyzer (after overPty()).
+    ModalScript::Action serial() const;
+
+    const std::string &address() const { return simulator.address(); }
+
+    const int comPort;
+    LoopbackAnalyzer simulator;
+    kvsim::Analyzer &analyzer = simulator.analyzer;
+    std::unique_ptr<kvsim::PtyServer> pty;
+};
+
+} // namespace kvtest
