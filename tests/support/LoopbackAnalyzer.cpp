@@ -17,8 +17,8 @@ std::string nextAddress()
 
 } // namespace
 
-LoopbackAnalyzer::LoopbackAnalyzer()
-    : address_(nextAddress()), server_(std::make_unique<kvsim::TcpServer>(analyzer, address_, 60601))
+LoopbackAnalyzer::LoopbackAnalyzer(kvsim::Memory memory)
+    : analyzer(memory), address_(nextAddress()), server_(std::make_unique<kvsim::TcpServer>(analyzer, address_, 60601))
 {
     if (!server_->start())
         ADD_FAILURE() << "simulator cannot listen on " << address_ << ": " << server_->error();
@@ -34,6 +34,14 @@ std::vector<std::string> LoopbackAnalyzer::commandsSince(std::size_t start) cons
 {
     const std::vector<std::string> log = analyzer.commandLog();
     return {log.begin() + std::ptrdiff_t(std::min(start, log.size())), log.end()};
+}
+
+std::map<std::string, std::vector<uint8_t>> LoopbackAnalyzer::images(const std::vector<std::string> &names) const
+{
+    std::map<std::string, std::vector<uint8_t>> held;
+    for (const std::string &name : names)
+        held[name] = analyzer.image(name);
+    return held;
 }
 
 } // namespace kvtest
