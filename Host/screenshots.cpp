@@ -953,11 +953,17 @@ int main(int argc, char **argv)
     kv::setProgramDir(work.path().toStdString());
 
     TMainWindow window;
+    int failures = 0;
+    // The home screen as a start without loader errors leaves it, drawn before the log below fills.
+    const QString homeScreen = out + "/MainWindow-HomeScreen.png";
+    if (!framed(window).save(homeScreen)) {
+        std::fprintf(stderr, "kvscreenshots: could not write %s\n", qPrintable(homeScreen));
+        ++failures;
+    }
     reportError("Could not load Module .\\Plugins\\Example.so");
     reportError("If this error has appeared more than once,");
     reportError("please contact your sales and support representitive.");
     window.panel(0)->setText("Loader Error <Double Click For Details>");
-    int failures = 0;
     for (const View &view : views()) {
         const QString file = out + "/" + view.name + ".png";
         if (!view.draw(window).save(file)) {

@@ -1,7 +1,5 @@
 #include "tests/Defiraplan/DefiraFixture.h"
 
-#include <QDir>
-
 namespace defiratest {
 
 std::vector<TDefAutoSeq> numberedRecords()
@@ -20,23 +18,17 @@ std::vector<TDefAutoSeq> numberedRecords()
 
 std::string bytesOf(const std::vector<TDefAutoSeq> &records)
 {
-    std::string bytes;
-    for (const TDefAutoSeq &r : records)
-        bytes.append(r.bytes.begin(), r.bytes.end());
-    return bytes;
+    return kvtest::recordFileBytes(records);
 }
 
 std::string bytesOf(const TesterRecord &record)
 {
-    return std::string(record.begin(), record.end());
+    return kvtest::text(record);
 }
 
 std::string tableImage()
 {
-    std::string table(6600, '\0');
-    for (std::size_t i = 0; i < table.size(); ++i)
-        table[i] = char(i * 13 % 251);
-    return table;
+    return kvtest::countingImage(6600);
 }
 
 TDefInstr testOf(char kind, const std::string &codes)
@@ -50,27 +42,14 @@ TDefInstr testOf(char kind, const std::string &codes)
     return test;
 }
 
-void DefiraTest::SetUp()
+DefiraTest::DefiraTest()
+    : TesterFrameTest(defiraInstrument())
 {
-    TempDirTest::SetUp();
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("Data"))));
-    mainWindow = std::make_unique<QWidget>();
-    homeFrame = new Tkv480Frame(mainWindow.get());
-    hostInfo.homeFrame = homeFrame;
-    hostInfo.mainWindow = mainWindow.get();
-    hostInfo.commHolder = &holder;
-    hostInfo.defaultPort = 60601;
-}
-
-void DefiraTest::TearDown()
-{
-    mainWindow.reset();
-    TempDirTest::TearDown();
 }
 
 void DefiraTest::writeRecords(const std::vector<TDefAutoSeq> &records) const
 {
-    writeFile("Data/defira.asq", bytesOf(records));
+    writeAutoSeqFile(bytesOf(records));
 }
 
 std::unique_ptr<TDefiraplanFrame> DefiraTest::makeFrame()
@@ -81,16 +60,8 @@ std::unique_ptr<TDefiraplanFrame> DefiraTest::makeFrame()
 std::unique_ptr<TDefiraplanFrame> DefiraTest::makeLoadedFrame()
 {
     writeRecords(numberedRecords());
-    writeFile("Data/dfx.dat", tableImage());
+    writeTableFile(tableImage());
     return makeFrame();
-}
-
-std::string DefiraTest::recordBytes(const TTesterAutoseqFrame &frame) const
-{
-    std::string bytes;
-    for (const TesterRecord &r : frame.records)
-        bytes += bytesOf(r);
-    return bytes;
 }
 
 } // namespace defiratest

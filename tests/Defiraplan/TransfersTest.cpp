@@ -8,19 +8,11 @@
 #include "INSTR/Progress.h"
 #include "tests/support/ModalScript.h"
 #include "tools/kv480sim/Analyzer.h"
-#include "tools/kv480sim/PtyServer.h"
-#include "tools/kv480sim/TcpServer.h"
-#include "Platform/SerialPort.h"
 
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStringList>
-#include <QTimer>
-#include <unistd.h>
 
 using namespace defiratest;
 
@@ -29,58 +21,9 @@ namespace {
 constexpr char Question[] =
     "Downloading data will replace existing Defira Tests and Autosequences.\nAre you sure you want to download?";
 
-std::string text(const std::vector<std::uint8_t> &bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
-}
-
-class TransfersTest : public DefiraTest {
+class TransfersTest : public DefiraTest, public kvtest::TesterTransfers {
 protected:
-    void SetUp() override
-    {
-        DefiraTest::SetUp();
-        static unsigned next = 0;
-        address = "127.27." + std::to_string(unsigned(::getpid()) % 250) + "." + std::to_string(++next % 250 + 1);
-        server = std::make_unique<kvsim::TcpServer>(analyzer, address, 60601);
-        ASSERT_TRUE(server->start()) << server->error();
-        ASSERT_NE(nullptr, holder.acquire(VSIcommClass::Serial));
-    }
-
-    void TearDown() override
-    {
-        analyzer.stop();
-        server->stop();
-        DefiraTest::TearDown();
-    }
-
-    // Settings aimed at the simulator, then the progress dialog; during() runs while it is shown.
-    void expectTransfer(kvtest::ModalScript &dialogs, std::function<void(TfrmProgress &)> during = {},
-                        bool progress = true)
-    {
-        const QStringList octets = QString::fromStdString(address).split('.');
-        dialogs.expect("TcomSelectFrm", [octets](QDialog &d) {
-            auto &settings = static_cast<TcomSelectFrm &>(d);
-            settings.radEthernet->click();
-            QLineEdit *edits[] = {settings.IP1, settings.IP2, settings.IP3, settings.IP4};
-            for (int i = 0; i < 4; ++i)
-                edits[i]->setText(octets[i]);
-            settings.btnConnect->click();
-        });
-        if (!progress)
-            return;
-        dialogs.expect("TfrmProgress", [during](QDialog &d) {
-            if (!during)
-                return;
-            auto &dialog = static_cast<TfrmProgress &>(d);
-            auto *timer = new QTimer(&dialog);
-            QObject::connect(timer, &QTimer::timeout, &dialog, [&dialog, during] { during(dialog); });
-            timer->start(1);
-        });
-    }
-
-    kvsim::Analyzer analyzer;
-    std::unique_ptr<kvsim::TcpServer> server;
-    std::string address;
+    TransfersTest() : TesterTransfers(holder) {}
 };
 
 } // namespace
@@ -251,24 +194,11 @@ TEST_F(TransfersTest, FailuresChangeNothing)
 TEST_F(TransfersTest, UploadOverASerialLine)
 {
     auto frame = makeLoadedFrame();
-    kvsim::PtyServer pty(analyzer);
-    ASSERT_TRUE(pty.start()) << pty.error();
-    constexpr int ComPort = 79;
-    kv::setComPortPath(ComPort, pty.slavePath());
+    overPty();
     kvtest::ModalScript dialogs;
-    dialogs.expect("TcomSelectFrm", [](QDialog &d) {
-        auto &settings = static_cast<TcomSelectFrm &>(d);
-        settings.radSerial->click();
-        const int at = settings.serialPortSelector->findData("COM" + QString::number(ComPort));
-        ASSERT_GE(at, 0) << "the simulator's port is offered";
-        settings.serialPortSelector->setCurrentIndex(at);
-        settings.btnConnect->click();
-    });
-    dialogs.expect("TfrmProgress", [](QDialog &) {});
+    expectTransfer(dialogs);
     frame->btnUpload->click();
     dialogs.verify();
-    pty.stop();
-    kv::setComPortPath(ComPort, "");
     EXPECT_EQ((std::vector<std::string>{"GKVI", "PDIN", "PDFB"}), analyzer.commandLog());
     EXPECT_EQ(tableImage(), text(analyzer.image("DIN")));
     EXPECT_EQ(bytesOf(numberedRecords()), text(analyzer.image("DFB")));

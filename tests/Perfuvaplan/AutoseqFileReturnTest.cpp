@@ -49,13 +49,6 @@ protected:
             boxes.expect(AutoSeqReadError, OpenErrorCaption, kv::MB_ICONSTOP);
         return makeFrame();
     }
-    static std::string recordBytes(const TTesterAutoseqFrame &frame)
-    {
-        std::string bytes;
-        for (const TesterRecord &record : frame.records)
-            bytes += bytesOf(record);
-        return bytes;
-    }
 };
 
 TEST_F(AutoseqFileReturn, ReturnWithoutAChangeLosesNothing)

@@ -1,6 +1,5 @@
 #include "tests/Perfuvaplan/PerfuvaFixture.h"
 
-#include <QDir>
 #include <QListWidget>
 
 namespace perfuvatest {
@@ -22,15 +21,12 @@ TPerAutoSeq record(const std::string &title1, const std::string &title2, std::ve
 
 std::string bytesOf(const std::vector<TPerAutoSeq> &records)
 {
-    std::string bytes;
-    for (const TPerAutoSeq &r : records)
-        bytes.append(r.bytes.begin(), r.bytes.end());
-    return bytes;
+    return kvtest::recordFileBytes(records);
 }
 
 std::string bytesOf(const TesterRecord &record)
 {
-    return std::string(record.begin(), record.end());
+    return kvtest::text(record);
 }
 
 std::vector<TPerAutoSeq> numberedRecords()
@@ -83,9 +79,22 @@ std::string perfuvaTable(const std::vector<TPerInstr> &tests)
     return table;
 }
 
+std::vector<std::string> listTexts(const TTesterAutoseqFrame &frame)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < frame.lstAutoSeq->count(); ++i)
+        texts.push_back(frame.lstAutoSeq->item(i)->text().toStdString());
+    return texts;
+}
+
+PerfuvaTest::PerfuvaTest()
+    : TesterFrameTest(perfuvaInstrument())
+{
+}
+
 void PerfuvaTest::writeRecords(const std::vector<TPerAutoSeq> &records) const
 {
-    writeFile("Data/perfuva.asq", bytesOf(records));
+    writeAutoSeqFile(bytesOf(records));
 }
 
 std::unique_ptr<TPerfuvaplanFrame> PerfuvaTest::makeFrame()
@@ -96,16 +105,8 @@ std::unique_ptr<TPerfuvaplanFrame> PerfuvaTest::makeFrame()
 std::unique_ptr<TPerfuvaplanFrame> PerfuvaTest::makeLoadedFrame()
 {
     writeRecords(numberedRecords());
-    writeFile("Data/pfv.dat", tableImage());
+    writeTableFile(tableImage());
     return makeFrame();
-}
-
-std::vector<std::string> PerfuvaTest::listTexts(const TTesterAutoseqFrame &frame) const
-{
-    std::vector<std::string> texts;
-    for (int i = 0; i < frame.lstAutoSeq->count(); ++i)
-        texts.push_back(frame.lstAutoSeq->item(i)->text().toStdString());
-    return texts;
 }
 
 } // namespace perfuvatest

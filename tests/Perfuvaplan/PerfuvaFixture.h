@@ -1,24 +1,22 @@
 #pragma once
-// What the Perfuvaplan tests share: a fresh program directory (also the current directory) with a
-// "Data" folder, the host records a plug-in receives, a home frame and a main window to return to,
-// and helpers for the two Perfuva files.
+// What the Perfuvaplan tests share: the tester fixtures (tests/support/TesterFixture.h) with the
+// Perfuva instrument, and helpers for the two Perfuva files.
 
-#include "Communications/VSIcommClass.h"
-#include "Platform/HostRecords.h"
-#include "Platform/Tkv480Frame.h"
 #include "Plugins/Perfuvaplan/TPerAutoSeq.h"
 #include "Plugins/Perfuvaplan/TPerInstr.h"
 #include "Plugins/Perfuvaplan/TPerfuvaplanFrame.h"
 #include "Plugins/Perfuvaplan/TesterAutoseqList.h"
 #include "tests/support/MessageBoxScript.h"
-#include "tests/support/PluginFrameFixture.h"
+#include "tests/support/TesterFixture.h"
 
-#include <QWidget>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace perfuvatest {
+
+using kvtest::recordBytes;
+using kvtest::text;
 
 inline constexpr char OpenErrorCaption[] = "Error Opening File";
 inline constexpr char AutoSeqReadError[] = "Could not open autosequence data file for reading.";
@@ -35,18 +33,22 @@ std::string tableImage();
 // A test of a type (TPerInstr::Rate ...) and channel count: rate and volume (bolus and lockout for
 // PCA) in its set text, limits 9.500 to 10.50 (pressure 20 psi for Occlusion), test time 60.
 TPerInstr perfuvaTest(int type, int channels, const std::string &a = "10", const std::string &b = "2");
+// The texts of the frame's list, in order.
+std::vector<std::string> listTexts(const TTesterAutoseqFrame &frame);
+
 // A whole test table image: head slot k reads "HEAD k", test n is tests[n] (empty slots after them,
 // 00 00 and 42 x 0xFF, as far as slot 119).
 std::string perfuvaTable(const std::vector<TPerInstr> &tests);
 
-class PerfuvaTest : public kvtest::PluginFrameTest {
+class PerfuvaTest : public kvtest::TesterFrameTest {
 protected:
+    PerfuvaTest();
+
     void writeRecords(const std::vector<TPerAutoSeq> &records) const;
     // A frame on the folder as it is; its load boxes must be scripted by the caller.
     std::unique_ptr<TPerfuvaplanFrame> makeFrame();
     // A frame on a folder holding numberedRecords() and tableImage().
     std::unique_ptr<TPerfuvaplanFrame> makeLoadedFrame();
-    std::vector<std::string> listTexts(const TTesterAutoseqFrame &frame) const;
 };
 
 } // namespace perfuvatest

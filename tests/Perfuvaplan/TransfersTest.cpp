@@ -5,26 +5,20 @@
 
 #include "INSTR/Communicationsselector.h"
 #include "INSTR/Progress.h"
-#include "Platform/SerialPort.h"
 #include "PluginComponents/TpluginfrmProgress.h"
 #include "Plugins/Perfuvaplan/TesterTransfers.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/Usability.h"
 #include "tools/kv480sim/Analyzer.h"
-#include "tools/kv480sim/PtyServer.h"
-#include "tools/kv480sim/TcpServer.h"
 
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <tuple>
-#include <unistd.h>
 
 using namespace perfuvatest;
 
@@ -32,18 +26,6 @@ namespace {
 
 constexpr char Question[] =
     "Downloading data will replace existing Perfuva Tests and Autosequences.\nAre you sure you want to download?";
-constexpr int PtyComPort = 78;
-
-std::string nextLoopback()
-{
-    static unsigned next = 0;
-    return "127.22." + std::to_string(unsigned(::getpid()) % 250) + "." + std::to_string(++next % 250 + 1);
-}
-
-std::string text(const std::vector<std::uint8_t> &bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
-}
 
 // The texts the progress dialog showed, in order, and where its bar stood last. (The link moves the bar
 // itself while blocks travel, so only its last position is certain; the texts before the first
@@ -62,56 +44,9 @@ struct Watch {
     }
 };
 
-class TransfersTest : public PerfuvaTest {
+class TransfersTest : public PerfuvaTest, public kvtest::TesterTransfers {
 protected:
-    void SetUp() override
-    {
-        PerfuvaTest::SetUp();
-        address = nextLoopback();
-        server = std::make_unique<kvsim::TcpServer>(analyzer, address, 60601);
-        ASSERT_TRUE(server->start()) << server->error();
-        ASSERT_NE(nullptr, holder.acquire(VSIcommClass::Serial)) << "a holder in use, to see whether it is released";
-    }
-
-    void TearDown() override
-    {
-        analyzer.stop();
-        server->stop();
-        if (pty) {
-            pty->stop();
-            kv::setComPortPath(PtyComPort, "");
-        }
-        PerfuvaTest::TearDown();
-    }
-
-    void overPty()
-    {
-        pty = std::make_unique<kvsim::PtyServer>(analyzer);
-        ASSERT_TRUE(pty->start()) << pty->error();
-        kv::setComPortPath(PtyComPort, pty->slavePath());
-        serial = true;
-    }
-
-    void expectSettings(kvtest::ModalScript &dialogs)
-    {
-        const QStringList octets = QString::fromStdString(address).split('.');
-        const bool overSerial = serial;
-        dialogs.expect("TcomSelectFrm", [octets, overSerial](QDialog &d) {
-            auto &settings = static_cast<TcomSelectFrm &>(d);
-            if (overSerial) {
-                settings.radSerial->click();
-                const int at = settings.serialPortSelector->findData("COM" + QString::number(PtyComPort));
-                ASSERT_GE(at, 0) << "the simulator's port is offered";
-                settings.serialPortSelector->setCurrentIndex(at);
-            } else {
-                settings.radEthernet->click();
-                QLineEdit *edits[] = {settings.IP1, settings.IP2, settings.IP3, settings.IP4};
-                for (int i = 0; i < 4; ++i)
-                    edits[i]->setText(octets[i]);
-            }
-            settings.btnConnect->click();
-        });
-    }
+    TransfersTest() : TesterTransfers(holder) {}
 
     // The progress dialog, watched while it runs; during() runs on each look.
     void expectProgress(kvtest::ModalScript &dialogs, std::function<void(TfrmProgress &)> during = {})
@@ -158,20 +93,11 @@ protected:
     }
 
     // The commands since the case began.
-    std::vector<std::string> commands() const
-    {
-        const std::vector<std::string> log = analyzer.commandLog();
-        return {log.begin() + std::ptrdiff_t(std::min(logStart, log.size())), log.end()};
-    }
+    std::vector<std::string> commands() const { return simulator.commandsSince(logStart); }
 
-    std::string recordBytes() const
-    {
-        std::string bytes;
-        for (const TesterRecord &r : frame->records)
-            bytes += bytesOf(r);
-        return bytes;
-    }
+    std::string recordBytes() const { return kvtest::recordBytes(*frame); }
 
+    // Records and a table in the analyzer, unlike the folder's.
     void loadAnalyzer()
     {
         std::vector<TPerAutoSeq> sent;
@@ -195,14 +121,9 @@ protected:
         return {recordBytes(), readFile("Data/pfv.dat"), readFile("Data/perfuva.asq")};
     }
 
-    kvsim::Analyzer analyzer;
-    std::unique_ptr<kvsim::TcpServer> server;
-    std::unique_ptr<kvsim::PtyServer> pty;
     std::unique_ptr<TPerfuvaplanFrame> frame;
-    std::string address;
     std::string analyzerTable;
     std::string analyzerRecords;
-    bool serial = false;
     std::size_t logStart = 0;
     Watch watch;
 };

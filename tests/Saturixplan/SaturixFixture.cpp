@@ -1,7 +1,5 @@
 #include "tests/Saturixplan/SaturixFixture.h"
 
-#include <QDir>
-
 namespace saturixtest {
 
 std::vector<Tsatautoseq> numberedRecords()
@@ -21,15 +19,12 @@ std::vector<Tsatautoseq> numberedRecords()
 
 std::string bytesOf(const std::vector<Tsatautoseq> &records)
 {
-    std::string bytes;
-    for (const Tsatautoseq &r : records)
-        bytes.append(r.bytes.begin(), r.bytes.end());
-    return bytes;
+    return kvtest::recordFileBytes(records);
 }
 
 std::string bytesOf(const TesterRecord &record)
 {
-    return std::string(record.begin(), record.end());
+    return kvtest::text(record);
 }
 
 std::string wireBytesOf(const std::vector<Tsatautoseq> &records)
@@ -42,33 +37,17 @@ std::string wireBytesOf(const std::vector<Tsatautoseq> &records)
 
 std::string tableImage()
 {
-    std::string table(5280, '\0');
-    for (std::size_t i = 0; i < table.size(); ++i)
-        table[i] = char(i * 13 % 251);
-    return table;
+    return kvtest::countingImage(5280);
 }
 
-void SaturixTest::SetUp()
+SaturixTest::SaturixTest()
+    : TesterFrameTest(saturixInstrument())
 {
-    TempDirTest::SetUp();
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("Data"))));
-    mainWindow = std::make_unique<QWidget>();
-    homeFrame = new Tkv480Frame(mainWindow.get());
-    hostInfo.homeFrame = homeFrame;
-    hostInfo.mainWindow = mainWindow.get();
-    hostInfo.commHolder = &holder;
-    hostInfo.defaultPort = 60601;
-}
-
-void SaturixTest::TearDown()
-{
-    mainWindow.reset();
-    TempDirTest::TearDown();
 }
 
 void SaturixTest::writeRecords(const std::vector<Tsatautoseq> &records) const
 {
-    writeFile("Data/saturix.asq", bytesOf(records));
+    writeAutoSeqFile(bytesOf(records));
 }
 
 std::unique_ptr<TSaturixFrame> SaturixTest::makeFrame()
@@ -79,16 +58,8 @@ std::unique_ptr<TSaturixFrame> SaturixTest::makeFrame()
 std::unique_ptr<TSaturixFrame> SaturixTest::makeLoadedFrame()
 {
     writeRecords(numberedRecords());
-    writeFile("Data/sin.dat", tableImage());
+    writeTableFile(tableImage());
     return makeFrame();
-}
-
-std::string SaturixTest::recordBytes(const TTesterAutoseqFrame &frame) const
-{
-    std::string bytes;
-    for (const TesterRecord &r : frame.records)
-        bytes += bytesOf(r);
-    return bytes;
 }
 
 } // namespace saturixtest

@@ -1,22 +1,21 @@
 #pragma once
-// What the Saturixplan tests share: a fresh program directory with a "Data" folder, the host records,
-// a home frame to return to, and helpers for "Data\saturix.asq" and "Data\sin.dat".
+// What the Saturixplan tests share: the tester fixtures (tests/support/TesterFixture.h) with the
+// Saturix instrument, and helpers for "Data\saturix.asq" and "Data\sin.dat".
 
-#include "Communications/VSIcommClass.h"
-#include "Platform/HostRecords.h"
-#include "Platform/Tkv480Frame.h"
 #include "Plugins/Perfuvaplan/TesterAutoseqList.h"
 #include "Plugins/Saturixplan/TSaturixFrame.h"
 #include "Plugins/Saturixplan/Tsatautoseq.h"
 #include "tests/support/MessageBoxScript.h"
-#include "tests/support/TempDirTest.h"
+#include "tests/support/TesterFixture.h"
 
-#include <QWidget>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace saturixtest {
+
+using kvtest::recordBytes;
+using kvtest::text;
 
 // Twelve records titled "SAT n" / "BED n", Automatic for sequence n, test n - 1, port n % 6 + 1, firmware
 // index 100 + n.
@@ -28,22 +27,14 @@ std::string wireBytesOf(const std::vector<Tsatautoseq> &records);
 // A table whose byte i is i * 13 % 251.
 std::string tableImage();
 
-class SaturixTest : public kvtest::TempDirTest {
+class SaturixTest : public kvtest::TesterFrameTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    SaturixTest();
 
     void writeRecords(const std::vector<Tsatautoseq> &records) const;
     std::unique_ptr<TSaturixFrame> makeFrame();
     // A frame on a folder holding numberedRecords() and tableImage().
     std::unique_ptr<TSaturixFrame> makeLoadedFrame();
-    std::string recordBytes(const TTesterAutoseqFrame &frame) const;
-
-    VSIcommClass holder;
-    _hostInfoStruct hostInfo{};
-    _hostPathStruct hostPaths{};
-    std::unique_ptr<QWidget> mainWindow;
-    Tkv480Frame *homeFrame = nullptr; // owned by mainWindow
 };
 
 } // namespace saturixtest

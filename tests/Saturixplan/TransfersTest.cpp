@@ -7,15 +7,11 @@
 #include "INSTR/Progress.h"
 #include "tests/support/ModalScript.h"
 #include "tools/kv480sim/Analyzer.h"
-#include "tools/kv480sim/TcpServer.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
-#include <QTimer>
-#include <unistd.h>
 
 using namespace saturixtest;
 
@@ -24,55 +20,9 @@ namespace {
 constexpr char Question[] =
     "Downloading data will replace existing Saturix Tests and Autosequences.\nAre you sure you want to download?";
 
-std::string text(const std::vector<std::uint8_t> &bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
-}
-
-class TransfersTest : public SaturixTest {
+class TransfersTest : public SaturixTest, public kvtest::TesterTransfers {
 protected:
-    void SetUp() override
-    {
-        SaturixTest::SetUp();
-        static unsigned next = 0;
-        address = "127.23." + std::to_string(unsigned(::getpid()) % 250) + "." + std::to_string(++next % 250 + 1);
-        server = std::make_unique<kvsim::TcpServer>(analyzer, address, 60601);
-        ASSERT_TRUE(server->start()) << server->error();
-        ASSERT_NE(nullptr, holder.acquire(VSIcommClass::Serial));
-    }
-
-    void TearDown() override
-    {
-        analyzer.stop();
-        server->stop();
-        SaturixTest::TearDown();
-    }
-
-    // Settings aimed at the simulator, then the progress dialog; during() runs while it is shown.
-    void expectTransfer(kvtest::ModalScript &dialogs, std::function<void(TfrmProgress &)> during = {})
-    {
-        const QStringList octets = QString::fromStdString(address).split('.');
-        dialogs.expect("TcomSelectFrm", [octets](QDialog &d) {
-            auto &settings = static_cast<TcomSelectFrm &>(d);
-            settings.radEthernet->click();
-            QLineEdit *edits[] = {settings.IP1, settings.IP2, settings.IP3, settings.IP4};
-            for (int i = 0; i < 4; ++i)
-                edits[i]->setText(octets[i]);
-            settings.btnConnect->click();
-        });
-        dialogs.expect("TfrmProgress", [during](QDialog &d) {
-            if (!during)
-                return;
-            auto &dialog = static_cast<TfrmProgress &>(d);
-            auto *timer = new QTimer(&dialog);
-            QObject::connect(timer, &QTimer::timeout, &dialog, [&dialog, during] { during(dialog); });
-            timer->start(1);
-        });
-    }
-
-    kvsim::Analyzer analyzer;
-    std::unique_ptr<kvsim::TcpServer> server;
-    std::string address;
+    TransfersTest() : TesterTransfers(holder) {}
 };
 
 } // namespace
@@ -166,7 +116,7 @@ TEST_F(TransfersTest, FailuresChangeNothing)
             boxes.expect(message, caption, kv::MB_ICONSTOP);
         kvtest::ModalScript dialogs;
         if (c.commands.empty()) {
-            const QStringList octets = QString::fromStdString(address).split('.');
+            const QStringList octets = QString::fromStdString(simulator.address()).split('.');
             dialogs.expect("TcomSelectFrm", [octets](QDialog &d) {
                 auto &settings = static_cast<TcomSelectFrm &>(d);
                 settings.radUSB->click();

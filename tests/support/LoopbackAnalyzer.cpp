@@ -18,10 +18,18 @@ std::string nextAddress()
 } // namespace
 
 LoopbackAnalyzer::LoopbackAnalyzer(kvsim::Memory memory)
-    : analyzer(memory), address_(nextAddress()), server_(std::make_unique<kvsim::TcpServer>(analyzer, address_, 60601))
+    : analyzer(memory)
 {
-    if (!server_->start())
-        ADD_FAILURE() << "simulator cannot listen on " << address_ << ": " << server_->error();
+    // Test processes whose ids agree modulo 250 count through the same addresses: one that finds
+    // its address taken goes on to the next.
+    constexpr int Attempts = 16;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        address_ = nextAddress();
+        server_ = std::make_unique<kvsim::TcpServer>(analyzer, address_, 60601);
+        if (server_->start())
+            return;
+    }
+    ADD_FAILURE() << "simulator cannot listen on " << address_ << ": " << server_->error();
 }
 
 LoopbackAnalyzer::~LoopbackAnalyzer()

@@ -389,7 +389,6 @@ TEST_F(TcomSelectFrmTest, AnUploadOverTheChosenSerialItemReachesTheAnalyzer)
     using namespace transfertest;
     kvtest::PtyPorts ports({3});
     Simulator sim(Carrier::Pty);
-    Host host;
     Tables tables = sampleTables(4);
     TuploadCommStruct request(&tables.instructions, &tables.procedures, &tables.testers, &tables.inspection);
     request.direction = 0;
@@ -409,6 +408,7 @@ TEST_F(TcomSelectFrmTest, AnUploadOverTheChosenSerialItemReachesTheAnalyzer)
     }
     EXPECT_EQ(std::uint32_t(SimulatorComPort), request.comPort);
 
+    Host host;
     const Outcome outcome = runTransfer<TuploadThread>(request, host);
 
     EXPECT_EQ(kv::mrOk, outcome.result);
