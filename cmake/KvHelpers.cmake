@@ -28,6 +28,19 @@ function(kv_plugin_libraries)
   endforeach()
 endfunction()
 
+# kv_add_screenshot_views(<Name> SOURCES ... LIBRARIES ...): the views a folder shows in the screenshot
+# program (tools/screenshots/README.md), usually one <Name>Views.cpp. An object library, so that the
+# static registration in it is never dropped by the linker, compiled with KV_SCREENSHOT_VIEW_SET set
+# to <Name> and listed in the global property KV_SCREENSHOT_VIEW_SETS, which tools/screenshots links
+# in the order the folders are added.
+function(kv_add_screenshot_views name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  add_library(${name}Views OBJECT ${ARG_SOURCES})
+  target_compile_definitions(${name}Views PRIVATE KV_SCREENSHOT_VIEW_SET="${name}")
+  target_link_libraries(${name}Views PRIVATE kvshots ${ARG_LIBRARIES})
+  set_property(GLOBAL APPEND PROPERTY KV_SCREENSHOT_VIEW_SETS ${name})
+endfunction()
+
 # kv_add_test(<name> SOURCES ... LIBRARIES ...): one GoogleTest binary registered with ctest on the
 # offscreen platform. Run outside ctest, the binary finds the source tree and the program directory
 # of its own build (tests/support/TestMain.cpp).
