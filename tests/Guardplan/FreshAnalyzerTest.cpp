@@ -1,20 +1,17 @@
-// A first download from an analyzer just reset, as a new user makes it, and the upload straight back:
-// the real dialogs and boxes, no box on the way, nothing on screen that the analyzer never wrote,
-// and the analyzer ends up holding what it served.
+// A first download from an analyzer just reset, as a new user makes it, and the upload straight back
+// (tests/support/RoundTrip.h): the 24 default sequences show as unused, and no page of them shows a
+// byte the analyzer never wrote.
 
 #include "Plugins/Guardplan/TSafetyAutoFrame.h"
-#include "tests/support/KeyedDialogs.h"
 #include "tests/support/LoopbackAnalyzer.h"
 #include "tests/support/PluginFrameFixture.h"
+#include "tests/support/RoundTrip.h"
 #include "tests/support/UnwrittenText.h"
 
 #include <QComboBox>
 #include <QPushButton>
 
 namespace {
-
-using kvtest::KeyedDialogs;
-using namespace kvtest::transferwindows;
 
 class FreshAnalyzerTest : public kvtest::PluginFrameTest {
 protected:
@@ -23,12 +20,6 @@ protected:
         PluginFrameTest::SetUp();
         writeFile("Data/safetyas.dat", kvtest::fileBytes(kvtest::fixturePath("Guardplan/safetyas-good.dat")));
         kvtest::chooseEthernet(simulator.address());
-    }
-
-    static KeyedDialogs::Outcome transfer(QPushButton *button)
-    {
-        return KeyedDialogs::run({KeyedDialogs::returned(Settings), KeyedDialogs::leftAlone(Progress)},
-                                 [button] { button->click(); });
     }
 
     kvtest::LoopbackAnalyzer simulator{kvsim::Memory::Fresh};
@@ -40,23 +31,18 @@ TEST_F(FreshAnalyzerTest, DownloadsWithoutABoxAndUploadsBackWhatItServed)
 {
     TSafetyAutoFrame frame(mainWindow.get(), &hostInfo, &hostPaths);
     frame.show();
-    const auto served = simulator.images({"SAF"});
-
-    EXPECT_EQ(KeyedDialogs::Events{}, transfer(frame.btnDownload).boxes);
-    EXPECT_EQ((std::vector<std::string>{"GKVI", "GSAF"}), simulator.commandsSince(0));
-    ASSERT_EQ(24, frame.sequenceSelector->count());
-    for (int i = 0; i < frame.sequenceSelector->count(); ++i) {
-        const std::string number = (i < 9 ? "0" : "") + std::to_string(i + 1);
-        EXPECT_EQ(number + " - (unused) - ", frame.sequenceSelector->itemText(i).toStdString());
-    }
-    // Each sequence on its page, as a user picks it.
-    for (int i = 0; i < frame.sequenceSelector->count(); ++i) {
-        frame.sequenceSelector->setCurrentIndex(i);
-        frame.sequenceSelectorChange();
-        EXPECT_EQ(std::vector<std::string>{}, kvtest::unwrittenBytesShown(frame)) << "sequence " << i + 1;
-    }
-
-    EXPECT_EQ(KeyedDialogs::Events{}, transfer(frame.btnUpload).boxes);
-    EXPECT_EQ((std::vector<std::string>{"GKVI", "PSAF"}), simulator.commandsSince(2));
-    EXPECT_EQ(served, simulator.images({"SAF"}));
+    kvtest::expectRoundTrip(
+        simulator, {&frame, frame.btnDownload, frame.btnUpload, "", {"GKVI", "GSAF"}, {"GKVI", "PSAF"}, {"SAF"}}, [&] {
+            ASSERT_EQ(24, frame.sequenceSelector->count());
+            for (int i = 0; i < frame.sequenceSelector->count(); ++i) {
+                const std::string number = (i < 9 ? "0" : "") + std::to_string(i + 1);
+                EXPECT_EQ(number + " - (unused) - ", frame.sequenceSelector->itemText(i).toStdString());
+            }
+            // Each sequence on its page, as a user picks it.
+            for (int i = 0; i < frame.sequenceSelector->count(); ++i) {
+                frame.sequenceSelector->setCurrentIndex(i);
+                frame.sequenceSelectorChange();
+                EXPECT_EQ(std::vector<std::string>{}, kvtest::unwrittenBytesShown(frame)) << "sequence " << i + 1;
+            }
+        });
 }

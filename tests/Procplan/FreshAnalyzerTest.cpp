@@ -1,12 +1,10 @@
-// A first download from an analyzer just reset, as a new user makes it, and the upload straight back:
-// the real dialogs and boxes, no box on the way, nothing on screen that the analyzer never wrote,
-// and the analyzer ends up holding what it served.
+// A first download from an analyzer just reset, as a new user makes it, and the upload straight back
+// (tests/support/RoundTrip.h): the 500 test procedures show as unused.
 
 #include "tests/Procplan/ProcplanFixture.h"
 
-#include "tests/support/KeyedDialogs.h"
 #include "tests/support/LoopbackAnalyzer.h"
-#include "tests/support/UnwrittenText.h"
+#include "tests/support/RoundTrip.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -14,9 +12,6 @@
 using namespace procplantest;
 
 namespace {
-
-using kvtest::KeyedDialogs;
-using namespace kvtest::transferwindows;
 
 class FreshAnalyzerTest : public ProcplanTest {
 protected:
@@ -28,12 +23,6 @@ protected:
         kvtest::chooseEthernet(simulator.address());
     }
 
-    static KeyedDialogs::Outcome transfer(QPushButton *button)
-    {
-        return KeyedDialogs::run({KeyedDialogs::returned(Settings), KeyedDialogs::leftAlone(Progress)},
-                                 [button] { button->click(); });
-    }
-
     kvtest::LoopbackAnalyzer simulator{kvsim::Memory::Fresh};
 };
 
@@ -42,17 +31,12 @@ protected:
 TEST_F(FreshAnalyzerTest, DownloadsWithoutABoxAndUploadsBackWhatItServed)
 {
     auto frame = makeFrame();
-    const std::vector<std::string> images = {"UIN", "ASQ", "TSP"};
-    const auto served = simulator.images(images);
-
-    EXPECT_EQ(KeyedDialogs::Events{}, transfer(frame->BtnDownload).boxes);
-    EXPECT_EQ((std::vector<std::string>{"GKVI", "GUIN", "GASQ", "GTSP"}), simulator.commandsSince(0));
-    EXPECT_EQ(std::vector<std::string>{}, kvtest::unwrittenBytesShown(*frame));
-    ASSERT_EQ(500, frame->lstTP->count());
-    for (int i = 0; i < frame->lstTP->count(); ++i)
-        EXPECT_EQ("<unused>", frame->lstTP->item(i)->text().toStdString()) << i;
-
-    EXPECT_EQ(KeyedDialogs::Events{}, transfer(frame->BtnUpload).boxes);
-    EXPECT_EQ((std::vector<std::string>{"GKVI", "PUIN", "PASQ", "PTSP"}), simulator.commandsSince(4));
-    EXPECT_EQ(served, simulator.images(images));
+    kvtest::expectRoundTrip(simulator,
+                            {frame.get(), frame->BtnDownload, frame->BtnUpload, "", {"GKVI", "GUIN", "GASQ", "GTSP"},
+                             {"GKVI", "PUIN", "PASQ", "PTSP"}, {"UIN", "ASQ", "TSP"}},
+                            [&] {
+                                ASSERT_EQ(500, frame->lstTP->count());
+                                for (int i = 0; i < frame->lstTP->count(); ++i)
+                                    EXPECT_EQ("<unused>", frame->lstTP->item(i)->text().toStdString()) << i;
+                            });
 }

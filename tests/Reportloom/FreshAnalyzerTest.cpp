@@ -8,6 +8,7 @@
 #include "Plugins/Reportloom/TTestReportDisplayForm.h"
 #include "tests/support/KeyedDialogs.h"
 #include "tests/support/LoopbackAnalyzer.h"
+#include "tests/support/RoundTrip.h"
 #include "tests/support/UnwrittenText.h"
 
 #include <QLabel>
@@ -18,7 +19,6 @@ using namespace reportloomtest;
 namespace {
 
 using kvtest::KeyedDialogs;
-using namespace kvtest::transferwindows;
 
 class FreshAnalyzerTest : public ReportloomTest {
 protected:
@@ -28,12 +28,9 @@ protected:
         kvtest::chooseEthernet(simulator.address());
     }
 
-    KeyedDialogs::Outcome download(TReportloomFrame &frame, std::vector<KeyedDialogs::Window> after = {})
+    static KeyedDialogs::Outcome download(TReportloomFrame &frame, const std::vector<KeyedDialogs::Window> &after = {})
     {
-        std::vector<KeyedDialogs::Window> windows = {KeyedDialogs::returned(Settings),
-                                                     KeyedDialogs::leftAlone(Progress)};
-        windows.insert(windows.end(), after.begin(), after.end());
-        return KeyedDialogs::run(windows, [&frame] { frame.BtnDownload->click(); });
+        return kvtest::keyedTransfer(*frame.BtnDownload, {}, after);
     }
 
     kvtest::LoopbackAnalyzer simulator{kvsim::Memory::Fresh};
