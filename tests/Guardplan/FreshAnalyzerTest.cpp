@@ -3,7 +3,6 @@
 // byte the analyzer never wrote.
 
 #include "Plugins/Guardplan/TSafetyAutoFrame.h"
-#include "tests/support/LoopbackAnalyzer.h"
 #include "tests/support/PluginFrameFixture.h"
 #include "tests/support/RoundTrip.h"
 #include "tests/support/UnwrittenText.h"
@@ -11,24 +10,11 @@
 #include <QComboBox>
 #include <QPushButton>
 
-namespace {
-
-class FreshAnalyzerTest : public kvtest::PluginFrameTest {
-protected:
-    void SetUp() override
-    {
-        PluginFrameTest::SetUp();
-        writeFile("Data/safetyas.dat", kvtest::fileBytes(kvtest::fixturePath("Guardplan/safetyas-good.dat")));
-        kvtest::chooseEthernet(simulator.address());
-    }
-
-    kvtest::LoopbackAnalyzer simulator{kvsim::Memory::Fresh};
-};
-
-} // namespace
+using FreshAnalyzerTest = kvtest::FreshAnalyzerFixture<kvtest::PluginFrameTest>;
 
 TEST_F(FreshAnalyzerTest, DownloadsWithoutABoxAndUploadsBackWhatItServed)
 {
+    writeFile("Data/safetyas.dat", kvtest::fileBytes(kvtest::fixturePath("Guardplan/safetyas-good.dat")));
     TSafetyAutoFrame frame(mainWindow.get(), &hostInfo, &hostPaths);
     frame.show();
     kvtest::expectRoundTrip(

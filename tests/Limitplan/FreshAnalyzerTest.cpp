@@ -5,32 +5,18 @@
 #include "tests/Limitplan/LimitplanFixture.h"
 
 #include "Components/Limitkit/TSafetyLimitsEdit.h"
-#include "tests/support/LoopbackAnalyzer.h"
 #include "tests/support/RoundTrip.h"
 
 #include <QPushButton>
 
 using namespace limitplantest;
 
-namespace {
-
-class FreshAnalyzerTest : public LimitplanTest {
-protected:
-    void SetUp() override
-    {
-        LimitplanTest::SetUp();
-        // What the PC held before: other limits than the analyzer's, so that the download shows.
-        writeTables(tablesOf([](int i) { return i + 1; }));
-        kvtest::chooseEthernet(simulator.address());
-    }
-
-    kvtest::LoopbackAnalyzer simulator{kvsim::Memory::Fresh};
-};
-
-} // namespace
+using FreshAnalyzerTest = kvtest::FreshAnalyzerFixture<LimitplanTest>;
 
 TEST_F(FreshAnalyzerTest, DownloadsWithoutABoxAndUploadsBackWhatItServed)
 {
+    // What the PC held before: other limits than the analyzer's, so that the download shows.
+    writeTables(tablesOf([](int i) { return i + 1; }));
     auto frame = makeFrame();
     showActive(*frame);
     kvtest::expectRoundTrip(simulator,

@@ -3,7 +3,6 @@
 
 #include "tests/Procplan/ProcplanFixture.h"
 
-#include "tests/support/LoopbackAnalyzer.h"
 #include "tests/support/RoundTrip.h"
 
 #include <QListWidget>
@@ -11,25 +10,12 @@
 
 using namespace procplantest;
 
-namespace {
-
-class FreshAnalyzerTest : public ProcplanTest {
-protected:
-    void SetUp() override
-    {
-        ProcplanTest::SetUp();
-        installDefinitions();
-        writeCompleteDataFolder();
-        kvtest::chooseEthernet(simulator.address());
-    }
-
-    kvtest::LoopbackAnalyzer simulator{kvsim::Memory::Fresh};
-};
-
-} // namespace
+using FreshAnalyzerTest = kvtest::FreshAnalyzerFixture<ProcplanTest>;
 
 TEST_F(FreshAnalyzerTest, DownloadsWithoutABoxAndUploadsBackWhatItServed)
 {
+    installDefinitions();
+    writeCompleteDataFolder();
     auto frame = makeFrame();
     kvtest::expectRoundTrip(simulator,
                             {frame.get(), frame->BtnDownload, frame->BtnUpload, "", {"GKVI", "GUIN", "GASQ", "GTSP"},

@@ -7,7 +7,6 @@
 
 #include "Plugins/Reportloom/TTestReportDisplayForm.h"
 #include "tests/support/KeyedDialogs.h"
-#include "tests/support/LoopbackAnalyzer.h"
 #include "tests/support/RoundTrip.h"
 #include "tests/support/UnwrittenText.h"
 
@@ -20,20 +19,12 @@ namespace {
 
 using kvtest::KeyedDialogs;
 
-class FreshAnalyzerTest : public ReportloomTest {
+class FreshAnalyzerTest : public kvtest::FreshAnalyzerFixture<ReportloomTest> {
 protected:
-    void SetUp() override
-    {
-        ReportloomTest::SetUp();
-        kvtest::chooseEthernet(simulator.address());
-    }
-
     static KeyedDialogs::Outcome download(TReportloomFrame &frame, const std::vector<KeyedDialogs::Window> &after = {})
     {
         return kvtest::keyedTransfer(*frame.BtnDownload, {}, after);
     }
-
-    kvtest::LoopbackAnalyzer simulator{kvsim::Memory::Fresh};
 };
 
 } // namespace

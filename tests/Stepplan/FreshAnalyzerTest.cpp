@@ -3,7 +3,6 @@
 
 #include "tests/Stepplan/StepplanFixture.h"
 
-#include "tests/support/LoopbackAnalyzer.h"
 #include "tests/support/RoundTrip.h"
 
 #include <QListWidget>
@@ -12,25 +11,12 @@
 
 using namespace stepplantest;
 
-namespace {
-
-class FreshAnalyzerTest : public StepplanTest {
-protected:
-    void SetUp() override
-    {
-        StepplanTest::SetUp();
-        installDefinitions();
-        writeCompleteDataFolder();
-        kvtest::chooseEthernet(simulator.address());
-    }
-
-    kvtest::LoopbackAnalyzer simulator{kvsim::Memory::Fresh};
-};
-
-} // namespace
+using FreshAnalyzerTest = kvtest::FreshAnalyzerFixture<StepplanTest>;
 
 TEST_F(FreshAnalyzerTest, DownloadsWithoutABoxAndUploadsBackWhatItServed)
 {
+    installDefinitions();
+    writeCompleteDataFolder();
     auto frame = makeFrame();
     kvtest::expectRoundTrip(simulator,
                             {frame.get(), frame->BtnDownload, frame->BtnUpload, "", {"GKVI", "GUIN", "GASQ"},

@@ -4,14 +4,14 @@
 // the progress left to the transfer. No other box may come on the way, nothing on screen may show a
 // byte the analyzer never wrote, and the analyzer must end up holding what it served.
 //
-//     kvtest::LoopbackAnalyzer simulator{kvsim::Memory::Fresh};
-//     kvtest::chooseEthernet(simulator.address());
+//     using FreshAnalyzerTest = kvtest::FreshAnalyzerFixture<StepplanTest>;
 //     ...
 //     kvtest::expectRoundTrip(simulator, {frame.get(), frame->BtnDownload, frame->BtnUpload, "",
 //                                         {"GKVI", "GUIN"}, {"GKVI", "PUIN"}, {"UIN"}},
 //                             [&] { EXPECT_EQ(..., frame->lstIP->count()); });
 
 #include "tests/support/KeyedDialogs.h"
+#include "tests/support/LoopbackAnalyzer.h"
 
 #include <functional>
 #include <string>
@@ -20,8 +20,6 @@
 class QAbstractButton;
 
 namespace kvtest {
-
-class LoopbackAnalyzer;
 
 // Clicks button and runs the transfer it starts: first the windows of `first` (a question), then
 // the settings answered with Return (connect), the progress left to the transfer, then `after`.
@@ -41,5 +39,17 @@ struct RoundTrip {
 // The download, the plug-in's own look at what it shows (afterDownload), then the upload.
 void expectRoundTrip(LoopbackAnalyzer &simulator, const RoundTrip &trip,
                      const std::function<void()> &afterDownload = {});
+
+// A plug-in's test fixture with an analyzer just reset, the communication settings aimed at it.
+template <class PluginTest> class FreshAnalyzerFixture : public PluginTest {
+protected:
+    void SetUp() override
+    {
+        PluginTest::SetUp();
+        chooseEthernet(simulator.address());
+    }
+
+    LoopbackAnalyzer simulator{kvsim::Memory::Fresh};
+};
 
 } // namespace kvtest

@@ -10,8 +10,7 @@
 //         expectRoundTrip();
 //     }
 
-#include "tests/support/KeyedDialogs.h"
-#include "tests/support/LoopbackAnalyzer.h"
+#include "tests/support/RoundTrip.h"
 #include "tests/support/TesterFixture.h"
 
 #include <functional>
@@ -26,21 +25,18 @@ std::string shippedTable(const TesterInstrument &instrument);
 void expectTesterRoundTrip(LoopbackAnalyzer &simulator, const std::function<std::unique_ptr<TTesterAutoseqFrame>()> &make,
                            const TesterInstrument &instrument);
 
-template <class PluginTest> class FreshTesterTest : public PluginTest {
+template <class PluginTest> class FreshTesterTest : public FreshAnalyzerFixture<PluginTest> {
 protected:
     void SetUp() override
     {
-        PluginTest::SetUp();
+        FreshAnalyzerFixture<PluginTest>::SetUp();
         this->writeTableFile(shippedTable(this->instrument));
-        chooseEthernet(simulator.address());
     }
 
     void expectRoundTrip()
     {
-        expectTesterRoundTrip(simulator, [this] { return this->makeFrame(); }, this->instrument);
+        expectTesterRoundTrip(this->simulator, [this] { return this->makeFrame(); }, this->instrument);
     }
-
-    LoopbackAnalyzer simulator{kvsim::Memory::Fresh};
 };
 
 } // namespace kvtest
