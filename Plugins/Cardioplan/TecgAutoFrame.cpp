@@ -10,9 +10,9 @@
 #include "Platform/Paths.h"
 #include "Platform/Shell.h"
 #include "Platform/TIniFile.h"
+#include "PluginComponents/SequenceFrameActions.h"
 #include "PluginComponents/SequenceFrameParts.h"
 #include "PluginComponents/TableTransferRun.h"
-#include "PluginComponents/TPrintSequence.h"
 #include "PluginComponents/TpluginfrmProgress.h"
 #include "Plugins/Cardioplan/EcgAutoFile.h"
 #include "Plugins/Cardioplan/EcgPrinting.h"
@@ -33,7 +33,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -45,9 +45,6 @@ constexpr const char *SequenceFull = "The autosequence already has the maximum n
 constexpr const char *AddFailed = "An unspecified error occurred while trying\nto add the selected waveform.";
 constexpr const char *DeleteQuestion = "Are you sure you want to delete this sequence?\r\r"
                                        "This operation cannot be undone.";
-constexpr const char *TransferFailed = "An internal error occurred that prevented the download operation.\n"
-                                       "Please try to download again.\n\nIf this error persists, please contact "
-                                       "the system vendor.";
 constexpr const char *NoLink = "Could not initialize connection.\nOperation Canceled.";
 constexpr const char *Hint = "Select the waveform\ntype on the left and a\nscale from above then\n"
                              "click the Add button to\ninsert the selected\nwaveform into the\ncurrent sequence.";
@@ -81,6 +78,17 @@ QPushButton *moveButton(QWidget *parent, const char *name, const char *hint, boo
     b->setToolTip(hint);
     b->setIcon(moveIcon(up, toEnd));
     return b;
+}
+
+int readTable(const char *path)
+{
+    std::uint32_t version = 0;
+    return readEcgAutoFile(path, ecgAutos().data(), EcgAutoCount, &version);
+}
+
+int writeTable(const char *path)
+{
+    return writeEcgAutoFile(path, ecgAutos().data(), EcgAutoCount);
 }
 
 } // namespace
@@ -124,6 +132,7 @@ TecgAutoFrame::TecgAutoFrame(QWidget *owner, _hostInfoStruct *hostInfo, _hostPat
     , hostInfo(hostInfo)
     , hostPaths(hostPaths)
     , unsaved_(hostInfo)
+    , file_(unsaved_, {FileErrorCaption, RestoreFailed, SaveFailed}, ecgAutoFilePath, readTable, writeTable)
 {
     for (_ECG_AUTO &record : ecgAutos())
         setEcgAutoDefault(&record);
@@ -451,47 +460,18 @@ void TecgAutoFrame::btnDeleteClick()
 
 void TecgAutoFrame::btnRestoreClick()
 {
-    int code = 0;
-    std::string path;
-    try {
-        path = ecgAutoFilePath();
-        std::uint32_t version = 0;
-        code = readEcgAutoFile(path.c_str(), ecgAutos().data(), EcgAutoCount, &version);
-    } catch (...) {
-        errorBox(RestoreFailed, FileErrorCaption);
+    const std::optional<int> code = file_.reload();
+    if (!code)
         return;
-    }
-    // The table stays as it was after a failed read; a file that is there but cannot be read is
-    // not written over until the user has changed something.
-    fileState_.read(code, path);
-    if (code == 0)
+    if (*code == 0)
         unsaved_.lower();
-    else
-        errorBox(RestoreFailed, FileErrorCaption);
     fillSequenceSelector();
     fillSequenceList();
 }
 
 bool TecgAutoFrame::btnBackupClick()
 {
-    if (!fileState_.mayWrite(unsaved_.raised()))
-        return true;
-    int code = 1;
-    try {
-        const std::string path = ecgAutoFilePath();
-        if (fileState_.keepBeforeWrite())
-            code = writeEcgAutoFile(path.c_str(), ecgAutos().data(), EcgAutoCount);
-    } catch (...) {
-        code = -1;
-    }
-    if (code != 0) {
-        unsaved_.raise();
-        errorBox(SaveFailed, FileErrorCaption);
-        return false;
-    }
-    fileState_.take();
-    unsaved_.lower();
-    return true;
+    return file_.save();
 }
 
 bool TecgAutoFrame::chooseLink(TcommStruct &request)
@@ -510,52 +490,40 @@ bool TecgAutoFrame::chooseLink(TcommStruct &request)
 
 void TecgAutoFrame::btnUploadClick()
 {
-    bool completed = false;
-    try {
+    const bool completed = runSequenceTransfer([this] {
         cardioplan::TuploadCommStruct request(&ecgAutos());
-        if (!chooseLink(request))
-            return;
-        completed = runTableTransfer<TpluginfrmProgress, cardioplan::TuploadThread>(request, hostInfo);
-    } catch (...) {
-        errorBox(TransferFailed);
-    }
+        return chooseLink(request)
+            && runTableTransfer<TpluginfrmProgress, cardioplan::TuploadThread>(request, hostInfo);
+    });
     if (completed)
         btnBackupClick();
 }
 
 void TecgAutoFrame::btnDownloadClick()
 {
-    bool completed = false;
-    try {
+    const bool completed = runSequenceTransfer([this] {
         cardioplan::TdownloadCommStruct request(&ecgAutos());
-        if (!chooseLink(request))
-            return;
         // The table takes the received blocks on the GUI thread, once the worker has ended.
-        completed = runTableTransfer<TpluginfrmProgress, cardioplan::TdownloadThread>(request, hostInfo);
-    } catch (...) {
-        errorBox(TransferFailed);
-    }
+        return chooseLink(request)
+            && runTableTransfer<TpluginfrmProgress, cardioplan::TdownloadThread>(request, hostInfo);
+    });
     if (!completed)
         return;
     fillSequenceSelector();
     fillSequenceList();
-    fileState_.take();
+    file_.takeDownload();
     btnBackupClick();
 }
 
 void TecgAutoFrame::btnPrintClick()
 {
-    int choice = 0;
-    auto form = std::make_unique<TPrintSequence>(this, &choice);
-    kv::showModal(*form);
-    if (choice == 1) {
-        const int i = currentIndex();
-        if (printEcgSequence(&ecgAutos()[static_cast<std::size_t>(i)], i + 1) != 0)
-            errorBox("Error Printing Autosequence.  Printing Cancelled");
-    } else if (choice == 2) {
-        if (printAllEcgSequences(ecgAutos().data(), EcgAutoCount) != 0)
-            errorBox("Error Printing Autosequences.  Printing Cancelled");
-    }
+    printChosenSequences(
+        this,
+        [this] {
+            const int i = currentIndex();
+            return printEcgSequence(&ecgAutos()[static_cast<std::size_t>(i)], i + 1);
+        },
+        [] { return printAllEcgSequences(ecgAutos().data(), EcgAutoCount); });
 }
 
 void TecgAutoFrame::btnHelpClick()

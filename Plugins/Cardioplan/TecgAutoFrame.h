@@ -16,7 +16,7 @@
 
 #include "Platform/Tkv480Frame.h"
 #include "Platform/UnsavedData.h"
-#include "PluginComponents/DataFileState.h"
+#include "PluginComponents/SequenceDataFile.h"
 #include "Plugins/Cardioplan/EcgTransfers.h"
 
 #include <QListWidget>
@@ -131,5 +131,5 @@ private:
     _hostInfoStruct *hostInfo;
     _hostPathStruct *hostPaths;
     kv::UnsavedData unsaved_;
-    DataFileState fileState_;
+    SequenceDataFile file_;
 };

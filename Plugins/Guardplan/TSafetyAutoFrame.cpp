@@ -8,9 +8,9 @@
 #include "Platform/Paths.h"
 #include "Platform/Shell.h"
 #include "Platform/WindowUpdate.h"
+#include "PluginComponents/SequenceFrameActions.h"
 #include "PluginComponents/SequenceFrameParts.h"
 #include "PluginComponents/TableTransferRun.h"
-#include "PluginComponents/TPrintSequence.h"
 #include "PluginComponents/TSafetycomSelectFrm.h"
 #include "PluginComponents/TSafetyfrmProgress.h"
 #include "Plugins/Guardplan/SafetyAutoFile.h"
@@ -29,7 +29,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -38,9 +37,6 @@ const char *const RestoreFailed = "An error occurred while restoring the data.\n
 const char *const SaveFailed = "An error occurred while saving the data.\nThe file could not be written.";
 const char *const ExitQuestion = "Modifications have been made to the data that have not\n"
                                  "been saved.  Are you sure you want to close the editor?";
-const char *const TransferFailed = "An internal error occurred that prevented the download operation.\n"
-                                   "Please try to download again.\n\nIf this error persists, please contact the "
-                                   "system vendor.";
 
 constexpr int ConstructionCut = 127;
 constexpr int ReloadCut = 63;
@@ -58,6 +54,17 @@ void requireNumericOctets(const TcomSelectFrm &settings)
         if (!ok)
             throw std::invalid_argument("an address octet is not a number");
     }
+}
+
+int readTable(const char *path)
+{
+    std::uint32_t version = 0;
+    return readSafetyAutoFile(path, safetyAutos().data(), SafetyAutoCount, &version);
+}
+
+int writeTable(const char *path)
+{
+    return writeSafetyAutoFile(path, safetyAutos().data(), SafetyAutoCount);
 }
 
 } // namespace
@@ -80,6 +87,7 @@ TSafetyAutoFrame::TSafetyAutoFrame(QWidget *owner, _hostInfoStruct *hostInfo, _h
     , hostInfo(hostInfo)
     , hostPaths(hostPaths)
     , unsaved_(hostInfo)
+    , file_(unsaved_, {"Error", RestoreFailed, SaveFailed}, safetyAutoFilePath, readTable, writeTable)
 {
     for (_SAFETY_AUTO &record : safetyAutos())
         setSafetyAutoDefault(&record);
@@ -270,21 +278,8 @@ void TSafetyAutoFrame::btnAutoSeqTitleClick()
 
 void TSafetyAutoFrame::btnRestoreClick()
 {
-    int code = 0;
-    std::string path;
-    try {
-        path = safetyAutoFilePath();
-        std::uint32_t version = 0;
-        code = readSafetyAutoFile(path.c_str(), safetyAutos().data(), SafetyAutoCount, &version);
-    } catch (...) {
-        kv::messageBox(RestoreFailed, "Error", kv::MB_OK | kv::MB_ICONSTOP);
+    if (!file_.reload())
         return;
-    }
-    // The records stay as they were; a file that is there but unreadable is not written over
-    // until the user has changed something.
-    fileState_.read(code, path);
-    if (code != 0)
-        kv::messageBox(RestoreFailed, "Error", kv::MB_OK | kv::MB_ICONSTOP);
     fillSequenceSelector(ReloadCut);
     showCurrentAutoSequence();
     unsaved_.lower();
@@ -293,24 +288,7 @@ void TSafetyAutoFrame::btnRestoreClick()
 bool TSafetyAutoFrame::btnBackupClick()
 {
     updateCurrentAutoSequence(selectedIndex());
-    if (!fileState_.mayWrite(unsaved_.raised()))
-        return true;
-    int code = 1;
-    try {
-        const std::string path = safetyAutoFilePath();
-        if (fileState_.keepBeforeWrite())
-            code = writeSafetyAutoFile(path.c_str(), safetyAutos().data(), SafetyAutoCount);
-    } catch (...) {
-        code = -1;
-    }
-    if (code != 0) {
-        unsaved_.raise();
-        kv::messageBox(SaveFailed, "Error", kv::MB_OK | kv::MB_ICONSTOP);
-        return false;
-    }
-    fileState_.take();
-    unsaved_.lower();
-    return true;
+    return file_.save();
 }
 
 void TSafetyAutoFrame::btnExitClick()
@@ -333,17 +311,13 @@ void TSafetyAutoFrame::btnHelpClick()
 void TSafetyAutoFrame::btnPrintClick()
 {
     updateCurrentAutoSequence(selectedIndex());
-    int choice = 0;
-    TPrintSequence form(this, &choice);
-    kv::showModal(form);
-    if (choice == 1) {
-        const int i = selectedIndex();
-        if (printOneSequence(&safetyAutos()[static_cast<std::size_t>(i)], i + 1) != 0)
-            kv::messageBox("Error Printing Autosequence.  Printing Cancelled", "Error", kv::MB_OK | kv::MB_ICONSTOP);
-    } else if (choice == 2) {
-        if (printAllSequences(safetyAutos().data(), SafetyAutoCount) != 0)
-            kv::messageBox("Error Printing Autosequences.  Printing Cancelled", "Error", kv::MB_OK | kv::MB_ICONSTOP);
-    }
+    printChosenSequences(
+        this,
+        [this] {
+            const int i = selectedIndex();
+            return printOneSequence(&safetyAutos()[static_cast<std::size_t>(i)], i + 1);
+        },
+        [] { return printAllSequences(safetyAutos().data(), SafetyAutoCount); });
 }
 
 bool TSafetyAutoFrame::chooseLink(TcommStruct &request)
@@ -359,34 +333,27 @@ bool TSafetyAutoFrame::chooseLink(TcommStruct &request)
 
 void TSafetyAutoFrame::btnUploadClick()
 {
-    try {
+    runSequenceTransfer([this] {
         updateCurrentAutoSequence(selectedIndex());
         guardplan::TuploadCommStruct request(&safetyAutos());
-        if (!chooseLink(request))
-            return;
-        runTableTransfer<TSafetyfrmProgress, guardplan::TuploadThread>(request, hostInfo);
-    } catch (...) {
-        kv::messageBox(TransferFailed, "Error", kv::MB_OK | kv::MB_ICONSTOP);
-    }
+        return chooseLink(request)
+            && runTableTransfer<TSafetyfrmProgress, guardplan::TuploadThread>(request, hostInfo);
+    });
 }
 
 void TSafetyAutoFrame::btnDownloadClick()
 {
-    bool completed = false;
-    try {
+    const bool completed = runSequenceTransfer([this] {
         guardplan::TdownloadCommStruct request(&safetyAutos());
-        if (!chooseLink(request))
-            return;
         // The records take the received blocks on the GUI thread, once the worker has ended.
-        completed = runTableTransfer<TSafetyfrmProgress, guardplan::TdownloadThread>(request, hostInfo);
-    } catch (...) {
-        kv::messageBox(TransferFailed, "Error", kv::MB_OK | kv::MB_ICONSTOP);
-    }
+        return chooseLink(request)
+            && runTableTransfer<TSafetyfrmProgress, guardplan::TdownloadThread>(request, hostInfo);
+    });
     if (!completed)
         return;
     fillSequenceSelector(ReloadCut);
     showCurrentAutoSequence();
-    fileState_.take();
+    file_.takeDownload();
     btnBackupClick();
 }
 

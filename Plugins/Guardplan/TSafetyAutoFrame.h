@@ -15,7 +15,7 @@
 
 #include "Platform/Tkv480Frame.h"
 #include "Platform/UnsavedData.h"
-#include "PluginComponents/DataFileState.h"
+#include "PluginComponents/SequenceDataFile.h"
 #include "Plugins/Guardplan/SafetyTransfers.h"
 
 #include <QComboBox>
@@ -96,6 +96,6 @@ private:
     _hostInfoStruct *hostInfo;
     _hostPathStruct *hostPaths;
     kv::UnsavedData unsaved_;
-    DataFileState fileState_;
+    SequenceDataFile file_;
     int shownIndex_ = 0;
 };
