@@ -1,13 +1,12 @@
 #include "Plugins/Procplan/TProcplanFrame.h"
 
+#include "INSTR/FrameEdits.h"
 #include "INSTR/FrameParts.h"
 #include "INSTR/InstrTable.h"
 #include "INSTR/NumberedList.h"
 #include "INSTR/RedrawSuspension.h"
 #include "INSTR/SequenceRows.h"
-#include "INSTR/instEdit.h"
 #include "Platform/AnsiText.h"
-#include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
 #include "Platform/Paths.h"
 #include "Platform/Shell.h"
@@ -20,7 +19,6 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <memory>
 
 namespace {
@@ -155,16 +153,11 @@ void TProcplanFrame::onEditorSave()
 
 bool TProcplanFrame::editSelectedProcedure()
 {
-    try {
+    return runFrameEdit([this] {
         const int row = lstTP->currentRow();
         if (row >= 0 && row < static_cast<int>(testProcedures.size()) && lstTP->item(row)->isSelected())
             editProcedure(&testProcedures[static_cast<std::size_t>(row)]);
-        return true;
-    } catch (const std::exception &error) {
-        // The editor could not be opened; the class library's error report ends the handler.
-        kv::showException(error.what());
-        return false;
-    }
+    });
 }
 
 void TProcplanFrame::BtnTPEditClick()
@@ -187,7 +180,7 @@ void TProcplanFrame::BtnTPClearClick()
     const int row = lstTP->currentRow();
     if (row < 0 || row >= static_cast<int>(testProcedures.size()) || !lstTP->item(row)->isSelected())
         return;
-    if (kv::messageBox(ClearQuestion, "Confirm", kv::MB_YESNO | kv::MB_ICONQUESTION | kv::MB_TASKMODAL) != kv::IDYES)
+    if (!confirmClear(ClearQuestion))
         return;
     testProcedures[static_cast<std::size_t>(row)].setUnused();
     refreshList();
@@ -197,15 +190,10 @@ void TProcplanFrame::BtnTPClearClick()
 void TProcplanFrame::BtnInstEdClick()
 {
     BtnBackupClick();
-    try {
-        auto editor = std::make_unique<TinstructionEditorForm>(nullptr, &instrTable, hostInfo, true);
-        kv::showModal(*editor);
+    editInstructionTable(instrTable, hostInfo, true, [this] {
         saveInstrTable();
         saveTestProcedures();
-        editor.reset();
-    } catch (const std::exception &error) {
-        kv::showException(error.what());
-    }
+    });
     updateUnsavedFlag();
 }
 

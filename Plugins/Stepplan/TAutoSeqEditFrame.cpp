@@ -1,11 +1,10 @@
 #include "Plugins/Stepplan/TAutoSeqEditFrame.h"
 
+#include "INSTR/FrameEdits.h"
 #include "INSTR/FrameParts.h"
 #include "INSTR/InstrTable.h"
 #include "INSTR/NumberedList.h"
-#include "INSTR/instEdit.h"
 #include "Platform/AnsiText.h"
-#include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
 #include "Platform/Paths.h"
 #include "Platform/Shell.h"
@@ -28,7 +27,6 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <memory>
 
 namespace {
@@ -360,16 +358,11 @@ void TAutoSeqEditFrame::openSequenceEditor(Tautosequence &sequence)
 
 bool TAutoSeqEditFrame::editSelectedProcedure()
 {
-    try {
+    return runFrameEdit([this] {
         const int row = lstIP->currentRow();
         if (row >= 0 && row < static_cast<int>(inspectionSequences.size()))
             openSequenceEditor(inspectionSequences[row]);
-        return true;
-    } catch (const std::exception &error) {
-        // The editor could not be opened; the class library's error report ends the handler.
-        kv::showException(error.what());
-        return false;
-    }
+    });
 }
 
 void TAutoSeqEditFrame::BtnIPEditClick()
@@ -391,7 +384,7 @@ void TAutoSeqEditFrame::BtnIPClearClick()
     const int row = lstIP->currentRow();
     if (row < 0 || row >= static_cast<int>(inspectionSequences.size()))
         return;
-    if (kv::messageBox(ClearQuestion, "Confirm", kv::MB_YESNO | kv::MB_ICONQUESTION | kv::MB_TASKMODAL) != kv::IDYES)
+    if (!confirmClear(ClearQuestion))
         return;
     inspectionSequences[row].setUnused();
     refreshDisplay(0);
@@ -437,21 +430,17 @@ void TAutoSeqEditFrame::renameTester(int tester, bool fromEditButton)
 
 bool TAutoSeqEditFrame::editSelectedTreeNode(bool fromEditButton)
 {
-    try {
+    return runFrameEdit([this, fromEditButton] {
         const QTreeWidgetItem *node = LstUTS->currentItem();
         if (!node || !node->isSelected())
-            return true;
+            return;
         if (!node->parent()) {
             if (const int tester = selectedTester(); tester >= 0)
                 renameTester(tester, fromEditButton);
         } else if (Tautosequence *sequence = selectedTesterSequence()) {
             openSequenceEditor(*sequence);
         }
-        return true;
-    } catch (const std::exception &error) {
-        kv::showException(error.what());
-        return false;
-    }
+    });
 }
 
 void TAutoSeqEditFrame::BtnUTSEditClick()
@@ -476,7 +465,7 @@ void TAutoSeqEditFrame::BtnUTSClearClick()
     Tautosequence *sequence = selectedTesterSequence();
     if (!sequence)
         return;
-    if (kv::messageBox(ClearQuestion, "Confirm", kv::MB_YESNO | kv::MB_ICONQUESTION | kv::MB_TASKMODAL) != kv::IDYES)
+    if (!confirmClear(ClearQuestion))
         return;
     sequence->setUnused();
     refreshDisplay(1);
@@ -486,14 +475,7 @@ void TAutoSeqEditFrame::BtnUTSClearClick()
 void TAutoSeqEditFrame::BtnInstEdClick()
 {
     BtnBackupClick();
-    try {
-        auto editor = std::make_unique<TinstructionEditorForm>(nullptr, &instrTable, hostInfo, false);
-        kv::showModal(*editor);
-        saveInstrTable();
-        editor.reset();
-    } catch (const std::exception &error) {
-        kv::showException(error.what());
-    }
+    editInstructionTable(instrTable, hostInfo, false, [this] { saveInstrTable(); });
     updateUnsavedFlag();
 }
 
