@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <cstring>
 #include <stdexcept>
 
@@ -20,12 +21,28 @@ const char *appliedPartTypeText(std::uint8_t type)
     }
 }
 
+namespace {
+
+std::string_view stored(const char (&name)[SafetyNameSize])
+{
+    return {name, strnlen(name, SafetyNameSize - 1)};
+}
+
+} // namespace
+
 std::string shownName(const char (&name)[SafetyNameSize])
 {
-    std::string text(name, strnlen(name, SafetyNameSize - 1));
+    std::string text = kv::beforeUnwritten(stored(name));
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
     return kv::AnsiUpperCase(text);
+}
+
+void showName(QLineEdit &edit, const char (&name)[SafetyNameSize])
+{
+    const bool unwritten = kv::beforeUnwritten(stored(name)).size() < stored(name).size();
+    const QSignalBlocker keepBytes(unwritten ? &edit : nullptr);
+    edit.setText(kv::fromAnsi(shownName(name)));
 }
 
 TAppliedPart::TAppliedPart(QLineEdit *nameEdit, QLabel *statusLabel, QLabel *groupLabel, QLabel *typeLabel,
@@ -58,7 +75,7 @@ void TAppliedPart::getName(char (&out)[SafetyNameSize]) const
 
 void TAppliedPart::updateControls()
 {
-    nameEdit->setText(kv::fromAnsi(shownName(name)));
+    showName(*nameEdit, name);
     QFont font = statusLabel->font();
     font.setBold(true);
     statusLabel->setFont(font);

@@ -47,6 +47,9 @@ public:
     std::uint8_t type = aptNone;
 };
 
-// The name as an edit shows it: bytes up to the first NUL (at most 7), trailing blanks removed, in
-// upper case.
+// The name as an edit shows it: bytes up to the first NUL (at most 7) and before the first byte never
+// written (0xFF), trailing blanks removed, in upper case.
 std::string shownName(const char (&name)[SafetyNameSize]);
+// Shows the name in its edit. The edit's change stores what it shows back into the name, in upper
+// case; a name with bytes never written keeps them instead, as the record keeps what nobody typed.
+void showName(QLineEdit &edit, const char (&name)[SafetyNameSize]);

@@ -1,6 +1,5 @@
 #include "Plugins/Guardplan/TAppliedPartGroup.h"
 
-#include "Platform/AnsiText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -121,7 +120,7 @@ void TAppliedPartGroup::reset()
 
 void TAppliedPartGroup::updateControls()
 {
-    nameEdit_->setText(kv::fromAnsi(shownName(name_)));
+    showName(*nameEdit_, name_);
     checkBox_->setChecked(enabled_);
     // Refilling the count box is the model's own redraw, not a user's choice of a count.
     const QSignalBlocker blocker(countBox_);

@@ -1,6 +1,7 @@
 #include "Plugins/Reportloom/ReportText.h"
 
 #include "INSTR/InstrTable.h"
+#include "Platform/AnsiText.h"
 #include "Platform/MessageBox.h"
 #include "Plugins/Reportloom/InstructionTableFiles.h"
 #include "Plugins/Reportloom/SafetyForm.h"
@@ -164,7 +165,8 @@ std::string procResult(char letter)
 
 std::string getProcTask(char opCode, const char *text)
 {
-    const std::string whole(text, strnlen(text, 42));
+    // An entry the analyzer never wrote (an empty one, or the rest of a short text) holds 0xFF.
+    const std::string whole = kv::beforeUnwritten(std::string_view(text, strnlen(text, 42)));
     if (opCode != 0 && std::strchr("AEIKP", opCode))
         return whole;
     const std::size_t tab = whole.find('\t');

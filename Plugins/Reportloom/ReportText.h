@@ -53,7 +53,8 @@ std::string secondsToTime(unsigned seconds);
 std::string ecgResult(char letter);
 std::string procResult(char letter);
 // The task of an instruction: the whole text for op codes 'A', 'E', 'I', 'K', 'P', else the part
-// after its first TAB (the whole text when there is none). text is read up to 42 bytes.
+// after its first TAB (the whole text when there is none). text is read up to 42 bytes, and up to
+// its first 0xFF: an empty entry has no task.
 std::string getProcTask(char opCode, const char *text);
 
 // --- sections ----------------------------------------------------------------------------------

@@ -193,4 +193,36 @@ TEST_F(AppliedPartsTest, NamesAreSevenCharactersShownInUpperCase)
     EXPECT_EQ(control<QLineEdit>("name_0AP1")->maxLength(), 7);
 }
 
+TEST_F(AppliedPartsTest, NamesNeverWrittenShowEmptyAndKeepTheirBytes)
+{
+    // Names the analyzer never wrote (0xFF), beside a group and a part that were.
+    _SAFETY_AUTO record = defaultRecord();
+    record.standard = IEC60601;
+    record.leakageCurrent = 1;
+    record.patientAppliedParts = 1;
+    for (_SAFETY_AUTO_GROUP &group : record.groups)
+        std::memset(group.name, 0xFF, sizeof group.name);
+    for (char(&name)[SafetyNameSize] : record.appliedPartNames)
+        std::memset(name, 0xFF, sizeof name);
+    std::memcpy(record.groups[0].name, "ecg    ", 8);
+    std::memcpy(record.appliedPartNames[0], "ra     ", 8);
+    show(IEC60601, record);
+
+    EXPECT_EQ("ECG", control<QLineEdit>("name_0g1")->text().toStdString());
+    for (int g = 2; g <= SafetyGroupCount; ++g)
+        EXPECT_EQ("", control<QLineEdit>("name_0g" + std::to_string(g))->text().toStdString()) << g;
+    EXPECT_EQ("RA", control<QLineEdit>("name_0AP1")->text().toStdString());
+    for (int k = 2; k <= SafetyAppliedPartCount; ++k)
+        EXPECT_EQ("", control<QLineEdit>("name_0AP" + std::to_string(k))->text().toStdString()) << k;
+
+    const _SAFETY_AUTO stored = store(IEC60601);
+    EXPECT_EQ(std::string("ECG    \0", 8), std::string(stored.groups[0].name, 8));
+    EXPECT_EQ(std::string("RA     \0", 8), std::string(stored.appliedPartNames[0], 8));
+    const std::string unwritten(SafetyNameSize - 1, '\xFF');
+    for (int g = 1; g < SafetyGroupCount; ++g)
+        EXPECT_EQ(unwritten, std::string(stored.groups[g].name, SafetyNameSize - 1)) << g;
+    for (int k = 1; k < SafetyAppliedPartCount; ++k)
+        EXPECT_EQ(unwritten, std::string(stored.appliedPartNames[k], SafetyNameSize - 1)) << k;
+}
+
 } // namespace

@@ -123,6 +123,13 @@ void ConverterTest::installDataFiles() const
                             QString::fromStdString(path("Data/backuplist.txt"))));
 }
 
+void ConverterTest::installRunSources() const
+{
+    installDataFiles();
+    installAccount("root");
+    searchRoots({"root"});
+}
+
 void ConverterTest::pressImport()
 {
     frame->converterWindow()->BtnImport->click();

@@ -23,6 +23,13 @@ namespace importbridgetest {
 inline constexpr char NotFoundText[] =
     "Could not find medTester 5000 export files.\nPlease use the Browse button to select the Reroduvi32 directory.";
 
+// The question that starts an import run.
+inline constexpr char OverwriteQuestion[] =
+    "All category Z instructions, test procedure, and equipment record data\nused by KV480pc will be "
+    "overwritten with imported Reroduvi32 data.\n\nPrior to importing, a backup of the current data will be "
+    "made\nautomatically. Backup And Restore of the KV480pc main menu\ncan optionally be used to restore this "
+    "data later, if desired.";
+
 // An analyzer on a loopback address of its own.
 class Simulator {
 public:
@@ -55,6 +62,9 @@ protected:
     // The data an import overwrites: a 1,044-entry table with old Z entries, categories, procedures,
     // an equipment list, and the backup list the host ships.
     void installDataFiles() const;
+    // What an import run starts from: the data files, the fixture account under "root", that root
+    // searched.
+    void installRunSources() const;
     // The import run up to its end, with the boxes and dialogs the caller scripted.
     void pressImport();
 

@@ -35,12 +35,6 @@ using namespace importbridgetest;
 
 namespace {
 
-constexpr char OverwriteQuestion[] =
-    "All category Z instructions, test procedure, and equipment record data\nused by KV480pc will be "
-    "overwritten with imported Reroduvi32 data.\n\nPrior to importing, a backup of the current data will be "
-    "made\nautomatically. Backup And Restore of the KV480pc main menu\ncan optionally be used to restore this "
-    "data later, if desired.";
-
 std::string text(const QLabel *label)
 {
     return label->text().toStdString();
@@ -189,9 +183,7 @@ protected:
     void SetUp() override
     {
         ConverterTest::SetUp();
-        installDataFiles();
-        installAccount("root");
-        searchRoots({"root"});
+        installRunSources();
         simulator->analyzer.setImage("UIN", analyzerTable());
         oldMit = readFile("Data/mit.dat");
         oldEq = readFile("Data/eq.dat");

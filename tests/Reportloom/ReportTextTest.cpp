@@ -91,6 +91,12 @@ TEST(ReportNumbers, ResultsAndTasks)
     char unended[42];
     std::memset(unended, 'x', sizeof unended);
     EXPECT_EQ(getProcTask('A', unended).size(), 42u);
+    // The empty entry, 41 bytes 0xFF and a NUL, has no task; a text the analyzer wrote short stops
+    // where its unwritten bytes begin.
+    const std::string empty = std::string(41, '\xFF') + '\0';
+    EXPECT_EQ(getProcTask(0, empty.data()), "");
+    EXPECT_EQ(getProcTask('K', "Check\xFF\xFF"), "Check");
+    EXPECT_EQ(getProcTask('M', "Volts\tMeasure\xFF"), "Measure");
 }
 
 TEST(SafetyForm, ProtectiveEarthEdges)

@@ -17,7 +17,8 @@ std::string nextAddress()
 
 } // namespace
 
-LoopbackAnalyzer::LoopbackAnalyzer()
+LoopbackAnalyzer::LoopbackAnalyzer(kvsim::Memory memory)
+    : analyzer(memory)
 {
     // Test processes whose ids agree modulo 250 count through the same addresses: one that finds
     // its address taken goes on to the next.
@@ -41,6 +42,14 @@ std::vector<std::string> LoopbackAnalyzer::commandsSince(std::size_t start) cons
 {
     const std::vector<std::string> log = analyzer.commandLog();
     return {log.begin() + std::ptrdiff_t(std::min(start, log.size())), log.end()};
+}
+
+std::map<std::string, std::vector<uint8_t>> LoopbackAnalyzer::images(const std::vector<std::string> &names) const
+{
+    std::map<std::string, std::vector<uint8_t>> held;
+    for (const std::string &name : names)
+        held[name] = analyzer.image(name);
+    return held;
 }
 
 } // namespace kvtest

@@ -5,6 +5,8 @@
 
 #include "tools/kv480sim/Analyzer.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,8 +19,9 @@ namespace kvtest {
 
 class LoopbackAnalyzer {
 public:
-    // Fails the test when the address cannot be bound.
-    LoopbackAnalyzer();
+    // Fails the test when the address cannot be bound. Blank: memory never written, for tests that
+    // lay their own images over it; Fresh: what an analyzer holds after a reset.
+    explicit LoopbackAnalyzer(kvsim::Memory memory = kvsim::Memory::Blank);
     ~LoopbackAnalyzer();
     LoopbackAnalyzer(const LoopbackAnalyzer &) = delete;
     LoopbackAnalyzer &operator=(const LoopbackAnalyzer &) = delete;
@@ -26,6 +29,8 @@ public:
     const std::string &address() const { return address_; }
     // The commands the analyzer has taken since its log held start of them.
     std::vector<std::string> commandsSince(std::size_t start) const;
+    // The named images as the analyzer holds them now.
+    std::map<std::string, std::vector<uint8_t>> images(const std::vector<std::string> &names) const;
 
     kvsim::Analyzer analyzer;
 
