@@ -1,85 +1,25 @@
 #include "tests/Limitplan/LimitplanFixture.h"
 
 #include "Components/Limitkit/TSafetyLimitsEdit.h"
-#include "Platform/SerialPort.h"
 #include "Plugins/Limitplan/LimitsFile.h"
 
 #include "INSTR/Communicationsselector.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStringList>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace limitplantest {
 
-namespace {
-
-std::string uniqueLoopback()
-{
-    static unsigned next = 0;
-    return "127.19." + std::to_string(unsigned(::getpid()) % 250) + "." + std::to_string(++next % 250 + 1);
-}
-
-} // namespace
-
-Simulator::Simulator(Carrier kind) : carrier(kind)
-{
-    if (carrier == Carrier::Tcp) {
-        address_ = uniqueLoopback();
-        tcp_ = std::make_unique<kvsim::TcpServer>(analyzer, address_, 60601);
-        if (!tcp_->start())
-            ADD_FAILURE() << "simulator cannot listen on " << address_ << ": " << tcp_->error();
-    } else {
-        pty_ = std::make_unique<kvsim::PtyServer>(analyzer);
-        if (!pty_->start())
-            ADD_FAILURE() << "simulator has no pseudo-terminal: " << pty_->error();
-        kv::setComPortPath(SimulatorComPort, pty_->slavePath());
-    }
-}
-
-Simulator::~Simulator()
-{
-    analyzer.stop();
-    if (tcp_)
-        tcp_->stop();
-    if (pty_) {
-        pty_->stop();
-        kv::setComPortPath(SimulatorComPort, "");
-    }
-}
-
 void Simulator::expectSettings(kvtest::ModalScript &dialogs, bool cancel) const
 {
-    const QStringList octets = QString::fromStdString(address_).split('.');
-    const Carrier kind = carrier;
-    dialogs.expect("TcomSelectFrm", [octets, kind, cancel](QDialog &d) {
-        auto &settings = static_cast<TcomSelectFrm &>(d);
-        EXPECT_EQ("Communication Settings", settings.windowTitle().toStdString());
-        EXPECT_FALSE(settings.pnlWarning->isVisible());
-        if (cancel) {
-            settings.btnCancel->click();
-            return;
-        }
-        if (kind == Carrier::Tcp) {
-            settings.radEthernet->click();
-            settings.IP1->setText(octets[0]);
-            settings.IP2->setText(octets[1]);
-            settings.IP3->setText(octets[2]);
-            settings.IP4->setText(octets[3]);
-        } else {
-            settings.radSerial->click();
-            const QString port = QString("COM%1").arg(SimulatorComPort);
-            const int at = settings.serialPortSelector->findData(port);
-            ASSERT_GE(at, 0) << "the simulator's port is offered";
-            settings.serialPortSelector->setCurrentIndex(at);
-        }
-        settings.btnConnect->click();
+    const kvtest::ModalScript::Action answer = cancel ? SimulatedLink::cancel() : connect();
+    dialogs.expect("TcomSelectFrm", [answer](QDialog &d) {
+        EXPECT_FALSE(static_cast<TcomSelectFrm &>(d).pnlWarning->isVisible());
+        answer(d);
     });
 }
 

@@ -10,9 +10,7 @@
 #include "Plugins/Limitplan/TLimitplanFrame.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/PluginFrameFixture.h"
-#include "tools/kv480sim/Analyzer.h"
-#include "tools/kv480sim/PtyServer.h"
-#include "tools/kv480sim/TcpServer.h"
+#include "tests/support/SimulatedLink.h"
 
 #include <QWidget>
 #include <memory>
@@ -20,30 +18,19 @@
 
 namespace limitplantest {
 
-enum class Carrier { Tcp, Pty };
+using kvtest::Carrier;
 
 // The serial port number the settings dialog names for the pseudo-terminal.
 inline constexpr int SimulatorComPort = 78;
 
-class Simulator {
+class Simulator : public kvtest::SimulatedLink {
 public:
-    explicit Simulator(Carrier carrier);
-    ~Simulator();
-    Simulator(const Simulator &) = delete;
-    Simulator &operator=(const Simulator &) = delete;
+    explicit Simulator(Carrier carrier) : SimulatedLink(SimulatorComPort, carrier) {}
 
-    // The settings dialog, aimed at this analyzer and connected (or cancelled).
+    // The settings dialog, without its warning, aimed at this analyzer and connected (or cancelled).
     void expectSettings(kvtest::ModalScript &dialogs, bool cancel = false) const;
     // Ethernet with one octet left empty, Connect, then Cancel.
     static void expectSettingsWithEmptyOctet(kvtest::ModalScript &dialogs);
-
-    kvsim::Analyzer analyzer;
-    Carrier carrier;
-
-private:
-    std::string address_;
-    std::unique_ptr<kvsim::TcpServer> tcp_;
-    std::unique_ptr<kvsim::PtyServer> pty_;
 };
 
 // The 22 x 5 words of a table image, entry i (across the tables) of value(i).

@@ -1,34 +1,14 @@
 #include "tests/Reportloom/ReportloomFixture.h"
 
-#include "INSTR/Communicationsselector.h"
-#include "Platform/SerialPort.h"
-
-#include <QComboBox>
 #include <QDir>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <mutex>
-#include <unistd.h>
 
 namespace reportloomtest {
 
 namespace {
-
-constexpr int SimulatorComPort = 61;
-
-std::string uniqueLoopback()
-{
-    static std::mutex mutex;
-    static unsigned next = 0;
-    std::lock_guard lock(mutex);
-    const unsigned n = next++;
-    return "127.14." + std::to_string(unsigned(::getpid()) % 250) + "." + std::to_string(n % 250 + 1);
-}
 
 std::vector<std::uint8_t> bytesOf(const std::string &text)
 {
@@ -70,32 +50,6 @@ KVI identificationWith(int records, int items)
     return kvi;
 }
 
-Simulator::Simulator(Carrier kind) : carrier(kind)
-{
-    if (carrier == Carrier::Tcp) {
-        address_ = uniqueLoopback();
-        tcp_ = std::make_unique<kvsim::TcpServer>(analyzer, address_, 60601);
-        if (!tcp_->start())
-            ADD_FAILURE() << "simulator cannot listen on " << address_ << ": " << tcp_->error();
-    } else {
-        pty_ = std::make_unique<kvsim::PtyServer>(analyzer);
-        if (!pty_->start())
-            ADD_FAILURE() << "simulator has no pseudo-terminal: " << pty_->error();
-        kv::setComPortPath(SimulatorComPort, pty_->slavePath());
-    }
-}
-
-Simulator::~Simulator()
-{
-    analyzer.stop();
-    if (tcp_)
-        tcp_->stop();
-    if (pty_) {
-        pty_->stop();
-        kv::setComPortPath(SimulatorComPort, "");
-    }
-}
-
 void Simulator::loadFixtures(int records, int items)
 {
     analyzer.setImage("REC", bytesOf(fixtureBytes("rec-3.bin")));
@@ -113,30 +67,7 @@ void Simulator::loadFixtures(int records, int items)
 
 void Simulator::expectSettings(kvtest::ModalScript &dialogs, bool cancel) const
 {
-    const QStringList octets = QString::fromStdString(address_).split('.');
-    const Carrier kind = carrier;
-    dialogs.expect("TcomSelectFrm", [octets, kind, cancel](QDialog &d) {
-        auto &settings = static_cast<TcomSelectFrm &>(d);
-        EXPECT_EQ("Communication Settings", settings.windowTitle().toStdString());
-        if (cancel) {
-            settings.btnCancel->click();
-            return;
-        }
-        if (kind == Carrier::Tcp) {
-            settings.radEthernet->click();
-            settings.IP1->setText(octets[0]);
-            settings.IP2->setText(octets[1]);
-            settings.IP3->setText(octets[2]);
-            settings.IP4->setText(octets[3]);
-        } else {
-            settings.radSerial->click();
-            const QString port = QString("COM%1").arg(SimulatorComPort);
-            const int at = settings.serialPortSelector->findData(port);
-            ASSERT_GE(at, 0) << "the simulator's port is offered";
-            settings.serialPortSelector->setCurrentIndex(at);
-        }
-        settings.btnConnect->click();
-    });
+    dialogs.expect("TcomSelectFrm", cancel ? SimulatedLink::cancel() : connect());
 }
 
 std::unique_ptr<TReportloomFrame> ReportloomTest::makeFrame()

@@ -10,9 +10,7 @@
 #include "Plugins/Reportloom/TestRecords.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/PluginFrameFixture.h"
-#include "tools/kv480sim/Analyzer.h"
-#include "tools/kv480sim/PtyServer.h"
-#include "tools/kv480sim/TcpServer.h"
+#include "tests/support/SimulatedLink.h"
 
 #include <QWidget>
 #include <memory>
@@ -27,26 +25,20 @@ std::vector<PR_DATA> fixtureItems();
 // An identification block announcing the given counts.
 KVI identificationWith(int records, int items);
 
-enum class Carrier { Tcp, Pty };
+using kvtest::Carrier;
+
+// The serial port number the settings dialog names for the pseudo-terminal.
+inline constexpr int SimulatorComPort = 61;
 
 // The simulated analyzer, reachable the way the settings dialog is told.
-class Simulator {
+class Simulator : public kvtest::SimulatedLink {
 public:
-    explicit Simulator(Carrier carrier);
-    ~Simulator();
+    explicit Simulator(Carrier carrier) : SimulatedLink(SimulatorComPort, carrier) {}
 
     // Loads the fixture images: records, items and both instruction tables, with their counts.
     void loadFixtures(int records = 3, int items = 7);
     // The settings dialog aimed at this analyzer; cancel presses Cancel instead.
     void expectSettings(kvtest::ModalScript &dialogs, bool cancel = false) const;
-
-    kvsim::Analyzer analyzer;
-    Carrier carrier;
-
-private:
-    std::string address_;
-    std::unique_ptr<kvsim::TcpServer> tcp_;
-    std::unique_ptr<kvsim::PtyServer> pty_;
 };
 
 class ReportloomTest : public kvtest::PluginFrameTest {

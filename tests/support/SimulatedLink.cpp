@@ -13,9 +13,11 @@
 
 namespace kvtest {
 
-SimulatedLink::SimulatedLink(int comPort)
+SimulatedLink::SimulatedLink(int comPort, Carrier carrier)
     : comPort(comPort)
 {
+    if (carrier == Carrier::Pty)
+        overPty();
 }
 
 SimulatedLink::~SimulatedLink()
@@ -56,6 +58,19 @@ ModalScript::Action SimulatedLink::serial() const
         ASSERT_GE(at, 0) << "the simulator's port is offered";
         ports->setCurrentIndex(at);
         child<QPushButton>(d, "btnConnect")->click();
+    };
+}
+
+ModalScript::Action SimulatedLink::connect() const
+{
+    return pty ? serial() : ethernet();
+}
+
+ModalScript::Action SimulatedLink::cancel()
+{
+    return [](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), "Communication Settings");
+        child<QPushButton>(d, "btnCancel")->click();
     };
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The simulated analyzer behind the links the settings dialog offers: loopback TCP at an address of
-// its own (LoopbackAnalyzer.h) and, after overPty(), a pseudo-terminal that a COM port leads to. Its
-// answers fill the settings dialog (the instrument link's own or a plug-in's form built on it) as a
-// user would, then press Connect.
+// its own (LoopbackAnalyzer.h) and, from construction with Carrier::Pty or after overPty(), a
+// pseudo-terminal that a COM port leads to. Its answers fill the settings dialog (the instrument
+// link's own or a plug-in's form built on it) as a user would, then press Connect.
 //
 //     kvtest::SimulatedLink link(78);
 //     kvtest::ModalScript dialogs;
@@ -23,10 +23,14 @@ class PtyServer;
 
 namespace kvtest {
 
+// How the settings dialog is to reach the analyzer: Ethernet, or the serial port of a pseudo-terminal.
+enum class Carrier { Tcp, Pty };
+
 class SimulatedLink {
 public:
-    // comPort: the COM port number overPty() leads to the analyzer.
-    explicit SimulatedLink(int comPort);
+    // comPort: the COM port number the pseudo-terminal is reached by; with Carrier::Pty it is there
+    // from the start.
+    explicit SimulatedLink(int comPort, Carrier carrier = Carrier::Tcp);
     // Stops the pseudo-terminal and takes the COM port's mapping back.
     ~SimulatedLink();
     SimulatedLink(const SimulatedLink &) = delete;
@@ -39,6 +43,11 @@ public:
     ModalScript::Action ethernet(const std::string &address = {}) const;
     // The settings dialog's answer: the serial port that leads to the analyzer (after overPty()).
     ModalScript::Action serial() const;
+    // The settings dialog's answer: the pseudo-terminal's serial port when there is one, else
+    // Ethernet to the analyzer.
+    ModalScript::Action connect() const;
+    // The settings dialog's answer: Cancel.
+    static ModalScript::Action cancel();
 
     const std::string &address() const { return simulator.address(); }
 

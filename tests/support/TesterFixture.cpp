@@ -64,7 +64,7 @@ TesterTransfers::TesterTransfers(VSIcommClass &holder)
 
 void TesterTransfers::expectSettings(ModalScript &dialogs)
 {
-    dialogs.expect("TcomSelectFrm", link.pty ? link.serial() : link.ethernet());
+    dialogs.expect("TcomSelectFrm", link.connect());
 }
 
 void TesterTransfers::expectTransfer(ModalScript &dialogs, std::function<void(TfrmProgress &)> during, bool progress)
