@@ -1,6 +1,7 @@
 #include "Plugins/Guardplan/printing.h"
 
 #include "INSTR/SequencePrinting.h"
+#include "Platform/AnsiText.h"
 #include "Platform/Printer.h"
 
 #include <cstdarg>
@@ -56,9 +57,11 @@ const char *earth3(std::uint16_t value)
     return value == 2 ? "Measured At 25 Amps" : value == 1 ? "Measured At 1 Amp" : "Skip";
 }
 
-std::string titleLine(const char (&title)[SafetyTitleSize])
+// A stored text as far as the analyzer wrote it: bytes it never wrote (0xFF) print as nothing.
+template <std::size_t Size>
+std::string written(const char (&text)[Size])
 {
-    return std::string(title, strnlen(title, SafetyTitleSize));
+    return kv::beforeUnwritten(std::string_view(text, strnlen(text, Size)));
 }
 
 const char *typeText(int standard, std::uint16_t type)
@@ -85,12 +88,12 @@ void appliedPartGroups(const _SAFETY_AUTO &r)
     for (int i = 0; i < groups && r.groups[i].enabled != 0 && r.groups[i].partCount != 0; ++i) {
         const _SAFETY_AUTO_GROUP &g = r.groups[i];
         line("    Group %d:", i + 1);
-        line("        Name: %8.8s", g.name);
+        line("        Name: %8.8s", written(g.name).c_str());
         line("        Type: %s", typeText(r.standard, g.type));
         line("        Parts: %d", g.partCount);
         // Only the ten names there are, whatever the range says.
         for (int j = g.firstPart; j <= g.lastPart && j < SafetyAppliedPartCount; ++j)
-            line("            AP %d - %8.8s", j + 1, r.appliedPartNames[j]);
+            line("            AP %d - %8.8s", j + 1, written(r.appliedPartNames[j]).c_str());
     }
 }
 
@@ -161,8 +164,8 @@ int body(const _SAFETY_AUTO &r, int number)
         style(kv::fsBold);
         line("SAFETY AUTOSEQUENCE %d", number);
         style(0);
-        line("%s", titleLine(r.title1).c_str());
-        line("%s", titleLine(r.title2).c_str());
+        line("%s", written(r.title1).c_str());
+        line("%s", written(r.title2).c_str());
         line("");
         line("Standard: %s", SafetyStandardPrintedNames[r.standard]);
         line("Limits Used: %s", r.userLimits != 0 ? "User-Defined Limits" : SafetyStandardLimitNames[r.standard]);

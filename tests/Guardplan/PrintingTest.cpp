@@ -231,6 +231,26 @@ TEST(SafetyPrinting, PartRangesBeyondTheTenNamesPrintNothingPast)
     EXPECT_EQ(bodyLines(installed->printer()).back(), "        Parts: 12");
 }
 
+TEST(SafetyPrinting, TextsTheAnalyzerNeverWrotePrintAsNothing)
+{
+    _SAFETY_AUTO r = sequence(VDEBAT);
+    std::memset(r.title1, 0xFF, sizeof r.title1);
+    std::memcpy(r.title2, "HALF", 4);
+    std::memset(r.title2 + 4, 0xFF, sizeof r.title2 - 4);
+    group(r, 0, "", 2, 3, 0);
+    std::memset(r.groups[0].name, 0xFF, sizeof r.groups[0].name);
+    std::memset(r.appliedPartNames[3], 0xFF, sizeof r.appliedPartNames[3]);
+    std::memset(r.appliedPartNames[4], 0xFF, sizeof r.appliedPartNames[4]);
+    std::memcpy(r.appliedPartNames[4], "RA", 2);
+    auto installed = kvtest::RecordingPrinter::install();
+    ASSERT_EQ(printOneSequence(&r, 2), 0);
+    const std::vector<std::string> expected = {
+        "*SAFETY AUTOSEQUENCE 2", "", "HALF", "", "Standard: VDE Battery", "Limits Used: VDE 0751 Limits",
+        "*Applied Part Groups", "    Group 1:", "        Name:         ", "        Type: BF", "        Parts: 2",
+        "            AP 4 -         ", "            AP 5 -       RA"};
+    EXPECT_EQ(bodyLines(installed->printer()), expected);
+}
+
 TEST(SafetyPrinting, ToAPdfFile)
 {
     QTemporaryDir dir;
