@@ -48,13 +48,6 @@ TDefiraAutoseqEditor::TDefiraAutoseqEditor(QWidget *owner, const TesterInstrumen
         loadGridLayout(*grid, ini);
 }
 
-TDefAutoSeq TDefiraAutoseqEditor::record() const
-{
-    TDefAutoSeq record;
-    std::copy_n(workRecord_.begin(), std::min(workRecord_.size(), record.bytes.size()), record.bytes.begin());
-    return record;
-}
-
 // --- table ---------------------------------------------------------------------------------------
 
 void TDefiraAutoseqEditor::clearTable()
@@ -100,28 +93,12 @@ bool TDefiraAutoseqEditor::sortItem(int col, int index, TkvSort &item, TkvSortLe
 {
     const TDefInstr &test = tests_.at(std::size_t(index));
     switch (col) {
-    case 0:
-        item.setNumberKey(index, index);
-        less = &TkvSort::numberLess;
-        return true;
-    case 1:
-        item.setTextKey(test.getTestTypeName(), index);
-        less = &TkvSort::textLess;
-        return true;
-    case 2:
-        item.setTextKey(test.getTask(), index);
-        less = &TkvSort::textLess;
-        return true;
-    case 3:
-        item.setTextKey(test.getWaveName(), index);
-        less = &TkvSort::textLess;
-        return true;
-    case 4:
-        item.setNumberKey(test.getScaleIndex(), index);
-        less = &TkvSort::numberLess;
-        return true;
-    default:
-        return false;
+    case 0: return sortByNumber(index, index, item, less);
+    case 1: return sortByText(test.getTestTypeName(), index, item, less);
+    case 2: return sortByText(test.getTask(), index, item, less);
+    case 3: return sortByText(test.getWaveName(), index, item, less);
+    case 4: return sortByNumber(test.getScaleIndex(), index, item, less);
+    default: return false;
     }
 }
 
@@ -158,14 +135,14 @@ void TDefiraAutoseqEditor::storeStepList(const testersteps::StepList &steps, TDe
 
 void TDefiraAutoseqEditor::loadSteps()
 {
-    steps_ = stepsOfRecord(record());
+    steps_ = stepsOfRecord(workRecordAs<TDefAutoSeq>());
 }
 
 void TDefiraAutoseqEditor::storeSteps()
 {
-    TDefAutoSeq copy = record();
+    TDefAutoSeq copy = workRecordAs<TDefAutoSeq>();
     storeStepList(steps_, copy);
-    std::copy(copy.bytes.begin(), copy.bytes.end(), workRecord_.begin());
+    keepWorkRecord(copy);
 }
 
 void TDefiraAutoseqEditor::editTests(int testNumber)

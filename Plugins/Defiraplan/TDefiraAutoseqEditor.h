@@ -42,7 +42,6 @@ protected:
     void editTests(int testNumber) override;
 
 private:
-    TDefAutoSeq record() const;
     QStringList cellsOf(int slot) const;
 
     std::vector<TDefInstr> tests_;

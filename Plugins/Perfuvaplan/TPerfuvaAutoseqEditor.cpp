@@ -36,13 +36,6 @@ TPerfuvaAutoseqEditor::TPerfuvaAutoseqEditor(QWidget *owner, const TesterInstrum
     cbChannelsChange();
 }
 
-TPerAutoSeq TPerfuvaAutoseqEditor::record() const
-{
-    TPerAutoSeq record;
-    std::copy_n(workRecord_.begin(), std::min(workRecord_.size(), record.bytes.size()), record.bytes.begin());
-    return record;
-}
-
 // --- table ---------------------------------------------------------------------------------------
 
 void TPerfuvaAutoseqEditor::clearTable()
@@ -102,24 +95,11 @@ bool TPerfuvaAutoseqEditor::sortItem(int col, int index, TkvSort &item, TkvSortL
 {
     TPerInstr test = tests_.at(std::size_t(index));
     switch (col) {
-    case 0:
-        item.setNumberKey(index, index);
-        less = &TkvSort::numberLess;
-        return true;
-    case 1:
-        item.setTextKey(test.getTypeName(), index);
-        less = &TkvSort::textLess;
-        return true;
-    case 2:
-        item.setNumberKey(test.getChannels(), index);
-        less = &TkvSort::numberLess;
-        return true;
-    case 3:
-        item.setTextKey(test.getTask(), index);
-        less = &TkvSort::textLess;
-        return true;
-    default:
-        return false;
+    case 0: return sortByNumber(index, index, item, less);
+    case 1: return sortByText(test.getTypeName(), index, item, less);
+    case 2: return sortByNumber(test.getChannels(), index, item, less);
+    case 3: return sortByText(test.getTask(), index, item, less);
+    default: return false;
     }
 }
 
@@ -186,14 +166,14 @@ void TPerfuvaAutoseqEditor::storeStepList(const testersteps::StepList &steps, TP
 
 void TPerfuvaAutoseqEditor::loadSteps()
 {
-    steps_ = stepsOfRecord(record());
+    steps_ = stepsOfRecord(workRecordAs<TPerAutoSeq>());
 }
 
 void TPerfuvaAutoseqEditor::storeSteps()
 {
-    TPerAutoSeq copy = record();
+    TPerAutoSeq copy = workRecordAs<TPerAutoSeq>();
     storeStepList(steps_, copy);
-    std::copy(copy.bytes.begin(), copy.bytes.end(), workRecord_.begin());
+    keepWorkRecord(copy);
 }
 
 void TPerfuvaAutoseqEditor::showTitles()

@@ -55,7 +55,6 @@ protected:
     void channelsChanged() override { cbChannelsChange(); }
 
 private:
-    TPerAutoSeq record() const;
     std::string headText(unsigned slot) const;
 
     std::vector<TPerInstr> tests_;

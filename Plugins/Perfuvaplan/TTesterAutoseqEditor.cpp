@@ -476,6 +476,20 @@ void TTesterAutoseqEditor::filterInstrs()
             sgInstr->addDispLst(i);
 }
 
+bool TTesterAutoseqEditor::sortByNumber(double key, int index, TkvSort &item, TkvSortLess &less)
+{
+    item.setNumberKey(key, index);
+    less = &TkvSort::numberLess;
+    return true;
+}
+
+bool TTesterAutoseqEditor::sortByText(const std::string &key, int index, TkvSort &item, TkvSortLess &less)
+{
+    item.setTextKey(key, index);
+    less = &TkvSort::textLess;
+    return true;
+}
+
 void TTesterAutoseqEditor::sortInstrs()
 {
     const int col = sgInstr->sortCol;

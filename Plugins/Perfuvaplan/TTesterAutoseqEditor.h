@@ -18,6 +18,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,23 @@ protected:
     virtual std::vector<std::string> printHeadLines() const;
     // The channel list changed (testers with channels).
     virtual void channelsChanged() {}
+
+    // The working record as the tester's record class (its `bytes` array), and a changed copy of it
+    // back into the working record.
+    template <class Record> Record workRecordAs() const
+    {
+        Record record;
+        std::copy_n(workRecord_.begin(), std::min(workRecord_.size(), record.bytes.size()), record.bytes.begin());
+        return record;
+    }
+    template <class Record> void keepWorkRecord(const Record &record)
+    {
+        std::copy_n(record.bytes.begin(), std::min(workRecord_.size(), record.bytes.size()), workRecord_.begin());
+    }
+
+    // sortItem for a column that sorts by a number, or by a text, of the test at index; true.
+    static bool sortByNumber(double key, int index, TkvSort &item, TkvSortLess &less);
+    static bool sortByText(const std::string &key, int index, TkvSort &item, TkvSortLess &less);
 
     TesterInstrument instrument_;
     TesterEditorLayout layout_;
