@@ -6,24 +6,13 @@
 #include "Plugins/Defiraplan/TDefiraTableEditor.h"
 
 #include "Platform/Modal.h"
-
-#include <algorithm>
+#include "Plugins/Perfuvaplan/TesterRecordBytes.h"
 
 TesterInstrument defiraInstrument()
 {
     TesterInstrument defira;
-    defira.recordSize = TDefAutoSeq::Size;
-    defira.wireRecordSize = TDefAutoSeq::Size;
+    useRecordClass<TDefAutoSeq>(defira);
     defira.recordCount = 24;
-    defira.defaultRecord = [] {
-        const TDefAutoSeq record;
-        return TesterRecord(record.bytes.begin(), record.bytes.end());
-    };
-    defira.listText = [](const TesterRecord &bytes) {
-        TDefAutoSeq record;
-        std::copy_n(bytes.begin(), std::min(bytes.size(), record.bytes.size()), record.bytes.begin());
-        return record.getListText();
-    };
     defira.autoSeqFile = "Data\\defira.asq";
     defira.tableFile = "Data\\dfx.dat";
     defira.tableSize = DefiraTableSize;

@@ -5,24 +5,13 @@
 #include "Plugins/Perfuvaplan/TPerfuvaTableEditor.h"
 
 #include "Platform/Modal.h"
-
-#include <algorithm>
+#include "Plugins/Perfuvaplan/TesterRecordBytes.h"
 
 TesterInstrument perfuvaInstrument()
 {
     TesterInstrument perfuva;
-    perfuva.recordSize = TPerAutoSeq::Size;
-    perfuva.wireRecordSize = TPerAutoSeq::Size;
+    useRecordClass<TPerAutoSeq>(perfuva);
     perfuva.recordCount = 12;
-    perfuva.defaultRecord = [] {
-        const TPerAutoSeq record;
-        return TesterRecord(record.bytes.begin(), record.bytes.end());
-    };
-    perfuva.listText = [](const TesterRecord &bytes) {
-        TPerAutoSeq record;
-        std::copy_n(bytes.begin(), std::min(bytes.size(), record.bytes.size()), record.bytes.begin());
-        return record.getListText();
-    };
     perfuva.autoSeqFile = "Data\\perfuva.asq";
     perfuva.tableFile = "Data\\pfv.dat";
     perfuva.tableSize = 5280;

@@ -12,6 +12,7 @@
 
 #include "Plugins/Perfuvaplan/TesterInstrument.h"
 #include "Plugins/Perfuvaplan/TesterListingPrint.h"
+#include "Plugins/Perfuvaplan/TesterRecordBytes.h"
 #include "Plugins/Perfuvaplan/TesterStepList.h"
 
 #include "Components/kvcomp/TkvSort.h"
@@ -176,12 +177,7 @@ protected:
 
     // The working record as the tester's record class (its `bytes` array), and a changed copy of it
     // back into the working record.
-    template <class Record> Record workRecordAs() const
-    {
-        Record record;
-        std::copy_n(workRecord_.begin(), std::min(workRecord_.size(), record.bytes.size()), record.bytes.begin());
-        return record;
-    }
+    template <class Record> Record workRecordAs() const { return recordOfBytes<Record>(workRecord_); }
     template <class Record> void keepWorkRecord(const Record &record)
     {
         std::copy_n(record.bytes.begin(), std::min(workRecord_.size(), record.bytes.size()), workRecord_.begin());

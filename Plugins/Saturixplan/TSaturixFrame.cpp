@@ -1,27 +1,16 @@
 #include "Plugins/Saturixplan/TSaturixFrame.h"
 
 #include "Platform/Modal.h"
+#include "Plugins/Perfuvaplan/TesterRecordBytes.h"
 #include "Plugins/Saturixplan/TSaturixAutoseqEditor.h"
 #include "Plugins/Saturixplan/TSaturixTableEditor.h"
 #include "Plugins/Saturixplan/Tsatautoseq.h"
 
-#include <algorithm>
-
 TesterInstrument saturixInstrument()
 {
     TesterInstrument saturix;
-    saturix.recordSize = Tsatautoseq::Size;
-    saturix.wireRecordSize = Tsatautoseq::RecordSize;
+    useRecordClass<Tsatautoseq>(saturix, Tsatautoseq::RecordSize);
     saturix.recordCount = 12;
-    saturix.defaultRecord = [] {
-        const Tsatautoseq record;
-        return TesterRecord(record.bytes.begin(), record.bytes.end());
-    };
-    saturix.listText = [](const TesterRecord &bytes) {
-        Tsatautoseq record;
-        std::copy_n(bytes.begin(), std::min(bytes.size(), record.bytes.size()), record.bytes.begin());
-        return record.getListText();
-    };
     saturix.autoSeqFile = "Data\\saturix.asq";
     saturix.tableFile = "Data\\sin.dat";
     saturix.tableSize = 5280;
@@ -43,15 +32,14 @@ TesterInstrument saturixInstrument()
     saturix.tableRetrieveFailure = "Could not retrieve Proprietary Instruction Table.";
     saturix.autoSeqRetrieveFailure = "Could not retrieve Saturix Autosequences.";
     saturix.editAutoSeq = [](QWidget *owner, TesterRecord &bytes, int sequenceNumber) {
-        Tsatautoseq record;
-        std::copy_n(bytes.begin(), std::min(bytes.size(), record.bytes.size()), record.bytes.begin());
+        Tsatautoseq record = recordOfBytes<Tsatautoseq>(bytes);
         bool accepted = false;
         {
             TSaturixAutoseqEditor editor(owner, &record, &sequenceNumber);
             accepted = kv::showModal(editor) == kv::mrOk;
         }
         if (accepted)
-            bytes.assign(record.bytes.begin(), record.bytes.end());
+            bytes = bytesOfRecord(record);
         return accepted;
     };
     saturix.editTable = [](QWidget *owner) {
