@@ -4,6 +4,7 @@
 #include "Platform/WindowUpdate.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 
 QFont msSansSerif(int pixelHeight, bool bold)
@@ -12,6 +13,16 @@ QFont msSansSerif(int pixelHeight, bool bold)
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
     return font;
+}
+
+QLabel *makeFrameHeading(QWidget *parent, const char *name, const char *caption, int left, int top)
+{
+    auto *heading = new QLabel(QString::fromLatin1(caption), parent);
+    heading->setObjectName(QString::fromLatin1(name));
+    heading->setFont(msSansSerif(16, true));
+    heading->move(left, top);
+    heading->adjustSize();
+    return heading;
 }
 
 QPushButton *makeFrameButton(QWidget *parent, const char *name, const char *caption, int left, int top, int width,

@@ -8,11 +8,15 @@
 #include <QFont>
 
 class QFrame;
+class QLabel;
 class QPushButton;
 class QWidget;
 
 // "MS Sans Serif" at a pixel height, as the frames' titles and lists use it.
 QFont msSansSerif(int pixelHeight, bool bold = false);
+
+// A frame's heading in bold 16-pixel "MS Sans Serif" at a position, as wide as its caption.
+QLabel *makeFrameHeading(QWidget *parent, const char *name, const char *caption, int left, int top);
 
 QPushButton *makeFrameButton(QWidget *parent, const char *name, const char *caption, int left, int top, int width,
                              int height);

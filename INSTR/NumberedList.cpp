@@ -1,5 +1,9 @@
 #include "INSTR/NumberedList.h"
 
+#include "INSTR/FrameParts.h"
+#include "INSTR/RedrawSuspension.h"
+#include "Platform/AnsiText.h"
+
 #include <QListWidget>
 #include <QPainter>
 
@@ -26,6 +30,28 @@ void OwnerDrawnListDelegate::paint(QPainter *painter, const QStyleOptionViewItem
 QSize OwnerDrawnListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     return {QStyledItemDelegate::sizeHint(option, index).width(), 16};
+}
+
+QListWidget *makeNumberedList(QWidget *parent, const char *name, const QRect &geometry,
+                              OwnerDrawnListDelegate::DrawItem drawItem)
+{
+    auto *list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setGeometry(geometry);
+    list->setFont(msSansSerif(13));
+    list->setUniformItemSizes(true);
+    list->setItemDelegate(new OwnerDrawnListDelegate(list, std::move(drawItem)));
+    return list;
+}
+
+void refillNumberedList(QListWidget &list, const std::vector<std::string> &texts)
+{
+    const int remembered = list.currentRow();
+    const RedrawSuspension redrawOff(&list);
+    list.clear();
+    for (const std::string &text : texts)
+        list.addItem(kv::fromAnsi(text));
+    list.setCurrentRow(remembered >= 0 && remembered < list.count() ? remembered : 0);
 }
 
 void drawNumberedListItem(const QListWidget &list, QPainter &painter, int index, const QRect &rect, bool selected,

@@ -5,8 +5,11 @@
 
 #include <QStyledItemDelegate>
 #include <functional>
+#include <string>
+#include <vector>
 
 class QListWidget;
+class QRect;
 
 inline constexpr char UnusedItemText[] = "<unused>";
 
@@ -23,6 +26,15 @@ public:
 private:
     DrawItem drawItem_;
 };
+
+// A frame's list named `name` at a geometry, in 13-pixel "MS Sans Serif", its items painted by
+// drawItem.
+QListWidget *makeNumberedList(QWidget *parent, const char *name, const QRect &geometry,
+                              OwnerDrawnListDelegate::DrawItem drawItem);
+
+// Refills the list with the texts (Windows-1252) while its redrawing is held off. The current row
+// stays where it was when the list still has it, else the first row is current.
+void refillNumberedList(QListWidget &list, const std::vector<std::string> &texts);
 
 // Draws item index of the list: the selection's brush, the number, and the text indented by the
 // width of numberWidthText in the list's font.

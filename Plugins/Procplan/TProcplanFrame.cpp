@@ -4,9 +4,7 @@
 #include "INSTR/FrameParts.h"
 #include "INSTR/InstrTable.h"
 #include "INSTR/NumberedList.h"
-#include "INSTR/RedrawSuspension.h"
 #include "INSTR/SequenceRows.h"
-#include "Platform/AnsiText.h"
 #include "Platform/Modal.h"
 #include "Platform/Paths.h"
 #include "Platform/Shell.h"
@@ -68,21 +66,11 @@ void TProcplanFrame::buildForm()
     setObjectName("ProcplanFrame");
     resize(792, 546);
 
-    Label1 = new QLabel("Test Procedures", this);
-    Label1->setObjectName("Label1");
-    Label1->setFont(msSansSerif(16, true));
-    Label1->move(24, 17);
-    Label1->adjustSize();
-
-    lstTP = new QListWidget(this);
-    lstTP->setObjectName("lstTP");
-    lstTP->setGeometry(24, 44, 593, 393);
-    lstTP->setFont(msSansSerif(13));
-    lstTP->setUniformItemSizes(true);
-    lstTP->setItemDelegate(new OwnerDrawnListDelegate(
-        this, [this](QPainter &painter, int index, const QRect &rect, bool selected) {
-            lstTPDrawItem(painter, index, rect, selected);
-        }));
+    Label1 = makeFrameHeading(this, "Label1", "Test Procedures", 24, 17);
+    lstTP = makeNumberedList(this, "lstTP", QRect(24, 44, 593, 393),
+                             [this](QPainter &painter, int index, const QRect &rect, bool selected) {
+                                 lstTPDrawItem(painter, index, rect, selected);
+                             });
 
     BtnInstEd = makeFrameButton(this, "BtnInstEd", "Edit\nInstruction\nTable", 637, 85, 100, 88);
     BtnInstEd->setFont(msSansSerif(13));
@@ -117,13 +105,11 @@ void TProcplanFrame::connectHandlers()
 
 void TProcplanFrame::refreshList()
 {
-    const int remembered = lstTP->currentRow();
     try {
-        const RedrawSuspension redrawOff(lstTP);
-        lstTP->clear();
+        std::vector<std::string> texts;
         for (const TTestProc &procedure : testProcedures)
-            lstTP->addItem(kv::fromAnsi(procedureText(procedure)));
-        lstTP->setCurrentRow(remembered >= 0 && remembered < lstTP->count() ? remembered : 0);
+            texts.push_back(procedureText(procedure));
+        refillNumberedList(*lstTP, texts);
     } catch (...) {
         // The list shows what it holds; the redraw comes back with the suspension's end.
     }

@@ -129,20 +129,11 @@ void TAutoSeqEditFrame::buildForm()
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName("TabSheet1");
     PageControl1->addTab(TabSheet1, "Inspection Procedures");
-    Label1 = new QLabel("Inspection Procedures", TabSheet1);
-    Label1->setObjectName("Label1");
-    Label1->setFont(msSansSerif(16, true));
-    Label1->move(8, 9);
-    Label1->adjustSize();
-    lstIP = new QListWidget(TabSheet1);
-    lstIP->setObjectName("lstIP");
-    lstIP->setGeometry(8, 36, 593, 357);
-    lstIP->setFont(msSansSerif(13));
-    lstIP->setUniformItemSizes(true);
-    lstIP->setItemDelegate(new OwnerDrawnListDelegate(this, [this](QPainter &painter, int index, const QRect &rect,
-                                                                      bool selected) {
-        lstIPDrawItem(painter, index, rect, selected);
-    }));
+    Label1 = makeFrameHeading(TabSheet1, "Label1", "Inspection Procedures", 8, 9);
+    lstIP = makeNumberedList(TabSheet1, "lstIP", QRect(8, 36, 593, 357),
+                             [this](QPainter &painter, int index, const QRect &rect, bool selected) {
+                                 lstIPDrawItem(painter, index, rect, selected);
+                             });
     BtnIPEdit = makeFrameButton(TabSheet1, "BtnIPEdit", "Edit Procedure", 616, 316, 105, 25);
     BtnIPClear = makeFrameButton(TabSheet1, "BtnIPClear", "Clear Procedure", 616, 364, 105, 25);
     BtnInstEd = makeFrameButton(TabSheet1, "BtnInstEd", "Edit\nInstruction\nTable", 621, 77, 100, 88);
@@ -151,11 +142,7 @@ void TAutoSeqEditFrame::buildForm()
     TabSheet2 = new QWidget;
     TabSheet2->setObjectName("TabSheet2");
     PageControl1->addTab(TabSheet2, "User Tester Sequences");
-    Label2 = new QLabel("User Tester Sequences", TabSheet2);
-    Label2->setObjectName("Label2");
-    Label2->setFont(msSansSerif(16, true));
-    Label2->move(8, 9);
-    Label2->adjustSize();
+    Label2 = makeFrameHeading(TabSheet2, "Label2", "User Tester Sequences", 8, 9);
     LstUTS = new QTreeWidget(TabSheet2);
     LstUTS->setObjectName("LstUTS");
     LstUTS->setGeometry(8, 36, 593, 357);
@@ -223,12 +210,10 @@ void TAutoSeqEditFrame::refreshDisplay(int which)
 
 void TAutoSeqEditFrame::refreshInspectionList()
 {
-    const int remembered = lstIP->currentRow();
-    const RedrawSuspension redrawOff(lstIP);
-    lstIP->clear();
+    std::vector<std::string> texts;
     for (const Tautosequence &sequence : inspectionSequences)
-        lstIP->addItem(kv::fromAnsi(sequenceText(sequence)));
-    lstIP->setCurrentRow(remembered >= 0 && remembered < lstIP->count() ? remembered : 0);
+        texts.push_back(sequenceText(sequence));
+    refillNumberedList(*lstIP, texts);
 }
 
 void TAutoSeqEditFrame::lstIPDrawItem(QPainter &painter, int index, const QRect &rect, bool selected)
