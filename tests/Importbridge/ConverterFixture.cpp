@@ -2,60 +2,20 @@
 
 #include "Host/Backup.h"
 #include "INSTR/AutosequenceFiles.h"
-#include "INSTR/Communicationsselector.h"
 #include "INSTR/InstrTable.h"
 #include "Plugins/Importbridge/ReroduviSearch.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace importbridgetest {
 
-namespace {
-
-std::string uniqueLoopback()
-{
-    static unsigned next = 0;
-    return "127.25." + std::to_string(unsigned(::getpid()) % 250) + "." + std::to_string(++next % 250 + 1);
-}
-
-} // namespace
-
-Simulator::Simulator() : address(uniqueLoopback())
-{
-    tcp_ = std::make_unique<kvsim::TcpServer>(analyzer, address, 60601);
-    if (!tcp_->start())
-        ADD_FAILURE() << "simulator cannot listen on " << address << ": " << tcp_->error();
-}
-
-Simulator::~Simulator()
-{
-    analyzer.stop();
-    tcp_->stop();
-}
-
 void Simulator::expectSettings(kvtest::ModalScript &dialogs, bool cancel) const
 {
-    const QStringList octets = QString::fromStdString(address).split('.');
-    dialogs.expect("TcomSelectFrm", [octets, cancel](QDialog &d) {
-        auto &settings = static_cast<TcomSelectFrm &>(d);
-        EXPECT_EQ("Communication Settings", settings.windowTitle().toStdString());
-        if (cancel) {
-            settings.btnCancel->click();
-            return;
-        }
-        settings.radEthernet->click();
-        QLineEdit *edits[4] = {settings.IP1, settings.IP2, settings.IP3, settings.IP4};
-        for (int i = 0; i < 4; ++i)
-            edits[i]->setText(octets[i]);
-        settings.btnConnect->click();
-    });
+    dialogs.expect("TcomSelectFrm", cancel ? SimulatedLink::cancel() : ethernet());
 }
 
 void ConverterTest::SetUp()

@@ -9,8 +9,7 @@
 #include "Plugins/Importbridge/TReroduviForm.h"
 #include "tests/Importbridge/ImportbridgeFixture.h"
 #include "tests/support/ModalScript.h"
-#include "tools/kv480sim/Analyzer.h"
-#include "tools/kv480sim/TcpServer.h"
+#include "tests/support/SimulatedLink.h"
 
 #include <QWidget>
 #include <memory>
@@ -30,22 +29,17 @@ inline constexpr char OverwriteQuestion[] =
     "made\nautomatically. Backup And Restore of the KV480pc main menu\ncan optionally be used to restore this "
     "data later, if desired.";
 
-// An analyzer on a loopback address of its own.
-class Simulator {
+// An analyzer on a loopback address of its own, reached over Ethernet.
+class Simulator : public kvtest::SimulatedLink {
 public:
-    Simulator();
-    ~Simulator();
-    Simulator(const Simulator &) = delete;
-    Simulator &operator=(const Simulator &) = delete;
+    Simulator() : SimulatedLink(UnusedComPort) {}
 
     // "Communication Settings" aimed at this analyzer over Ethernet, then Connect (or Cancel).
     void expectSettings(kvtest::ModalScript &dialogs, bool cancel = false) const;
 
-    kvsim::Analyzer analyzer;
-    std::string address;
-
 private:
-    std::unique_ptr<kvsim::TcpServer> tcp_;
+    // The converter reaches its analyzer over Ethernet only here; no pseudo-terminal is made.
+    static constexpr int UnusedComPort = 96;
 };
 
 class ConverterTest : public ImportbridgeTest {
