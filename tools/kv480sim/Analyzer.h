@@ -69,8 +69,8 @@ public:
     Analyzer(const Analyzer &) = delete;
     Analyzer &operator=(const Analyzer &) = delete;
 
-    // Extending the analyzer: a new image (as its spec says for this analyzer's memory) and a
-    // command that moves it.
+    // Extending the analyzer: a new image (its size, fill and content after a reset, laid out in
+    // this analyzer's memory) and a command that moves it.
     void addImage(const ImageSpec &image);
     void addCommand(const CommandSpec &command);
 
