@@ -33,9 +33,24 @@ std::string categoryPath()
     return kv::programPath("DATA\\catdes.dat");
 }
 
+std::string instrTablePath()
+{
+    return kv::programPath("Data\\mit.dat");
+}
+
+std::string equipListPath()
+{
+    return kv::programPath("Data\\eq.dat");
+}
+
 void errorBox(const std::string &text, const char *caption)
 {
     kv::messageBox(text, caption, kv::MB_OK | kv::MB_ICONERROR | kv::MB_TASKMODAL);
+}
+
+void saveFailedBox(const std::string &target)
+{
+    errorBox("Could not save file\n" + target + "\n\nImport aborted.", "Error saving file");
 }
 
 // Opens an export file and checks its first line; shows the box for either failure.
@@ -217,11 +232,22 @@ int ReroduviImport::convertEquipment()
 bool ReroduviImport::saveAll()
 {
     kv::FileSetWriter files;
-    // A saver that fails leaves its writer failed, and the commit then names that file.
-    saveInstrTable(files);
-    saveTestProcs(files);
-    saveEquipList(files);
+    // A saver whose writer failed is named by the commit, which then lands nothing. One that cut its
+    // file short with its writer still sound would have the commit land the cut file: none is made.
+    std::string failedTarget;
+    const auto check = [&failedTarget](int result, const std::string &target) {
+        if (result == CutShort && failedTarget.empty())
+            failedTarget = target;
+    };
+    check(saveInstrTable(files), instrTablePath());
+    check(saveTestProcs(files), testProcFilePath());
+    check(saveEquipList(files), equipListPath());
+    // A category file that cannot be read is left out after its own box; the others land all the same.
     updateCategoryFile(files);
+    if (!failedTarget.empty()) {
+        saveFailedBox(failedTarget);
+        return false;
+    }
     return commitSaves(files);
 }
 
@@ -232,7 +258,7 @@ bool ReroduviImport::commitSaves(kv::FileSetWriter &files)
     if (files.failedTarget() == categoryPath())
         errorBox("An error occurred writing to the category designator file.", "Could not write to category file");
     else
-        errorBox("Could not save file\n" + files.failedTarget() + "\n\nImport aborted.", "Error saving file");
+        saveFailedBox(files.failedTarget());
     return false;
 }
 
@@ -244,7 +270,7 @@ int ReroduviImport::saveInstrTable(kv::FileSetWriter &files)
         table.resize(MasterTableSize, padding);
         step();
     }
-    kv::SafeFileWriter &file = files.add(kv::programPath("Data\\mit.dat"));
+    kv::SafeFileWriter &file = files.add(instrTablePath());
     return file.isOpen() ? writeInstructionFile(table, file) : -1;
 }
 
@@ -253,7 +279,10 @@ int ReroduviImport::saveTestProcs(kv::FileSetWriter &files)
     TautosequenceFile asq;
     buildTestProcFile(procedures, asq);
     kv::SafeFileWriter &file = files.add(testProcFilePath());
-    return file.isOpen() ? asq.write(file) : -1;
+    if (!file.isOpen())
+        return -1;
+    const int result = asq.write(file);
+    return result != 0 && file.error().empty() ? CutShort : result;
 }
 
 int ReroduviImport::saveEquipList(kv::FileSetWriter &files)
@@ -263,7 +292,7 @@ int ReroduviImport::saveEquipList(kv::FileSetWriter &files)
     std::string bytes;
     for (const std::string &line : *equipLines)
         bytes += line;
-    return files.add(kv::programPath("Data\\eq.dat"), bytes) ? 0 : -1;
+    return files.add(equipListPath(), bytes) ? 0 : -1;
 }
 
 int ReroduviImport::updateCategoryFile(kv::FileSetWriter &files)

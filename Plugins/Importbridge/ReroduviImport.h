@@ -57,11 +57,14 @@ public:
     // and commitSaves() renames them only when every one was written whole. saveAll() is the run's
     // order: the instruction table, the test procedures, the equipment list, category 'Z'.
     bool saveAll();
+    static constexpr int CutShort = -4;
     // Every file of the set, or none: false after the box of the first file that failed ("Could not
     // save file\n<path>\n\nImport aborted.", or the category file's own box).
     bool commitSaves(kv::FileSetWriter &files);
     int saveInstrTable(kv::FileSetWriter &files); // "Data\mit.dat", padded to 1,044 entries; 0, -1 or -2
-    int saveTestProcs(kv::FileSetWriter &files);  // "Data\testProc.asq"; 0, -1 or -3
+    // "Data\testProc.asq"; 0, -1, -3, or CutShort when more procedures or steps than the file counts
+    // stopped the write with the writer sound.
+    int saveTestProcs(kv::FileSetWriter &files);
     int saveEquipList(kv::FileSetWriter &files);  // "Data\eq.dat", CR LF lines; 0 (also with no list yet) or -1
     // Category 'Z' named "Reroduvi32" in "DATA\catdes.dat": 0, or -1 after its box when the file
     // cannot be read; it is then left out and the other files are saved all the same.

@@ -357,6 +357,22 @@ TEST_F(ImportFilesTest, SavesReportTheirFailure)
     boxes.verify();
 }
 
+TEST_F(ImportFilesTest, AFileCutShortWithItsWriterSoundLandsNothing)
+{
+    writeFile("Data/mit.dat", "old table");
+    writeFile("Data/testProc.asq", "old procedures");
+    model.table.assign(10, entry('A'));
+    model.procedures.resize(65536); // one more than the file's count can hold
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("Could not save file\n" + path("Data/testProc.asq") + "\n\nImport aborted.", "Error saving file",
+                 kv::MB_ICONSTOP);
+    EXPECT_FALSE(model.saveAll());
+    boxes.verify();
+    EXPECT_EQ("old table", fileBytes(path("Data/mit.dat")));
+    EXPECT_EQ("old procedures", fileBytes(path("Data/testProc.asq")));
+    EXPECT_EQ("A, Alpha\nZ, Old name\n", fileBytes(path("Data/catdes.dat")));
+}
+
 TEST_F(ImportFilesTest, CategoryFileBoxes)
 {
     QFile::remove(QString::fromStdString(path("Data/catdes.dat")));
