@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace kv {
 namespace {
@@ -107,6 +108,11 @@ std::string toAnsi(const QString &text)
 std::string beforeUnwritten(std::string_view text)
 {
     return std::string(text.substr(0, text.find('\xFF')));
+}
+
+std::string writtenFieldText(const char *field, std::size_t size)
+{
+    return beforeUnwritten(std::string_view(field, strnlen(field, size)));
 }
 
 std::string AnsiUpperCase(std::string_view text)

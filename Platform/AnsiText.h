@@ -9,6 +9,7 @@
 #include "Platform/Export.h"
 
 #include <QString>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ KV_EXPORT std::string toAnsi(const QString &text);
 // The text before its first 0xFF byte. A text field the analyzer never wrote is 0xFF from there on:
 // nothing to show, where fromAnsi would make each byte a 'ÿ'. The record itself keeps its bytes.
 KV_EXPORT std::string beforeUnwritten(std::string_view text);
+// A record's fixed text field of size bytes: up to its first NUL, then up to what the analyzer never
+// wrote.
+KV_EXPORT std::string writtenFieldText(const char *field, std::size_t size);
 
 KV_EXPORT std::string AnsiUpperCase(std::string_view text);
 KV_EXPORT std::string AnsiLowerCase(std::string_view text);

@@ -30,7 +30,7 @@ namespace {
 void trimmedTitleLine(const char (&line)[SafetyTitleSize], char (&out)[SafetyTitleSize + 1])
 {
     std::memset(out, 0, sizeof out);
-    const std::string written = kv::beforeUnwritten(std::string_view(line, strnlen(line, SafetyTitleSize - 1)));
+    const std::string written = kv::writtenFieldText(line, SafetyTitleSize - 1);
     std::memcpy(out, written.data(), written.size());
     for (int i = static_cast<int>(written.size()) - 1; i >= 0 && out[i] == ' '; --i)
         out[i] = 0;

@@ -21,18 +21,9 @@ const char *appliedPartTypeText(std::uint8_t type)
     }
 }
 
-namespace {
-
-std::string_view stored(const char (&name)[SafetyNameSize])
-{
-    return {name, strnlen(name, SafetyNameSize - 1)};
-}
-
-} // namespace
-
 std::string shownName(const char (&name)[SafetyNameSize])
 {
-    std::string text = kv::beforeUnwritten(stored(name));
+    std::string text = kv::writtenFieldText(name, SafetyNameSize - 1);
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
     return kv::AnsiUpperCase(text);
@@ -40,7 +31,8 @@ std::string shownName(const char (&name)[SafetyNameSize])
 
 void showName(QLineEdit &edit, const char (&name)[SafetyNameSize])
 {
-    const bool unwritten = kv::beforeUnwritten(stored(name)).size() < stored(name).size();
+    const bool unwritten =
+        kv::writtenFieldText(name, SafetyNameSize - 1).size() < strnlen(name, SafetyNameSize - 1);
     const QSignalBlocker keepBytes(unwritten ? &edit : nullptr);
     edit.setText(kv::fromAnsi(shownName(name)));
 }

@@ -61,7 +61,7 @@ const char *earth3(std::uint16_t value)
 template <std::size_t Size>
 std::string written(const char (&text)[Size])
 {
-    return kv::beforeUnwritten(std::string_view(text, strnlen(text, Size)));
+    return kv::writtenFieldText(text, Size);
 }
 
 const char *typeText(int standard, std::uint16_t type)

@@ -166,7 +166,7 @@ std::string procResult(char letter)
 std::string getProcTask(char opCode, const char *text)
 {
     // An entry the analyzer never wrote (an empty one, or the rest of a short text) holds 0xFF.
-    const std::string whole = kv::beforeUnwritten(std::string_view(text, strnlen(text, 42)));
+    const std::string whole = kv::writtenFieldText(text, 42);
     if (opCode != 0 && std::strchr("AEIKP", opCode))
         return whole;
     const std::size_t tab = whole.find('\t');

@@ -93,6 +93,25 @@ TEST(AnsiText, WhatTheAnalyzerNeverWroteIsNotShown)
     }
 }
 
+TEST(AnsiText, AFieldIsReadUpToItsNulItsSizeOrWhatWasNeverWritten)
+{
+    struct Case {
+        std::string field;
+        std::size_t size;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {std::string("BENCH\0\xFF\xFF", 8), 8, "BENCH"},
+        {"BENCH A\xFF\xFF", 9, "BENCH A"},
+        {"ABCDEFGH", 5, "ABCDE"},         // no NUL: never beyond the field
+        {"ABC\xFF" "DEFGH", 6, "ABC"},
+        {std::string(6, '\xFF'), 6, ""},
+        {"", 0, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.shown, kv::writtenFieldText(c.field.data(), c.size)) << c.field;
+}
+
 TEST(AnsiText, CompareTextOrdersByUpperCasedBytes)
 {
     struct Case {
