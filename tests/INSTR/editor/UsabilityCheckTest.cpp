@@ -3,12 +3,15 @@
 
 #include "tests/support/Usability.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -102,6 +105,44 @@ TEST(UsabilityCheckEdits, FlagsATextBoxNarrowerThanItsText)
     edit->setFixedWidth(200);
     EXPECT_EQ(std::vector<std::string>{}, kvtest::usabilityProblems(dialog));
     EXPECT_FALSE(dialog.isVisible()) << "the check leaves a hidden form hidden";
+}
+
+// The closed box shows the chosen item: a box narrower than one of its items cuts that item off.
+TEST(UsabilityCheckEdits, FlagsADropDownListNarrowerThanOneOfItsItems)
+{
+    QDialog dialog;
+    dialog.setFixedSize(300, 100);
+    auto *box = new QComboBox(&dialog);
+    box->setObjectName("category");
+    box->addItems({"ECG", "Electrical Safety"});
+    box->setGeometry(8, 8, 60, 22);
+    EXPECT_EQ(std::vector<std::string>{"QComboBox 'category' clips its item \"Electrical Safety\""},
+              kvtest::usabilityProblems(dialog));
+    box->setFixedWidth(240);
+    EXPECT_EQ(std::vector<std::string>{}, kvtest::usabilityProblems(dialog));
+}
+
+// What a scroll area scrolls is part of the form: two of its buttons on top of each other are
+// flagged as they would be anywhere else.
+TEST(UsabilityCheckEdits, LooksInsideAScrollArea)
+{
+    QDialog dialog;
+    dialog.setFixedSize(300, 200);
+    auto *scroll = new QScrollArea(&dialog);
+    scroll->setGeometry(8, 8, 284, 184);
+    auto *content = new QWidget;
+    content->resize(240, 400);
+    auto *first = new QPushButton("Add", content);
+    first->setObjectName("add");
+    first->setGeometry(8, 8, 100, 28);
+    auto *second = new QPushButton("Delete", content);
+    second->setObjectName("remove");
+    second->setGeometry(60, 20, 100, 28);
+    scroll->setWidget(content);
+    EXPECT_EQ(std::vector<std::string>{"QPushButton 'add' overlaps QPushButton 'remove'"},
+              kvtest::usabilityProblems(dialog));
+    second->move(8, 44);
+    EXPECT_EQ(std::vector<std::string>{}, kvtest::usabilityProblems(dialog));
 }
 
 // A status line set while the dialog is up: a label of fixed width cuts the longer one, a label in a
