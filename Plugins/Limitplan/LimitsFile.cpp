@@ -4,6 +4,7 @@
 #include "Platform/SafeFileWriter.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,7 +43,8 @@ LimitsFileRead readLimitsFile(const std::string &path, LimitTables &tables)
     if (failed)
         return LimitsFileRead::Unreadable;
     decodeLimitTables(image.data(), size, tables);
-    return LimitsFileRead::Read;
+    const bool extra = S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) > image.size();
+    return extra ? LimitsFileRead::ReadWithExtra : LimitsFileRead::Read;
 }
 
 bool writeLimitsFile(const std::string &path, const LimitTables &tables, std::string *error)

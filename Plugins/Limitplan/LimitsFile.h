@@ -9,9 +9,10 @@
 namespace limitplan {
 
 enum class LimitsFileRead {
-    Read,       // the tables hold the file's bytes from its start (a short file leaves the rest)
-    Missing,    // there is no file; the tables are untouched
-    Unreadable, // a file (or a folder) is there but could not be read; the tables are untouched
+    Read,          // the tables hold the file's bytes from its start (a short file leaves the rest)
+    ReadWithExtra, // as Read, and the file holds more bytes past the five tables
+    Missing,       // there is no file; the tables are untouched
+    Unreadable,    // a file (or a folder) is there but could not be read; the tables are untouched
 };
 
 // The file's path in the program directory's data folder.

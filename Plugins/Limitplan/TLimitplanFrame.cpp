@@ -20,7 +20,6 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <filesystem>
 
 using limitplan::LimitCell;
 using limitplan::LimitPage;
@@ -272,26 +271,25 @@ limitplan::LimitsFileRead TLimitplanFrame::readLimitsFile()
     const limitplan::LimitsFileRead result = limitplan::readLimitsFile(path, currentTables);
     if (result == limitplan::LimitsFileRead::Unreadable)
         kv::messageBox("The safety limits file could not be read.", "File Error", FileErrorBox);
-    // Bytes past the five tables are none of the analyzer's, but they are the user's.
-    std::error_code error;
-    fileUnreadable_ = result == limitplan::LimitsFileRead::Unreadable
-        || (result == limitplan::LimitsFileRead::Read && std::filesystem::file_size(path, error) > LimitTablesBytes
-            && !error);
-    limitsFile_ = kv::DamagedFileKeeper({path});
-    limitsFile_.setLoaded(fileUnreadable_);
+    // Bytes past the five tables are none of the analyzer's, but they are the user's: such a file is
+    // kept like one that could not be read.
+    const int code = result == limitplan::LimitsFileRead::Read      ? 0
+                   : result == limitplan::LimitsFileRead::Missing ? 2
+                                                                  : 1;
+    limitsFile_.read(code, path);
     return result;
 }
 
 bool TLimitplanFrame::writeLimitsFile()
 {
     // A file that could not be read is not replaced by values nobody chose.
-    if (fileUnreadable_ && !unsaved_.raised())
+    if (!limitsFile_.mayWrite(unsaved_.raised()))
         return true;
-    if (!limitsFile_.keepBeforeSave() || !limitplan::writeLimitsFile(limitplan::limitsFilePath(), currentTables)) {
+    if (!limitsFile_.keepBeforeWrite() || !limitplan::writeLimitsFile(limitplan::limitsFilePath(), currentTables)) {
         kv::messageBox("The safety limits file could not be written.", "File Error", FileErrorBox);
         return false;
     }
-    fileUnreadable_ = false;
+    limitsFile_.take();
     unsaved_.lower();
     return true;
 }

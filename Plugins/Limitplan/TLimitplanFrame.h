@@ -9,7 +9,7 @@
 // claim on the host's unsaved-data flag while edits or downloaded values have not been written.
 
 #include "Components/Limitkit/LimitTable.h"
-#include "Platform/DamagedFileKeeper.h"
+#include "PluginComponents/DataFileState.h"
 #include "Platform/HostRecords.h"
 #include "Platform/Tkv480Frame.h"
 #include "Platform/UnsavedData.h"
@@ -116,8 +116,7 @@ private:
     _hostPathStruct *hostPaths_;
     kv::UnsavedData unsaved_;
     TSafetyLimitsEdit *popupBox_ = nullptr;
-    // The file is there but could not be read, or holds more than the five tables: it is not written
+    // A file that is there but could not be read, or holds more than the five tables, is not written
     // over until something changed, and that save keeps it beside itself first.
-    bool fileUnreadable_ = false;
-    kv::DamagedFileKeeper limitsFile_;
+    DataFileState limitsFile_;
 };

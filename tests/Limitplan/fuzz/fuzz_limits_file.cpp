@@ -36,7 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     writeRaw(path, data, size);
     const LimitTables before = limitplan::defaultLimitTables();
     LimitTables tables = before;
-    if (limitplan::readLimitsFile(path, tables) != limitplan::LimitsFileRead::Read)
+    const limitplan::LimitsFileRead expected =
+        size > LimitTablesBytes ? limitplan::LimitsFileRead::ReadWithExtra : limitplan::LimitsFileRead::Read;
+    if (limitplan::readLimitsFile(path, tables) != expected)
         std::abort();
     const LimitTablesImage read = encodeLimitTables(tables);
     const LimitTablesImage kept = encodeLimitTables(before);
