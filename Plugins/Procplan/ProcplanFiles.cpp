@@ -45,10 +45,8 @@ void TProcplanFrame::loadTestProcedures()
                        "Test Procedure Error", ErrorBox);
         testProcedures = TEST_PROCEDURE();
     }
-    keepingUnreadableProcedures_ = autosequenceFileHoldsMore(path, TestProcedureCount);
-    proceduresAtFailedLoad_ = testProcedures;
     procedureFile_ = kv::DamagedFileKeeper({path});
-    procedureFile_.setLoaded(keepingUnreadableProcedures_);
+    procedureFile_.setLoaded(autosequenceFileHoldsMore(path, TestProcedureCount));
     rememberSavedProcedures();
     updateUnsavedFlag();
 }
