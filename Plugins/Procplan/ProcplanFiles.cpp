@@ -8,6 +8,7 @@
 
 #include "INSTR/AutosequenceFileCheck.h"
 #include "INSTR/AutosequenceFiles.h"
+#include "INSTR/AutosequenceSets.h"
 #include "INSTR/InspectionSequencesFile.h"
 #include "INSTR/TautosequenceFile.h"
 #include "Platform/MessageBox.h"
@@ -76,9 +77,9 @@ void TProcplanFrame::loadUserTesterSequences()
         if (file.read(path) != 0) {
             kv::messageBox(path, "Info", kv::MB_OK | kv::MB_ICONINFORMATION | kv::MB_TASKMODAL);
             anyFailed = true;
-            // The stand-in tester carries twice its zero-based place (0, 2, 4, 6, 8) in its name, which
-            // is what users of this editor have always seen.
-            file = defaultUserTesterFile("USER TESTER " + std::to_string(2 * i));
+            // The stand-in tester carries twice its zero-based place (0, 2, 4, 6, 8) in its name, not
+            // its number, which is what users of this editor have always seen.
+            file = defaultUserTesterFile(unnamedTesterName(2 * i));
         }
         files.push_back(std::move(file));
     }
