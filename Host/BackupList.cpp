@@ -10,19 +10,6 @@
 
 namespace {
 
-std::vector<std::string> components(std::string_view path)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t slash = path.find('/', start);
-        parts.emplace_back(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
-        if (slash == std::string_view::npos)
-            return parts;
-        start = slash + 1;
-    }
-}
-
 // A name the archiver's include list can give exactly (no wildcards, one line, no blank at either end)
 // and that stays below the folder it is extracted into.
 bool isPlainRelativePath(std::string_view path)
@@ -34,7 +21,7 @@ bool isPlainRelativePath(std::string_view path)
     for (const char c : path)
         if (static_cast<unsigned char>(c) < 0x20)
             return false;
-    for (const std::string &part : components(path))
+    for (const std::string &part : pathComponents(path))
         if (part.empty() || part == "." || part == "..")
             return false;
     return true;
@@ -71,8 +58,8 @@ bool componentMatches(std::string_view pattern, std::string_view text)
 
 bool pathMatches(std::string_view pattern, std::string_view path)
 {
-    const std::vector<std::string> patternParts = components(pattern);
-    const std::vector<std::string> pathParts = components(path);
+    const std::vector<std::string> patternParts = pathComponents(pattern);
+    const std::vector<std::string> pathParts = pathComponents(path);
     if (patternParts.size() != pathParts.size())
         return false;
     for (size_t i = 0; i < pathParts.size(); ++i)
@@ -129,7 +116,7 @@ bool isListedDataFile(std::string_view entry, const std::vector<std::string> &li
 {
     if (!isPlainRelativePath(entry))
         return false;
-    const std::vector<std::string> parts = components(entry);
+    const std::vector<std::string> parts = pathComponents(entry);
     if (parts.size() < 2 || !componentMatches("data", parts.front()))
         return false;
     for (const std::string &pattern : list)
@@ -142,10 +129,23 @@ std::vector<std::string> listedDataFiles(const std::vector<std::string> &list)
 {
     size_t depth = 0;
     for (const std::string &pattern : list)
-        depth = std::max(depth, components(pattern).size() - 1);
+        depth = std::max(depth, pathComponents(pattern).size() - 1);
     std::vector<std::string> names;
     if (depth > 0)
         collectListed(kv::programPath("Data"), "Data", depth, list, names);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::vector<std::string> pathComponents(std::string_view path)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t slash = path.find('/', start);
+        parts.emplace_back(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+        if (slash == std::string_view::npos)
+            return parts;
+        start = slash + 1;
+    }
 }

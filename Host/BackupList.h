@@ -19,3 +19,6 @@ bool isListedDataFile(std::string_view entry, const std::vector<std::string> &li
 // files below the program's Data folder (a link to a folder is followed), a link to a file counting as
 // the file it names. The register "backup.ini" is never among them.
 std::vector<std::string> listedDataFiles(const std::vector<std::string> &list);
+
+// The components of a '/'-separated relative path, empty ones included ("a//b" gives "a", "", "b").
+std::vector<std::string> pathComponents(std::string_view path);

@@ -119,21 +119,19 @@ std::string extractWithinLimits(kv::Process &archiver, const std::string &root, 
 // True when relative, below root, is a regular file reached through real folders only.
 bool isRegularFileBelow(const std::string &root, const std::string &relative)
 {
+    const std::vector<std::string> parts = pathComponents(relative);
     std::string at = root;
-    size_t start = 0;
-    for (;;) {
-        const size_t slash = relative.find('/', start);
-        const bool last = slash == std::string::npos;
-        at += "/" + relative.substr(start, last ? std::string::npos : slash - start);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        at += "/" + parts[i];
         struct stat info {};
         if (::lstat(at.c_str(), &info) != 0)
             return false;
-        if (last)
+        if (i + 1 == parts.size())
             return S_ISREG(info.st_mode);
         if (!S_ISDIR(info.st_mode))
             return false;
-        start = slash + 1;
     }
+    return false;
 }
 
 // Renames the extracted file over its data file. A link at the target is replaced, not written

@@ -1,6 +1,6 @@
 #include "Platform/DamagedFileKeeper.h"
 
-#include "Platform/SafeFileWriter.h"
+#include "Platform/FileSetWriter.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -92,24 +92,17 @@ bool keepFilesBeside(const std::vector<std::string> &paths, std::vector<std::str
         return failed();
     }
     // Every copy is written whole before any of them gets its name, so the set lands together.
-    std::vector<std::unique_ptr<SafeFileWriter>> writers;
-    for (const std::string &source : sources) {
-        writers.push_back(std::make_unique<SafeFileWriter>(copyName(source, number)));
-        if (!writers.back()->isOpen()) {
-            failure = writers.back()->error();
+    FileSetWriter set;
+    for (const std::string &source : sources)
+        if (!copyInto(source, set.add(copyName(source, number)), failure))
             return failed();
-        }
-        if (!copyInto(source, *writers.back(), failure))
-            return failed();
+    if (!set.commit()) {
+        failure = set.error();
+        return failed();
     }
-    for (std::size_t i = 0; i < writers.size(); ++i) {
-        if (!writers[i]->commit()) {
-            failure = writers[i]->error();
-            return failed();
-        }
-        if (copies)
-            copies->push_back(writers[i]->targetPath());
-    }
+    if (copies)
+        for (const std::string &source : sources)
+            copies->push_back(copyName(source, number));
     return true;
 }
 

@@ -10,8 +10,9 @@
 //
 // Files that belong together (eq.dat with eqinfo.dat) are kept as one set under one number, so a
 // pair of copies always comes from the same moment. Files of the set that do not exist are skipped.
-// Every copy is written through SafeFileWriter (a temporary file, then a rename), so a failed copy
-// leaves no half file behind; and when any copy fails, the caller must not save over the files.
+// The copies are written as one FileSetWriter set (temporary files, renamed only when all were
+// written), so a failed copy leaves no copy behind; and when it fails, the caller must not save over
+// the files.
 
 #include "Platform/Export.h"
 
@@ -21,7 +22,7 @@
 namespace kv {
 
 // The copies made of a set of files, one name per file that existed, in the set's order. On failure
-// returns false with what failed in error (when given); copies already made stay.
+// returns false with what failed in error (when given), and no copy of the set is made.
 KV_EXPORT bool keepFilesBeside(const std::vector<std::string> &paths, std::vector<std::string> *copies = nullptr,
                                std::string *error = nullptr);
 

@@ -503,12 +503,6 @@ TEST_F(RestoreTest, ArchiveWithNothingToRestoreIsAnError)
     expectNoScratchFolder();
 }
 
-TEST(RestoreLimitsTest, LimitsOfARestore)
-{
-    EXPECT_EQ(64u << 20, kRestoreLimits.fileBytes);
-    EXPECT_EQ(256u << 20, kRestoreLimits.totalBytes);
-}
-
 const char *const kNotRestored = "\nKV480pc data was not restored.";
 
 // Small archives that unpack to more than a limit allows: refused from their listing before anything
@@ -534,6 +528,13 @@ TEST_F(RestoreTest, ArchivesOverALimitAreRefusedListedOrUnpacked)
         {"total listed", overTotal, small, "The backup archive lists more than 2 MB, the most a restore may write."},
         {"total unpacked", withClaimedSizes(overTotal, 100), small,
          "The files of the backup archive unpacked to more than 2 MB, the most a restore may write."},
+        // Five files of 60 MB each, as the listing claims: each within the file limit, together over
+        // the total.
+        {"total listed, the program's limits",
+         withClaimedSizes(zerosArchive({{"Data/mit.dat", 16}, {"Data/eq.dat", 16}, {"Data/A.in", 16},
+                                        {"Data/P.in", 16}, {"Data/x.dat", 16}}),
+                          60u << 20),
+         kRestoreLimits, "The backup archive lists more than 256 MB, the most a restore may write."},
     };
     for (const Case &c : cases) {
         writeFile(kArchive, c.archive);

@@ -88,25 +88,31 @@ TEST_F(DamagedFileKeeperTest, TheKeeperCopiesOnceAfterADamagedLoad)
     EXPECT_FALSE(exists("eq.dat.bad.2")) << "the files the save wrote are whole";
 }
 
+// The copy that cannot be written (over the child's file size limit) comes first or last in the set:
+// either way no copy of the set lands.
 TEST_F(DamagedFileKeeperTest, AFailedCopyStopsTheSaveAndStaysDamaged)
 {
-    writeFile("eq.dat", std::string(4096, 'x'));
-    writeFile("eqinfo.dat", "small");
-    const int result = kvtest::runInChild(
-        [this]() {
-            kv::DamagedFileKeeper keeper(pair());
-            keeper.setLoaded(true);
-            if (keeper.keepBeforeSave())
-                return 1;
-            if (keeper.error().empty() || !keeper.damaged())
-                return 2;
-            return 0;
-        },
-        {1000, false});
-    EXPECT_EQ(0, result);
-    EXPECT_FALSE(exists("eq.dat.bad"));
-    EXPECT_FALSE(exists("eqinfo.dat.bad")) << "the set lands together or not at all";
-    EXPECT_EQ(2, names().size()) << names().join(' ').toStdString();
+    const std::string large(4096, 'x');
+    for (const bool largeFirst : {true, false}) {
+        SCOPED_TRACE(largeFirst ? "eq.dat too large" : "eqinfo.dat too large");
+        writeFile("eq.dat", largeFirst ? large : "small");
+        writeFile("eqinfo.dat", largeFirst ? "small" : large);
+        const int result = kvtest::runInChild(
+            [this]() {
+                kv::DamagedFileKeeper keeper(pair());
+                keeper.setLoaded(true);
+                if (keeper.keepBeforeSave())
+                    return 1;
+                if (keeper.error().empty() || !keeper.damaged())
+                    return 2;
+                return 0;
+            },
+            {1000, false});
+        EXPECT_EQ(0, result);
+        EXPECT_FALSE(exists("eq.dat.bad"));
+        EXPECT_FALSE(exists("eqinfo.dat.bad")) << "the set lands together or not at all";
+        EXPECT_EQ(2, names().size()) << names().join(' ').toStdString();
+    }
 }
 
 } // namespace

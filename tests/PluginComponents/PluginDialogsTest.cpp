@@ -108,18 +108,7 @@ TEST(PluginDialogsTest, EachCopyRefusesANullRequestWithItsOwnText)
 // The machine's serial ports are kept out of the way: this test is about the dialog's variant.
 class SafetyComSelectTest : public kvtest::TempDirTest {
 protected:
-    void SetUp() override
-    {
-        TempDirTest::SetUp();
-        for (int n = 1; n <= 256; ++n)
-            kv::setComPortPath(n, "/nonexistent/kvtest-com");
-    }
-    void TearDown() override
-    {
-        for (int n = 1; n <= 256; ++n)
-            kv::setComPortPath(n, "");
-        TempDirTest::TearDown();
-    }
+    kvtest::PtyPorts ports;
 };
 
 TEST_F(SafetyComSelectTest, ShowsNoWarningAndKeepsTheSharedChoice)
@@ -142,7 +131,6 @@ TEST_F(SafetyComSelectTest, ShowsNoWarningAndKeepsTheSharedChoice)
 
 TEST_F(SafetyComSelectTest, OffersEachPortWithItsDeviceAndRemembersTheChosenNumber)
 {
-    kvtest::PtyPorts ports;
     const std::string com5 = ports.add(5);
     const std::string com9 = ports.add(9);
     {

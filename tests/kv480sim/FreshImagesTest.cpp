@@ -228,9 +228,9 @@ TEST(FreshImagesTest, ABlankAnalyzerHoldsMemoryNeverWritten)
         EXPECT_EQ(0xFF, analyzer.image(unwritten).front()) << unwritten;
 }
 
-// An image added to a fresh analyzer takes what its spec gives; a short image is padded with its
-// fill, whatever the analyzer's memory.
-TEST(FreshImagesTest, AddedAndReplacedImagesFollowTheirSpec)
+// An image added to a fresh analyzer takes the content its description gives after a reset; a
+// short image is padded with its fill, whatever the analyzer's memory.
+TEST(FreshImagesTest, AddedImagesTakeTheirResetContentAndShortOnesTheirFill)
 {
     kvsim::Analyzer fresh(kvsim::Memory::Fresh);
     fresh.addImage({"NEW", 1, 0x5A, [](std::size_t) { return Image{1, 2, 3}; }});

@@ -1,8 +1,7 @@
 #include "tools/screenshots/Stage.h"
 
+#include "Host/PluginLoader.h"
 #include "Host/TMainWindow.h"
-#include "Host/TStatusPanel.h"
-#include "Host/TerrorForm.h"
 #include "Host/TfrHome.h"
 
 #include <QPushButton>
@@ -16,10 +15,7 @@ Stage::Stage()
 
 void Stage::reportLoaderError()
 {
-    reportError("Could not load Module .\\Plugins\\Example.so");
-    reportError("If this error has appeared more than once,");
-    reportError("please contact your sales and support representitive.");
-    window_->panel(0)->setText("Loader Error <Double Click For Details>");
+    ::reportLoaderError("Could not load Module .\\Plugins\\Example.so");
 }
 
 Stage::~Stage()
