@@ -63,10 +63,19 @@ INSTANTIATE_TEST_SUITE_P(
                       PrintCase{Answer::All, -1, "all", "Error Printing Autosequences.  Printing Cancelled"},
                       PrintCase{Answer::Cancel, 1, "", ""}));
 
-TEST(SequenceTransferTest, GivesWhetherTheTransferCompleted)
+// A transfer that stops on its own (no port, cancelled, the analyzer silent) has told the user why:
+// the frame adds no box to it and does not take it as completed; a completed one shows nothing.
+TEST(SequenceTransferTest, AFailedTransferShowsOnlyItsOwnBoxAndACompletedOneNone)
 {
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("Could not initialize connection.\nOperation Canceled.", "Error", kv::MB_ICONSTOP);
+    EXPECT_FALSE(runSequenceTransfer([] {
+        kv::messageBox("Could not initialize connection.\nOperation Canceled.", "Error", kv::MB_OK | kv::MB_ICONSTOP);
+        return false;
+    }));
+    boxes.verify();
     EXPECT_TRUE(runSequenceTransfer([] { return true; }));
-    EXPECT_FALSE(runSequenceTransfer([] { return false; }));
+    EXPECT_EQ(1u, boxes.shown().size()) << "a completed transfer shows no box";
 }
 
 TEST(SequenceTransferTest, ATransferThatThrowsEndsInTheInternalErrorBox)
