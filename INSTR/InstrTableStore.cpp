@@ -51,13 +51,8 @@ int InstrTableStore::loadInstrTable(std::vector<TInstr> &table)
 {
     const int result = loadMasterInstructionTable(table);
     const std::string path = kv::programPath(TableFile);
-    keepingUnreadableFile_ = result != 0 ? somethingAt(path) : holdsMoreThanTheTable(path);
     damagedFile_ = kv::DamagedFileKeeper({path});
-    damagedFile_.setLoaded(keepingUnreadableFile_);
-    if (keepingUnreadableFile_)
-        tableAtFailedLoad_ = table;
-    else
-        tableAtFailedLoad_.clear();
+    damagedFile_.setLoaded(result != 0 ? somethingAt(path) : holdsMoreThanTheTable(path));
     savedTable_ = table;
     saveFailed_ = false;
     return result;
@@ -65,7 +60,7 @@ int InstrTableStore::loadInstrTable(std::vector<TInstr> &table)
 
 InstrTableStore::SaveResult InstrTableStore::saveInstrTable(const std::vector<TInstr> &table)
 {
-    if (keepingUnreadableFile_ && sameInstructionTable(table, tableAtFailedLoad_))
+    if (!damagedFile_.mayReplace(!sameInstructionTable(table, savedTable_)))
         return KeptUnreadableFile;
     if (!damagedFile_.keepBeforeSave() || writeInstructionFile(table, kv::programPath(TableFile)) != 0) {
         kv::messageBox("An error occured while backing up the master instruction table", "File Error",
@@ -73,8 +68,6 @@ InstrTableStore::SaveResult InstrTableStore::saveInstrTable(const std::vector<TI
         saveFailed_ = true;
         return WriteFailed;
     }
-    keepingUnreadableFile_ = false;
-    tableAtFailedLoad_.clear();
     savedTable_ = table;
     saveFailed_ = false;
     return Written;

@@ -41,9 +41,7 @@ public:
     bool unsaved(const std::vector<TInstr> &table) const;
 
 private:
-    // Set by a load that found the file but could not read it whole, until the table is written.
-    bool keepingUnreadableFile_ = false;
-    std::vector<TInstr> tableAtFailedLoad_;
+    // Whether the last load found the file but could not read it whole, until it is kept beside itself.
     kv::DamagedFileKeeper damagedFile_;
     // The table as the file holds it, and whether a save failed since.
     std::vector<TInstr> savedTable_;

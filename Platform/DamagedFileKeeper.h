@@ -38,6 +38,9 @@ public:
     // a file that is there. A load that took everything (or found no file) clears it.
     void setLoaded(bool damaged) { damaged_ = damaged; }
     bool damaged() const { return damaged_; }
+    // Whether a save may replace the files: what stood in for files that loaded damaged replaces
+    // them only once the user changed it.
+    bool mayReplace(bool changed) const { return !damaged_ || changed; }
 
     // Call right before a save replaces the files. When they loaded damaged, copies them beside
     // themselves (keepFilesBeside) and then counts them as kept: the next saves replace the files

@@ -242,7 +242,7 @@ bool TTesterAutoseqFrame::saveAutoSeqFile()
 {
     // What stands in for a file that could not be read whole never replaces it unchanged, and a
     // change replaces it only once it is kept beside itself.
-    if (damagedFile_.damaged() && !changed_)
+    if (!damagedFile_.mayReplace(changed_))
         return false;
     if (!damagedFile_.keepBeforeSave()) {
         errorBox(AutoSeqWriteError, OpenErrorCaption);

@@ -8,6 +8,7 @@
 
 #include "INSTR/AutosequenceFileCheck.h"
 #include "INSTR/AutosequenceFiles.h"
+#include "INSTR/AutosequenceSets.h"
 #include "INSTR/InspectionSequencesFile.h"
 #include "INSTR/TautosequenceFile.h"
 #include "Platform/MessageBox.h"
@@ -45,10 +46,8 @@ void TProcplanFrame::loadTestProcedures()
                        "Test Procedure Error", ErrorBox);
         testProcedures = TEST_PROCEDURE();
     }
-    keepingUnreadableProcedures_ = autosequenceFileHoldsMore(path, TestProcedureCount);
-    proceduresAtFailedLoad_ = testProcedures;
     procedureFile_ = kv::DamagedFileKeeper({path});
-    procedureFile_.setLoaded(keepingUnreadableProcedures_);
+    procedureFile_.setLoaded(autosequenceFileHoldsMore(path, TestProcedureCount));
     rememberSavedProcedures();
     updateUnsavedFlag();
 }
@@ -78,9 +77,9 @@ void TProcplanFrame::loadUserTesterSequences()
         if (file.read(path) != 0) {
             kv::messageBox(path, "Info", kv::MB_OK | kv::MB_ICONINFORMATION | kv::MB_TASKMODAL);
             anyFailed = true;
-            // The stand-in tester carries twice its zero-based place (0, 2, 4, 6, 8) in its name, which
-            // is what users of this editor have always seen.
-            file = defaultUserTesterFile("USER TESTER " + std::to_string(2 * i));
+            // The stand-in tester carries twice its zero-based place (0, 2, 4, 6, 8) in its name, not
+            // its number, which is what users of this editor have always seen.
+            file = defaultUserTesterFile(unnamedTesterName(2 * i));
         }
         files.push_back(std::move(file));
     }

@@ -268,13 +268,11 @@ void TProcplanFrame::updateUnsavedFlag()
 // procedures differ from what stood in for the file.
 void TProcplanFrame::saveTestProcedures()
 {
-    if (keepingUnreadableProcedures_ && sameProcedures(testProcedures, proceduresAtFailedLoad_))
+    if (!procedureFile_.mayReplace(!sameProcedures(testProcedures, savedProcedures_)))
         return;
-    if (!writeTestProcedureFile()) {
+    if (!writeTestProcedureFile())
         procedureSaveFailed_ = true;
-    } else {
-        keepingUnreadableProcedures_ = false;
+    else
         rememberSavedProcedures();
-    }
     updateUnsavedFlag();
 }

@@ -113,12 +113,10 @@ private:
     // "Data\mit.dat" and what its last load found there.
     InstrTableStore instrTableStore_;
     TEST_PROCEDURE savedProcedures_;
-    // Set by a load that found "Data\testProc.asq" but could not read it whole (unreadable, or more
-    // than the analyzer's 500 procedures, or bytes past them): the file is kept until the procedures
-    // change, so that a passing read failure does not wipe the user's procedures, and the save after
-    // a change keeps it beside itself first.
-    bool keepingUnreadableProcedures_ = false;
-    TEST_PROCEDURE proceduresAtFailedLoad_;
+    // Damaged after a load that found "Data\testProc.asq" but could not read it whole (unreadable, or
+    // more than the analyzer's 500 procedures, or bytes past them): the file is kept until the
+    // procedures change, so that a passing read failure does not wipe the user's procedures, and the
+    // save after a change keeps it beside itself first.
     kv::DamagedFileKeeper procedureFile_;
     // Set by a save that failed, so that the flag stays up until a save succeeds.
     bool procedureSaveFailed_ = false;

@@ -102,7 +102,7 @@ void TAutoSeqEditFrame::saveInstrTable()
 
 void TAutoSeqEditFrame::saveInspectionSequences()
 {
-    if (inspectionFile_.damaged() && !inspectionChanged())
+    if (!inspectionFile_.mayReplace(inspectionChanged()))
         return;
     TautosequenceFile file;
     buildInspectionFile(inspectionSequences, file);
@@ -124,7 +124,7 @@ void TAutoSeqEditFrame::saveUserTesterSequences()
     bool failed = false;
     for (std::size_t n = 1; n <= files.size(); ++n) {
         kv::DamagedFileKeeper &kept = testerFiles_.at(n - 1);
-        if (kept.damaged() && !testerChanged(n - 1))
+        if (!kept.mayReplace(testerChanged(n - 1)))
             continue;
         if (!kept.keepBeforeSave() || files[n - 1].write(userTesterFilePath(static_cast<int>(n))) != 0) {
             kv::messageBox("An error occured while backing up the data for User Tester Sequence " + std::to_string(n),

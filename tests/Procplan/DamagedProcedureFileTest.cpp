@@ -14,7 +14,7 @@ using namespace procplantest;
 
 namespace {
 
-constexpr std::size_t AsqTitles = 128; // the two header titles; the record count follows
+constexpr std::size_t AsqTitles = 2 * AsqTitleSize; // the two header titles; the record count follows
 
 struct FoundFile {
     const char *name;

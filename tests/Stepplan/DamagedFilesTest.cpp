@@ -20,7 +20,7 @@ using namespace stepplantest;
 
 namespace {
 
-constexpr std::size_t AsqTitles = 128; // the two header titles; the record count follows
+constexpr std::size_t AsqTitles = 2 * AsqTitleSize; // the two header titles; the record count follows
 
 // What a found file looks like, which box its load gives, and how the model's part of it is changed.
 struct FoundFile {

@@ -18,6 +18,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,20 @@ template <typename Array> Array wireImage(const Image &image)
     return array;
 }
 
-// Calls check with each record of size bytes and its number; the image must hold count of them.
+// The bytes of a record that hold the analyzer's record: all of a record structure, the byte array of
+// a record class, of which Saturix keeps only the front (its firmware index follows).
+template <typename Record> std::span<uint8_t> analyzerBytes(Record &record)
+{
+    if constexpr (requires { Record::RecordSize; })
+        return std::span<uint8_t>(record.bytes).first(Record::RecordSize);
+    else if constexpr (requires { record.bytes; })
+        return record.bytes;
+    else
+        return {reinterpret_cast<uint8_t *>(&record), sizeof record};
+}
+
+// Calls check with each record of size bytes; the image must hold count of them, and size must be
+// the size of the record's analyzer part.
 template <typename Record>
 void eachRecord(const Image &image, std::size_t size, std::size_t count, const std::function<void(const Record &)> &check)
 {
@@ -55,20 +69,9 @@ void eachRecord(const Image &image, std::size_t size, std::size_t count, const s
     for (std::size_t i = 0; i < count; ++i) {
         SCOPED_TRACE("record " + std::to_string(i + 1));
         Record record;
-        std::memcpy(reinterpret_cast<void *>(&record), image.data() + i * size, size);
-        check(record);
-    }
-}
-
-// A record class kept as its bytes (the tester records).
-template <typename Record> void eachByteRecord(const Image &image, std::size_t size, std::size_t count,
-                                               const std::function<void(const Record &)> &check)
-{
-    ASSERT_EQ(count * size, image.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        SCOPED_TRACE("record " + std::to_string(i + 1));
-        Record record;
-        std::copy_n(image.begin() + std::ptrdiff_t(i * size), size, record.bytes.begin());
+        const std::span<uint8_t> bytes = analyzerBytes(record);
+        ASSERT_EQ(bytes.size(), size);
+        std::copy_n(image.begin() + std::ptrdiff_t(i * size), size, bytes.begin());
         check(record);
     }
 }
@@ -161,7 +164,7 @@ const std::vector<FreshCase> &freshCases()
          [](const Image &din) { EXPECT_EQ(shippedTable("Defiraplan", "dfx.dat"), text(din)); }},
         {"IVP", "12 default Perfuva autosequences: one channel, no test, port 1",
          [](const Image &ivp) {
-             eachByteRecord<TPerAutoSeq>(ivp, 88, 12, [](const TPerAutoSeq &record) {
+             eachRecord<TPerAutoSeq>(ivp, 88, 12, [](const TPerAutoSeq &record) {
                  EXPECT_EQ(1, record.getChannels());
                  EXPECT_EQ(2, record.getStepCount());
                  EXPECT_EQ(TPerAutoSeq::ClosingHeadWord, record.word(1));
@@ -171,7 +174,7 @@ const std::vector<FreshCase> &freshCases()
          }},
         {"POX", "12 default Saturix autosequences: Manual, no test, port 1",
          [](const Image &pox) {
-             eachByteRecord<Tsatautoseq>(pox, 88, 12, [](const Tsatautoseq &record) {
+             eachRecord<Tsatautoseq>(pox, 88, 12, [](const Tsatautoseq &record) {
                  EXPECT_TRUE(record.isManual());
                  EXPECT_EQ(0, record.word(1));
                  EXPECT_EQ(1, record.getTesterPort());
@@ -180,7 +183,7 @@ const std::vector<FreshCase> &freshCases()
          }},
         {"DFB", "24 default Defira autosequences: no step, port 3",
          [](const Image &dfb) {
-             eachByteRecord<TDefAutoSeq>(dfb, 88, 24, [](const TDefAutoSeq &record) {
+             eachRecord<TDefAutoSeq>(dfb, 88, 24, [](const TDefAutoSeq &record) {
                  EXPECT_EQ(0, record.getStepCount());
                  EXPECT_EQ(3, record.getTesterPort());
                  EXPECT_EQ("", record.getListText());

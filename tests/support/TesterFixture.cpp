@@ -2,22 +2,12 @@
 
 #include "Communications/VSIcommClass.h"
 #include "INSTR/Progress.h"
+#include "Platform/Paths.h"
 
 #include <QTimer>
-#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace kvtest {
-namespace {
-
-// "Data\\defira.asq" as a path below the program directory.
-std::string programRelative(std::string windowsPath)
-{
-    std::replace(windowsPath.begin(), windowsPath.end(), '\\', '/');
-    return windowsPath;
-}
-
-} // namespace
 
 std::string text(const std::vector<std::uint8_t> &bytes)
 {
@@ -47,14 +37,16 @@ TesterFrameTest::TesterFrameTest(TesterInstrument instrument)
 
 TesterFrameTest::~TesterFrameTest() = default;
 
+// The test's program directory is its working directory: the file's Windows path resolved there is
+// the path below the program directory that the plug-in opens.
 void TesterFrameTest::writeAutoSeqFile(const std::string &bytes) const
 {
-    writeFile(programRelative(instrument.autoSeqFile), bytes);
+    writeFile(kv::winPath(instrument.autoSeqFile), bytes);
 }
 
 void TesterFrameTest::writeTableFile(const std::string &bytes) const
 {
-    writeFile(programRelative(instrument.tableFile), bytes);
+    writeFile(kv::winPath(instrument.tableFile), bytes);
 }
 
 TesterTransfers::TesterTransfers(VSIcommClass &holder)

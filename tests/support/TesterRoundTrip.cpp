@@ -5,16 +5,13 @@
 #include "tests/support/RoundTrip.h"
 
 #include <QPushButton>
-#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace kvtest {
 
 std::string shippedTable(const TesterInstrument &instrument)
 {
-    std::string relative = instrument.tableFile;
-    std::replace(relative.begin(), relative.end(), '\\', '/');
-    return fileBytes(programDirPath(relative));
+    return fileBytes(kv::winPath(programDirPath(instrument.tableFile)));
 }
 
 void expectTesterRoundTrip(LoopbackAnalyzer &simulator, const std::function<std::unique_ptr<TTesterAutoseqFrame>()> &make,
