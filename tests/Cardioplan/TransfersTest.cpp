@@ -42,13 +42,20 @@ protected:
 
 TEST_F(TransfersTest, AFreshAnalyzerHoldsSixDefaultSequences)
 {
+    // The reset record: "(unused)" blank-padded to 18 characters and a NUL, 18 blanks and a NUL, the
+    // end of the list in slot 0 and 0xFF in the 24 slots behind it.
+    const std::string reset = std::string("(unused)          \0", 19) + std::string(18, ' ') + std::string(3, '\0')
+                              + std::string(48, '\xFF');
+    ASSERT_EQ(88u, reset.size());
+    _ECG_AUTO record;
+    setEcgAutoDefault(&record);
+    EXPECT_EQ(reset, std::string(reinterpret_cast<const char *>(&record), sizeof record));
+
     analyzer.setImage("ECG", kvsim::Analyzer(kvsim::Memory::Fresh).image("ECG"));
-    _ECG_AUTO fresh;
-    setEcgAutoDefault(&fresh);
-    EXPECT_EQ(sim("ECG"), std::string(reinterpret_cast<const char *>(&fresh), 88) + sim("ECG").substr(88, 440));
-    EXPECT_EQ(sim("ECG").size(), 528u);
-    for (int i = 1; i < 6; ++i)
-        EXPECT_EQ(sim("ECG").substr(std::size_t(i) * 88, 88), sim("ECG").substr(0, 88));
+    std::string six;
+    for (int i = 0; i < 6; ++i)
+        six += reset;
+    EXPECT_EQ(six, sim("ECG"));
 }
 
 TEST_F(TransfersTest, UploadSendsTheTableAndDownloadReplacesIt)

@@ -31,7 +31,7 @@ void ConverterTest::SetUp()
     hostInfo.defaultPort = 60601;
     hostInfo.backupFunc = createBackup;
     searchRoots({});
-    simulator = std::make_unique<Simulator>();
+    simulator = std::make_unique<Simulator>(simulatorMemory);
 }
 
 void ConverterTest::TearDown()

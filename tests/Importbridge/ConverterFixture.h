@@ -32,7 +32,7 @@ inline constexpr char OverwriteQuestion[] =
 // An analyzer on a loopback address of its own, reached over Ethernet.
 class Simulator : public kvtest::SimulatedLink {
 public:
-    Simulator() : SimulatedLink(UnusedComPort) {}
+    explicit Simulator(kvsim::Memory memory) : SimulatedLink(UnusedComPort, kvtest::Carrier::Tcp, memory) {}
 
     // "Communication Settings" aimed at this analyzer over Ethernet, then Connect (or Cancel).
     void expectSettings(kvtest::ModalScript &dialogs, bool cancel = false) const;
@@ -68,6 +68,8 @@ protected:
     std::unique_ptr<QWidget> mainWindow;
     Tkv480Frame *homeFrame = nullptr; // owned by mainWindow
     std::unique_ptr<TImportbridgeFrame> frame;
+    // The analyzer's memory when SetUp makes it: never written, for tests that lay their own images.
+    kvsim::Memory simulatorMemory = kvsim::Memory::Blank;
     std::unique_ptr<Simulator> simulator;
 };
 

@@ -15,13 +15,12 @@ namespace {
 
 class FreshAnalyzerTest : public ConverterTest {
 protected:
+    FreshAnalyzerTest() { simulatorMemory = kvsim::Memory::Fresh; }
+
     void SetUp() override
     {
         ConverterTest::SetUp();
         installRunSources();
-        const kvsim::Analyzer fresh(kvsim::Memory::Fresh);
-        for (const kvsim::ImageSpec &image : kvsim::standardImages())
-            simulator->analyzer.setImage(image.name, fresh.image(image.name));
         showWindow();
     }
 };

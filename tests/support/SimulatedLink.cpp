@@ -13,8 +13,9 @@
 
 namespace kvtest {
 
-SimulatedLink::SimulatedLink(int comPort, Carrier carrier)
+SimulatedLink::SimulatedLink(int comPort, Carrier carrier, kvsim::Memory memory)
     : comPort(comPort)
+    , simulator(memory)
 {
     if (carrier == Carrier::Pty)
         overPty();

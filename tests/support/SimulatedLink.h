@@ -29,8 +29,8 @@ enum class Carrier { Tcp, Pty };
 class SimulatedLink {
 public:
     // comPort: the COM port number the pseudo-terminal is reached by; with Carrier::Pty it is there
-    // from the start.
-    explicit SimulatedLink(int comPort, Carrier carrier = Carrier::Tcp);
+    // from the start. memory: the analyzer's memory from the start (LoopbackAnalyzer.h).
+    explicit SimulatedLink(int comPort, Carrier carrier = Carrier::Tcp, kvsim::Memory memory = kvsim::Memory::Blank);
     // Stops the pseudo-terminal and takes the COM port's mapping back.
     ~SimulatedLink();
     SimulatedLink(const SimulatedLink &) = delete;
