@@ -1,7 +1,6 @@
 #include "Plugins/Perfuvaplan/TTesterAutoseqFrame.h"
 
 #include "INSTR/Communicationsselector.h"
-#include "INSTR/LinkKinds.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
 #include "Platform/Paths.h"
@@ -14,14 +13,11 @@
 #include "Plugins/Perfuvaplan/TesterRecordImages.h"
 #include "Plugins/Perfuvaplan/TesterTransfers.h"
 
-#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -65,16 +61,6 @@ QToolButton *makeToolButton(QToolBar *bar, const char *name, const std::string &
     button->setAutoRaise(true);
     bar->addWidget(button);
     return button;
-}
-
-// The n of a "COMn" entry; false for anything else ("<No Free Ports>", nothing selected).
-bool comPortNumber(const QString &entry, int &number)
-{
-    if (!entry.startsWith("COM"))
-        return false;
-    bool ok = false;
-    number = entry.mid(3).toInt(&ok);
-    return ok && number > 0;
 }
 
 bool allZero(const TesterRecord &record)
@@ -398,35 +384,19 @@ void TTesterAutoseqFrame::showInternalError() const
     errorBox(InternalError, "Error");
 }
 
-bool TTesterAutoseqFrame::getCommSettings()
+bool TTesterAutoseqFrame::getCommSettings(TcommStruct &request)
 {
     try {
         TcomSelectFrm settings(nullptr);
         settings.setWindowTitle("Communication Settings");
         if (kv::showModal(settings) != kv::mrOk)
             return false;
-        if (settings.radUSB->isChecked()) {
-            linkChoice = LinkUSB;
-        } else if (settings.radEthernet->isChecked()) {
-            const QLineEdit *octets[4] = {settings.IP1, settings.IP2, settings.IP3, settings.IP4};
-            for (int i = 0; i < 4; ++i) {
-                bool ok = false;
-                ipOctets[i] = octets[i]->text().toInt(&ok);
-                if (!ok)
-                    throw std::invalid_argument("address octet is no number");
-            }
-            linkChoice = LinkEthernet;
-            tcpPort = AnalyzerPort;
-        } else {
-            // Without a port there is nothing to open: the transfer stops here.
-            int port = 0;
-            if (!comPortNumber(QString::fromStdString(settings.selectedPortName()), port)) {
-                errorBox(NoLinkError, "Error");
-                return false;
-            }
-            linkChoice = LinkSerial;
-            serialPort = port;
+        // Without a port there is nothing to open: the transfer stops here.
+        if (!settings.hasLinkChoice()) {
+            errorBox(NoLinkError, "Error");
+            return false;
         }
+        settings.copyLinkChoice(request, AnalyzerPort);
         return true;
     } catch (...) {
         showInternalError();
@@ -469,18 +439,11 @@ void TTesterAutoseqFrame::writeInstrFile(const std::vector<std::uint8_t> &table,
 
 void TTesterAutoseqFrame::btnUploadClick()
 {
-    if (!getCommSettings())
-        return;
     try {
         TtesterCommStruct request(instrument_.putTable, instrument_.putAutoSeqs);
-        if (!readInstrFile(request.table, request.autoSeqs))
+        if (!getCommSettings(request) || !readInstrFile(request.table, request.autoSeqs))
             return;
         request.direction = 0;
-        request.linkType = std::uint8_t(linkChoice);
-        request.comPort = std::uint32_t(serialPort);
-        for (int i = 0; i < 4; ++i)
-            request.ipAddress[i] = std::uint32_t(ipOctets[i]);
-        request.tcpPort = std::uint32_t(tcpPort);
         TpluginfrmProgress progress(nullptr, &request);
         TtesterUploadThread thread(&progress, hostInfo, instrument_);
         request.worker = &thread;
@@ -496,16 +459,11 @@ void TTesterAutoseqFrame::btnDownloadClick()
     if (kv::messageBox(instrument_.downloadQuestion, instrument_.downloadCaption, kv::MB_YESNO | kv::MB_ICONWARNING)
         != kv::IDYES)
         return;
-    if (!getCommSettings())
-        return;
     try {
         TtesterCommStruct request(instrument_.getTable, instrument_.getAutoSeqs);
+        if (!getCommSettings(request))
+            return;
         request.direction = 1;
-        request.linkType = std::uint8_t(linkChoice);
-        request.comPort = std::uint32_t(serialPort);
-        for (int i = 0; i < 4; ++i)
-            request.ipAddress[i] = std::uint32_t(ipOctets[i]);
-        request.tcpPort = std::uint32_t(tcpPort);
         bool completed = false;
         {
             TpluginfrmProgress progress(nullptr, &request);

@@ -31,6 +31,7 @@ class QPushButton;
 class QFrame;
 class QToolBar;
 class QToolButton;
+class TcommStruct;
 class TesterAutoseqList;
 
 class TTesterAutoseqFrame : public Tkv480Frame {
@@ -49,9 +50,9 @@ public:
     bool saveAutoSeqFile();
     void refreshList();
 
-    // The communication settings step before a transfer: false when the user cancelled or the choice
-    // cannot serve a link (after its box).
-    bool getCommSettings();
+    // The communication settings step before a transfer, its choice copied into the request: false
+    // when the user cancelled or the choice cannot serve a link (after its box).
+    bool getCommSettings(TcommStruct &request);
     // The test table file into table (its box and false when it cannot be read whole), and the
     // records' wire parts into autoSeqs.
     bool readInstrFile(std::vector<std::uint8_t> &table, std::vector<std::uint8_t> &autoSeqs);
@@ -81,12 +82,6 @@ public:
     void recordsChanged();
     int dragMark() const { return dragMark_; }
     bool hasCopy() const;
-
-    // The link choice of the last settings step.
-    int linkChoice = 0;
-    int ipOctets[4] = {0, 0, 0, 0};
-    int tcpPort = 0;
-    int serialPort = 0;
 
     // Controls, named as the form names them.
     QFrame *Panel1;
