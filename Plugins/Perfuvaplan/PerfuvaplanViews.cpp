@@ -2,6 +2,7 @@
 // test table written for them.
 
 #include "Components/kvcomp/TkvStringGrid.h"
+#include "Plugins/Perfuvaplan/RecordFields.h"
 #include "Plugins/Perfuvaplan/TPerfuvaAutoseqEditor.h"
 #include "Plugins/Perfuvaplan/TPerfuvaTableEditor.h"
 #include "Plugins/Perfuvaplan/TPerfuvaplanFrame.h"
@@ -9,30 +10,32 @@
 #include "tools/screenshots/ViewRegistry.h"
 
 #include <QFile>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
 using kvshots::framed;
 using kvshots::Stage;
 
+// The texts of the table's head slots, before its tests.
+const char *const Heads[] = {"CONNECT CHANNEL A", "CONNECT CHANNELS A-B", "CONNECT CHANNELS A-C",
+                             "CONNECT CHANNELS A-D", "PERFUVA TESTS COMPLETE"};
+
 // A test table of every kind of test in Data\pfv.dat: four one-channel tests of each type, then
 // two-channel ones.
 void writeTestTable()
 {
-    std::string table;
-    for (int k = 0; k < 120; ++k) {
-        std::string slot(44, '\xFF');
-        slot[0] = slot[1] = 0;
-        const char *heads[] = {"CONNECT CHANNEL A", "CONNECT CHANNELS A-B", "CONNECT CHANNELS A-C",
-                               "CONNECT CHANNELS A-D", "PERFUVA TESTS COMPLETE"};
-        if (k < 5) {
-            slot.replace(2, std::strlen(heads[k]), heads[k]);
-            slot[2 + std::strlen(heads[k])] = 0;
-        }
-        table += slot;
+    std::vector<std::uint8_t> table = emptyTestTable(TPerfuvaTableEditor::TableOffset / TestTableSlotSize);
+    for (std::size_t k = 0; k < std::size(Heads); ++k) {
+        std::uint8_t *text = table.data() + k * TestTableSlotSize + 2;
+        std::memcpy(text, Heads[k], std::strlen(Heads[k]));
+        text[std::strlen(Heads[k])] = 0;
     }
+    std::vector<TPerInstr> tests;
     for (int n = 0; n < 50; ++n) {
         TPerInstr test;
         const int type = n % 4;
@@ -44,11 +47,13 @@ void writeTestTable()
             test.setCheckText("15.0", "psi");
         else
             test.setCheckText(std::to_string(9 + n) + ".5", std::to_string(10 + n) + ".5");
-        table.replace(220 + std::size_t(n) * 88, 88, std::string(test.bytes.begin(), test.bytes.end()));
+        tests.push_back(test);
     }
+    const std::vector<std::uint8_t> image = TPerfuvaTableEditor::tableImage(tests);
+    table.insert(table.end(), image.begin(), image.end());
     QFile file("Data/pfv.dat");
     if (file.open(QIODevice::WriteOnly))
-        file.write(table.data(), qint64(table.size()));
+        file.write(reinterpret_cast<const char *>(table.data()), qint64(table.size()));
 }
 
 QPixmap autoseqEditor(int tests)
