@@ -1,11 +1,12 @@
 #include "Host/BackupList.h"
 
+#include "Platform/DataFileReader.h"
 #include "Platform/Paths.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <strings.h>
 
 namespace {
@@ -94,7 +95,8 @@ void collectListed(const std::filesystem::path &folder, const std::string &name,
 
 std::vector<std::string> readBackupList()
 {
-    std::ifstream in(kv::programPath("DATA\\backuplist.txt"), std::ios::binary);
+    const kv::DataFileBytes file = kv::readDataFile(kv::programPath("DATA\\backuplist.txt"), LargestBackupList);
+    std::istringstream in(file.bytes);
     std::vector<std::string> names;
     std::string line;
     while (std::getline(in, line)) {

@@ -4,12 +4,17 @@
 // character within one path component; case is ignored, as on the system the list was written for.
 // Only regular files under Data/ count, whatever the list says.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// The largest archive list: a line for each data file, with room to spare (the shipped list holds
+// under 500 bytes).
+constexpr std::uint64_t LargestBackupList = 64 * 1024;
+
 // The names of "Data\backuplist.txt" in the program directory, with '/' separators; empty when the
-// list is missing.
+// list cannot be opened (missing, not a regular file, or larger than LargestBackupList).
 std::vector<std::string> readBackupList();
 
 // True when an archive entry is a file the list names: it matches one line and it lies under Data/.

@@ -1,8 +1,8 @@
 #include "INSTR/Categories.h"
 
-#include "INSTR/DataFile.h"
 #include "INSTR/TextLineReader.h"
 
+#include "Platform/DataFileReader.h"
 #include "Platform/Paths.h"
 #include "Platform/SafeFileWriter.h"
 
@@ -13,8 +13,6 @@
 #include <string_view>
 
 namespace {
-
-using datafile::File;
 
 bool isCategoryLetter(char c)
 {
@@ -61,12 +59,12 @@ int loadCategories(TcategoryMap &store, const std::string &path)
 
 int readCategoryFile(TcategoryMap &store, const std::string &path)
 {
-    File file = datafile::openForReading(path);
-    if (!file)
+    kv::DataFileReader file(path, LargestCategoryFile);
+    if (!file.ok())
         return -1;
     TcategoryMap read;
     try {
-        TextLineReader lines(file.get());
+        TextLineReader lines(file.stream());
         std::string line;
         while (lines.next(line)) {
             char designator = 0;

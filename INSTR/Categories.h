@@ -3,8 +3,10 @@
 // kept in "data\catdes.dat" beside the program, one "%c, %s" line per letter.
 
 #include "INSTR/TInstr.h"
+#include "INSTR/TextLineReader.h"
 #include "INSTR/TinstStruct.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -25,8 +27,12 @@ int writeCategoryFile(const TcategoryMap &store, const std::string &path);
 // when they could not be written.
 int writeCategoryFile(const TcategoryMap &store, kv::SafeFileWriter &file);
 
+// The largest category file: a line for each of the 26 letters, each as long as one read takes.
+constexpr std::uint64_t LargestCategoryFile = 26 * (TextLineReader::PieceLength + 2);
+
 // Replaces the store by the file's categories: 0 read (also when no line matched); -1 the file
-// cannot be opened and the store keeps what it held.
+// cannot be opened (missing, not a regular file, or larger than LargestCategoryFile) and the store
+// keeps what it held.
 int loadCategories(TcategoryMap &store, const std::string &path = std::string());
 int readCategoryFile(TcategoryMap &store, const std::string &path);
 

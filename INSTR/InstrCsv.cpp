@@ -1,9 +1,9 @@
 #include "INSTR/InstrCsv.h"
 
-#include "INSTR/DataFile.h"
 #include "INSTR/InstrTable.h"
 #include "INSTR/TextLineReader.h"
 
+#include "Platform/DataFileReader.h"
 #include "Platform/Paths.h"
 #include "Platform/SafeFileWriter.h"
 
@@ -14,8 +14,6 @@
 #include <string_view>
 
 namespace {
-
-using datafile::File;
 
 bool keepsTextByte(unsigned char c)
 {
@@ -90,11 +88,11 @@ TInstr importedInstruction(char category, char opCode, const std::string &text)
 
 int importInstructionsCsv(std::vector<TInstr> &table, const std::string &path)
 {
-    File file = datafile::openForReading(path);
-    if (!file)
+    kv::DataFileReader file(path, LargestInstructionCsv);
+    if (!file.ok())
         return -1;
     try {
-        TextLineReader lines(file.get());
+        TextLineReader lines(file.stream());
         std::string line;
         while (lines.next(line)) {
             char category = 0;

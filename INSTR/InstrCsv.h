@@ -2,8 +2,11 @@
 // The instruction table as comma-separated text: one "%c,%c,%s" line per used entry (category,
 // op code, text), no header, no quoting.
 
+#include "INSTR/InstrTable.h"
 #include "INSTR/TInstr.h"
+#include "INSTR/TextLineReader.h"
 
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <vector>
@@ -21,8 +24,13 @@ std::string instructionCsvPath();
 // whole (it then keeps its previous content).
 int exportInstructionsCsv(const std::vector<TInstr> &table, const std::string &path);
 
+// The largest instruction CSV file: a line for every entry of the table, each as long as one read
+// takes. A larger file could not fit the table and is not read.
+constexpr std::uint64_t LargestInstructionCsv = MasterTableSize * (TextLineReader::PieceLength + 2);
+
 // Adds every well-formed line to the first empty entry of the table; 0 done (also when no line was
-// taken), -1 the file cannot be opened, -3 an unexpected error while reading. Throws
+// taken), -1 the file cannot be opened (missing, not a regular file, or larger than
+// LargestInstructionCsv), -3 an unexpected error while reading. Throws
 // TinstListOverflowException when a line finds no empty entry.
 int importInstructionsCsv(std::vector<TInstr> &table, const std::string &path);
 

@@ -1,7 +1,6 @@
 #include "INSTR/InstrTable.h"
 
-#include "INSTR/DataFile.h"
-
+#include "Platform/DataFileReader.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Paths.h"
 #include "Platform/SafeFileWriter.h"
@@ -11,8 +10,6 @@
 #include <utility>
 
 namespace {
-
-using datafile::File;
 
 bool isCategoryLetter(char c)
 {
@@ -45,17 +42,17 @@ int writeInstructionFile(const std::vector<TInstr> &table, kv::SafeFileWriter &f
 
 int readInstructionFile(std::vector<TInstr> &table, const std::string &path)
 {
-    File file = datafile::openForReading(path);
-    if (!file)
+    kv::DataFileReader file(path, LargestInstructionFile);
+    if (!file.ok())
         return -1;
     std::vector<TInstr> entries;
     _instructionStruct record;
-    while (std::fread(&record, 1, sizeof record, file.get()) == sizeof record) {
+    while (std::fread(&record, 1, sizeof record, file.stream()) == sizeof record) {
         entries.emplace_back();
         entries.back().fromRecord(record);
     }
     // A file that fails while it is read changes nothing, like a missing one.
-    if (std::ferror(file.get()))
+    if (std::ferror(file.stream()))
         return -1;
     table = std::move(entries);
     return 0;

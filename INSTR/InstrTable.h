@@ -4,6 +4,7 @@
 
 #include "INSTR/TInstr.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,13 @@ int writeInstructionFile(const std::vector<TInstr> &table, const std::string &pa
 // -2 when a record could not be written.
 int writeInstructionFile(const std::vector<TInstr> &table, kv::SafeFileWriter &file);
 
+// The largest instruction file: the most entries a step word can name (32,768; the analyzer's
+// proprietary table has 3,072). A larger file is no instruction table and is never read.
+constexpr std::uint64_t LargestInstructionFile = 32768 * sizeof(_instructionStruct);
+
 // Replaces the table by every whole record of the file (a trailing partial record is ignored);
-// 0 read, whatever the count; -1 the file cannot be opened and the table is left as it was.
+// 0 read, whatever the count; -1 the file cannot be opened (missing, not a regular file, or larger
+// than LargestInstructionFile) and the table is left as it was.
 int readInstructionFile(std::vector<TInstr> &table, const std::string &path);
 
 // Empties every entry whose category is 'A'..'Z'; blank and empty categories stay. Returns 0.

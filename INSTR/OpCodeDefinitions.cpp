@@ -1,11 +1,14 @@
 #include "INSTR/OpCodeDefinitions.h"
 
+#include "Platform/DataFileReader.h"
 #include "Platform/Paths.h"
+#include "TInstrPanel/DefinitionFile.h"
 
 #include <cctype>
 #include <climits>
 #include <cstring>
-#include <fstream>
+#include <istream>
+#include <sstream>
 #include <ios>
 #include <iterator>
 
@@ -18,7 +21,7 @@ constexpr std::size_t LineBufferSize = 1024; // at most 1023 characters and a NU
 // characters fail the stream, and reaching the end of the file raises the stream failure.
 class DefinitionLines {
 public:
-    explicit DefinitionLines(std::ifstream &in) : in_(in) {}
+    explicit DefinitionLines(std::istream &in) : in_(in) {}
 
     // Fills buffer (zeroed before) and returns how many characters were taken.
     std::size_t getline(char (&buffer)[LineBufferSize])
@@ -63,7 +66,7 @@ private:
         return c;
     }
 
-    std::ifstream &in_;
+    std::istream &in_;
     int pending_ = EOF;
     bool failed_ = false;
 };
@@ -163,9 +166,10 @@ std::vector<std::string> listInstructionDefinitionFiles()
 char loadInstructionDefinition(const std::string &path, TinstStruct &definition,
                                TsortNumberMap &sortNumbers)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const kv::DataFileBytes file = kv::readDataFile(path, LargestDefinitionFile);
+    if (!file.ok())
         return 0;
+    std::istringstream in(file.bytes);
     DefinitionLines lines(in);
     char buffer[LineBufferSize];
 

@@ -1,6 +1,8 @@
 #include "INSTR/OpCodeValidation.h"
 
+#include "Platform/DataFileReader.h"
 #include "Platform/MessageBox.h"
+#include "TInstrPanel/DefinitionFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -46,13 +48,12 @@ bool readDefinitionLine(std::FILE *file, std::string &line)
 
 char readOpCodeDefinition(const std::string &path, int &sortNumber)
 {
-    std::FILE *file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    kv::DataFileReader file(path, LargestDefinitionFile);
+    if (!file.ok())
         return 0;
     std::string line1;
     std::string line2;
-    const bool read = readDefinitionLine(file, line1) && readDefinitionLine(file, line2);
-    std::fclose(file);
+    const bool read = readDefinitionLine(file.stream(), line1) && readDefinitionLine(file.stream(), line2);
     // Line 1 must hold the op code and at least one more character.
     if (!read || line1.size() < 2)
         return 0;

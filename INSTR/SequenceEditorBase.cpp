@@ -9,11 +9,13 @@
 #include "INSTR/asEdFilterPopup.h"
 #include "INSTR/instEdit.h"
 #include "Platform/AnsiText.h"
+#include "Platform/DataFileReader.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
 #include "Platform/Paths.h"
 #include "Platform/Printer.h"
 #include "Platform/Shell.h"
+#include "TInstrPanel/DefinitionFile.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -311,13 +313,13 @@ void SequenceEditorBase::connectHandlers()
 
 int SequenceEditorBase::readInstructionName(const std::string &path, TinstStruct &entry)
 {
-    std::FILE *file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    kv::DataFileReader file(path, LargestDefinitionFile);
+    if (!file.ok())
         return -1;
     std::string line1;
     std::string line2;
-    const bool read = readDefinitionLine(file, line1) && line1.size() >= 2 && readDefinitionLine(file, line2);
-    std::fclose(file);
+    const bool read =
+        readDefinitionLine(file.stream(), line1) && line1.size() >= 2 && readDefinitionLine(file.stream(), line2);
     if (!read)
         return -1;
     entry.opCode = line1[0];

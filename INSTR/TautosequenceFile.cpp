@@ -1,8 +1,8 @@
 #include "INSTR/TautosequenceFile.h"
 
-#include "INSTR/DataFile.h"
 #include "INSTR/RecordImage.h"
 
+#include "Platform/DataFileReader.h"
 #include "Platform/SafeFileWriter.h"
 
 #include <cstdio>
@@ -11,8 +11,6 @@
 #include <memory>
 
 namespace {
-
-using datafile::File;
 
 class Writer {
 public:
@@ -115,11 +113,14 @@ int TautosequenceFile::write(kv::SafeFileWriter &file)
 int TautosequenceFile::read(const std::string &path)
 {
     records.clear();
-    File file = datafile::openForReading(path);
-    if (!file)
+    kv::DataFileReader file(path, LargestAutosequenceFile);
+    if (!file.isOpen())
         return -1;
+    // Larger than any autosequence file: not one to take records from.
+    if (!file.ok())
+        return -3;
     try {
-        Reader in(file.get());
+        Reader in(file.stream());
         in.bytes(title, sizeof title, 1);
         in.bytes(title2, sizeof title2, 2);
         count = in.word(3);

@@ -14,6 +14,9 @@ class SafeFileWriter;
 constexpr std::size_t AsqTitleSize = 64;
 constexpr std::size_t AsqHeaderSize = 130;
 constexpr std::size_t AsqRecordFixedSize = 132; // then 2 bytes per step word
+// The largest autosequence file read: the largest the system writes, the test procedure file, is
+// 162,130 bytes (500 records of 96 steps); this leaves room for longer step lists.
+constexpr std::uint64_t LargestAutosequenceFile = 1 << 20;
 
 struct TautosequenceFileHeader {
     TautosequenceFileHeader();
@@ -48,8 +51,9 @@ public:
     // The same bytes into a writer that its owner commits (a file saved together with others): 0, or
     // -3 when they could not be written.
     int write(kv::SafeFileWriter &file);
-    // 0 read; -1 the file cannot be opened; -2 the header's count is 0; -3 the file ends inside the
-    // header or a record (the records completed before stay). Bytes after the last record are ignored.
+    // 0 read; -1 the file cannot be opened (missing, or not a regular file); -2 the header's count is
+    // 0; -3 the file ends inside the header or a record (the records completed before stay), or it
+    // is larger than LargestAutosequenceFile. Bytes after the last record are ignored.
     int read(const std::string &path);
 
     std::string titleText() const;

@@ -109,6 +109,17 @@ long DataFileReader::streamRead(void *cookie, char *data, std::size_t size)
     return -1;
 }
 
+int DataFileReader::streamSeek(void *cookie, off64_t *offset, int whence)
+{
+    auto *reader = static_cast<DataFileReader *>(cookie);
+    const off_t at = ::lseek(reader->fd_, *offset, whence);
+    if (at < 0)
+        return -1;
+    reader->position_ = static_cast<std::uint64_t>(at);
+    *offset = at;
+    return 0;
+}
+
 std::FILE *DataFileReader::stream()
 {
     if (fd_ < 0)
@@ -116,6 +127,7 @@ std::FILE *DataFileReader::stream()
     if (!stream_) {
         cookie_io_functions_t functions {};
         functions.read = &DataFileReader::streamRead;
+        functions.seek = &DataFileReader::streamSeek;
         stream_ = ::fopencookie(this, "rb", functions);
     }
     return stream_;

@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <sys/types.h>
 
 namespace kv {
 
@@ -67,11 +68,13 @@ public:
     bool readAll(std::string &bytes);
 
     // A C stream over read(), owned by the reader and closed with it; null when the file did not
-    // open. Its error indicator is set by a read past the largest size or a failed read.
+    // open. Its error indicator is set by a read past the largest size or a failed read. It can be
+    // rewound and positioned like a file's own stream.
     std::FILE *stream();
 
 private:
     static long streamRead(void *cookie, char *data, std::size_t size);
+    static int streamSeek(void *cookie, off64_t *offset, int whence);
     bool readPastLargestSize();
 
     int fd_ = -1;

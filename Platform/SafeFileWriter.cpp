@@ -119,7 +119,9 @@ SafeFileWriter::SafeFileWriter(const std::string &targetPath)
 void SafeFileWriter::openDirect()
 {
     direct_ = true;
-    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    // Without waiting: a pipe that nobody reads would hold the program until a reader came, and
+    // fails at once instead.
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0)
         fail("cannot open " + target_, errno);
 }

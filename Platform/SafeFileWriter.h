@@ -8,7 +8,8 @@
 // The target keeps what users and the analyzer rely on: an existing file's permissions and owner are
 // carried over, and a link is followed so that the file it names is replaced and the link stays. A
 // folder is refused. A device (or a pipe) has no content to keep and cannot be replaced: it is written
-// directly, with every write checked all the same, so /dev/full fails the first write.
+// directly, with every write checked all the same, so /dev/full fails the first write; it is opened
+// without waiting, so a pipe that nobody reads fails at once.
 
 #include "Platform/Export.h"
 

@@ -1,6 +1,8 @@
 #include "TInstrPanel/TInstrPanel.h"
 
 #include "Platform/AnsiText.h"
+#include "Platform/DataFileReader.h"
+#include "TInstrPanel/DefinitionFile.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -11,7 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -98,9 +100,10 @@ bool isDigit(char c)
 // same as one without them.
 bool readLines(const std::string &path, std::vector<std::string> &lines)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const kv::DataFileBytes file = kv::readDataFile(path, LargestDefinitionFile);
+    if (!file.ok())
         return false;
+    std::istringstream in(file.bytes);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')

@@ -1,15 +1,18 @@
 #include "Plugins/Assetbook/EquipCsv.h"
 
 #include "Platform/AnsiText.h"
+#include "Platform/DataFileReader.h"
 #include "Plugins/Assetbook/EquipSortKeys.h"
 
 #include <cstdlib>
 #include <set>
 
-CsvLineReader::CsvLineReader(const std::string &path) : file_(std::fopen(path.c_str(), "rb"))
+CsvLineReader::CsvLineReader(const std::string &path)
+    : source_(std::make_unique<kv::DataFileReader>(path, LargestFile))
 {
-    if (!file_)
+    if (!source_->ok())
         return;
+    file_ = source_->stream();
     // A byte-order mark only at the very start.
     unsigned char mark[3] = {0, 0, 0};
     const std::size_t n = std::fread(mark, 1, 3, file_);
@@ -17,11 +20,7 @@ CsvLineReader::CsvLineReader(const std::string &path) : file_(std::fopen(path.c_
         std::rewind(file_);
 }
 
-CsvLineReader::~CsvLineReader()
-{
-    if (file_)
-        std::fclose(file_);
-}
+CsvLineReader::~CsvLineReader() = default;
 
 std::string CsvLineReader::next(bool &cut)
 {

@@ -7,18 +7,27 @@
 #include "Plugins/Assetbook/TequipRec.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+namespace kv {
+class DataFileReader;
+}
+
 // Reads a text file line by line as the import does: up to a line feed (not kept), at most
 // CsvLineLength characters; the rest of a longer line is skipped and the line marked cut. A UTF-8
-// byte-order mark at the file's start is not part of the first line.
+// byte-order mark at the file's start is not part of the first line. The file is opened through
+// kv::DataFileReader: anything but a regular file, or a file larger than LargestFile, does not open.
 class CsvLineReader {
 public:
     static constexpr std::size_t CsvLineLength = 4095;
+    // A title line and a line for each record the list can hold, each as long as the import takes.
+    static constexpr std::uint64_t LargestFile = std::uint64_t{EquipRecordLimit + 1} * (CsvLineLength + 1);
 
     explicit CsvLineReader(const std::string &path);
     ~CsvLineReader();
@@ -33,7 +42,8 @@ public:
     std::string next(bool &cut);
 
 private:
-    std::FILE *file_ = nullptr;
+    std::unique_ptr<kv::DataFileReader> source_;
+    std::FILE *file_ = nullptr; // the source's stream, while it is open
     bool atEnd_ = false;
 };
 

@@ -1,11 +1,11 @@
 #include "Plugins/Assetbook/EquipFiles.h"
 
+#include "Platform/DataFileReader.h"
 #include "Platform/SafeFileWriter.h"
 
 #include <boost/spirit/home/x3.hpp>
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <unordered_map>
 
 namespace x3 = boost::spirit::x3;
@@ -63,19 +63,21 @@ bool nextPiece(std::string_view text, std::size_t &offset, bool atEnd, std::stri
 }
 
 // The steps both readers share: open, skip empty lines, refuse lines beyond the limit before they
-// are parsed, drop corrupt ones. The file is read in blocks, never whole.
+// are parsed, drop corrupt ones. The file is read in blocks, never whole, and never past a line of
+// the longest piece for each record the limit allows: a larger file (or anything but a regular file)
+// is refused before a line of it is taken.
 template <typename Entry, typename Parse>
 std::uint8_t readListFile(std::vector<Entry> &entries, std::uint32_t limit, const std::string &path, Parse parse)
 {
-    std::FILE *file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    kv::DataFileReader file(path, std::uint64_t{limit} * (EqLinePieceLength + 2));
+    if (!file.isOpen())
         return ER1STFILENOTFOUND;
+    if (!file.ok())
+        return EREXCEPTION;
     entries.clear();
     // Room for as many entries as the file can hold lines (six characters at least), so that the
     // list is not moved while it grows.
-    std::error_code sizeError;
-    const auto fileSize = std::filesystem::file_size(path, sizeError);
-    entries.reserve(sizeError ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(limit, fileSize / 6 + 1)));
+    entries.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(limit, file.size() / 6 + 1)));
     std::uint8_t result = ERNOERROR;
     bool overflow = false;
     std::string text;
@@ -83,8 +85,8 @@ std::uint8_t readListFile(std::vector<Entry> &entries, std::uint32_t limit, cons
     char block[65536];
     bool atEnd = false;
     while (!atEnd && !overflow) {
-        const std::size_t n = std::fread(block, 1, sizeof block, file);
-        atEnd = n < sizeof block;
+        const std::size_t n = file.read(block, sizeof block);
+        atEnd = n == 0;
         text.erase(0, offset);
         offset = 0;
         text.append(block, n);
@@ -103,8 +105,11 @@ std::uint8_t readListFile(std::vector<Entry> &entries, std::uint32_t limit, cons
                 result = ERINVALIDRECORDS;
         }
     }
-    if (std::fclose(file) != 0)
-        throw TERException("Unspecified Exception and fclose() failed", EREXCEPTION);
+    // A file that grew past its largest size while it was read has more lines than the limit.
+    if (file.status() == kv::DataFileReader::Status::TooLarge)
+        overflow = true;
+    else if (!file.ok())
+        throw TERException("Unspecified Exception and the read failed", EREXCEPTION);
     return overflow ? static_cast<std::uint8_t>(EREXCEPTION) : result;
 }
 

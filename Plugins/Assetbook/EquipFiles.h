@@ -37,8 +37,9 @@ bool parseEqInfoLine(std::string_view line, _EQINFO &entry);
 std::string eqLine(const TequipRec &record);
 std::string eqInfoLine(const TequipRec &record);
 
-// Reads one file: 0 all lines taken, 9 some dropped as corrupt, 2 the file cannot be opened (the list
-// is kept), 1 more non-empty lines than the limit. Throws TERException (code 1) when closing fails.
+// Reads one file: 0 all lines taken, 9 some dropped as corrupt, 2 the file cannot be opened (missing,
+// or not a regular file; the list is kept), 1 more non-empty lines than the limit or a file larger
+// than a longest piece of a line for each of them. Throws TERException (code 1) when a read fails.
 std::uint8_t readEqFile(std::vector<_EQDAT> &entries, std::uint32_t limit, const std::string &path);
 std::uint8_t readEqInfoFile(std::vector<_EQINFO> &entries, std::uint32_t limit, const std::string &path);
 

@@ -1,11 +1,12 @@
 #include "Plugins/Defiraplan/DefiraTestTable.h"
 
+#include "Platform/DataFileReader.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Paths.h"
 #include "Plugins/Perfuvaplan/ExistingFileUpdate.h"
 
 #include <algorithm>
-#include <fstream>
+#include <string>
 
 std::string defiraTableFile()
 {
@@ -16,14 +17,17 @@ bool readDefiraTests(std::vector<TDefInstr> &tests)
 {
     tests.clear();
     const std::string path = defiraTableFile();
-    std::ifstream in(path, std::ios::binary);
-    if (!in || kv::directoryExists(path)) {
+    // The table is all that is read of its file.
+    kv::DataFileReader file(path, DefiraTableSize);
+    if (!file.isOpen()) {
         kv::messageBox("Could not open proprietary instruction data file for reading.", "Error Opening File",
                        kv::MB_OK | kv::MB_ICONSTOP);
         return false;
     }
+    std::string bytes;
+    file.readAll(bytes);
     std::vector<std::uint8_t> buffer(DefiraTableSize, 0);
-    in.read(reinterpret_cast<char *>(buffer.data()), std::streamsize(buffer.size()));
+    std::copy(bytes.begin(), bytes.end(), buffer.begin());
     for (int t = 0; t < DefiraTestCount; ++t) {
         TDefInstr test;
         std::copy_n(buffer.begin() + std::ptrdiff_t(std::size_t(t) * TDefInstr::Size), TDefInstr::Size,

@@ -1,5 +1,6 @@
 #include "Plugins/Importbridge/ImportOptions.h"
 
+#include "Platform/DataFileReader.h"
 #include "Platform/Paths.h"
 #include "Platform/SafeFileWriter.h"
 #include "Platform/TIniFile.h"
@@ -72,15 +73,15 @@ void loadImportOptions(_importOptionsStruct &options)
     const kv::TIniFile ini(kv::programPath(SettingsFile));
     options.downloadInstr = ini.ReadInteger("IMPORT_OPTIONS", "DOWNLOAD_INSTR", 1) != 0 ? 1 : 0;
     std::memset(options.convert, 0, sizeof options.convert);
-    const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(
-        std::fopen(kv::programPath(ConvertTableFile).c_str(), "rb"), std::fclose);
-    if (!file) {
+    // The table is the file's largest size: bytes past it are never read.
+    kv::DataFileReader file(kv::programPath(ConvertTableFile), ConvertTableSize);
+    if (!file.isOpen()) {
         for (int k = 0; k < ConvertEntryCount; ++k)
             setDefaultConversion(options, k);
         return;
     }
-    std::string bytes(ConvertTableSize, '\0');
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+    std::string bytes;
+    file.readAll(bytes);
     fromConvertTable(options, bytes);
 }
 

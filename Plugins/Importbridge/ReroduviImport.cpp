@@ -5,6 +5,7 @@
 #include "INSTR/InstrTable.h"
 #include "INSTR/TautosequenceFile.h"
 #include "INSTR/TextLineReader.h"
+#include "Platform/DataFileReader.h"
 #include "Platform/FileSetWriter.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Paths.h"
@@ -15,17 +16,33 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
 // The export files are read in pieces of at most 4,095 characters, line end included.
 constexpr std::size_t ExportPieceLength = 4095;
+// The largest export file read: a header and a line for each device the analyzer can hold, the
+// longest list of the three, each line a whole piece.
+constexpr std::uint64_t LargestExportFile = std::uint64_t{EquipImageSlots + 1} * (ExportPieceLength + 1);
 
-using File = std::unique_ptr<std::FILE, int (*)(std::FILE *)>;
+// An export file opened through kv::DataFileReader: it never waits, and nothing past its largest
+// size is read. get() is its C stream; null when it did not open or is too large.
+class File {
+public:
+    File() = default;
+    explicit File(std::unique_ptr<kv::DataFileReader> reader) : reader_(std::move(reader)) {}
+    std::FILE *get() const { return reader_ ? reader_->stream() : nullptr; }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    std::unique_ptr<kv::DataFileReader> reader_;
+};
 
 File openText(const std::string &path)
 {
-    return File(path.empty() ? nullptr : std::fopen(path.c_str(), "rb"), std::fclose);
+    auto reader = std::make_unique<kv::DataFileReader>(path, LargestExportFile);
+    return reader->ok() ? File(std::move(reader)) : File();
 }
 
 std::string categoryPath()
@@ -65,7 +82,7 @@ File openExport(const std::string &path, const char *header)
     TextLineReader(file.get(), ExportPieceLength).next(first);
     if (first != header) {
         errorBox(std::string(header) + " format incorrect", "Error converting");
-        return File(nullptr, std::fclose);
+        return File();
     }
     return file;
 }

@@ -1,13 +1,11 @@
 #include "Plugins/Limitplan/LimitsFile.h"
 
+#include "Platform/DataFileReader.h"
 #include "Platform/Paths.h"
 #include "Platform/SafeFileWriter.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <string>
 
 namespace limitplan {
 
@@ -18,33 +16,16 @@ std::string limitsFilePath()
 
 LimitsFileRead readLimitsFile(const std::string &path, LimitTables &tables)
 {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? LimitsFileRead::Missing : LimitsFileRead::Unreadable;
-    if (S_ISDIR(info.st_mode))
+    // The five tables are the file's largest size: nothing past them is read.
+    kv::DataFileReader file(path, LimitTablesBytes);
+    if (file.status() == kv::DataFileReader::Status::Missing)
+        return LimitsFileRead::Missing;
+    std::string bytes;
+    file.readAll(bytes);
+    if (!file.isOpen() || file.status() == kv::DataFileReader::Status::Unreadable)
         return LimitsFileRead::Unreadable;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return LimitsFileRead::Unreadable;
-    LimitTablesImage image{};
-    std::size_t size = 0;
-    bool failed = false;
-    while (size < image.size()) {
-        const ssize_t n = ::read(fd, image.data() + size, image.size() - size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            failed = true;
-        if (n <= 0)
-            break;
-        size += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (failed)
-        return LimitsFileRead::Unreadable;
-    decodeLimitTables(image.data(), size, tables);
-    const bool extra = S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) > image.size();
-    return extra ? LimitsFileRead::ReadWithExtra : LimitsFileRead::Read;
+    decodeLimitTables(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size(), tables);
+    return file.status() == kv::DataFileReader::Status::TooLarge ? LimitsFileRead::ReadWithExtra : LimitsFileRead::Read;
 }
 
 bool writeLimitsFile(const std::string &path, const LimitTables &tables, std::string *error)

@@ -12,13 +12,14 @@ enum class LimitsFileRead {
     Read,          // the tables hold the file's bytes from its start (a short file leaves the rest)
     ReadWithExtra, // as Read, and the file holds more bytes past the five tables
     Missing,       // there is no file; the tables are untouched
-    Unreadable,    // a file (or a folder) is there but could not be read; the tables are untouched
+    Unreadable,    // something is there but could not be read (a folder, a pipe or a device included: none is a
+                   // file); the tables are untouched
 };
 
 // The file's path in the program directory's data folder.
 std::string limitsFilePath();
 
-// Reads at most 220 bytes of the file at path over the tables.
+// Reads at most 220 bytes of the file at path over the tables, never waiting (Platform/DataFileReader.h).
 LimitsFileRead readLimitsFile(const std::string &path, LimitTables &tables);
 
 // Replaces the file at path with the 220 bytes of the tables, or leaves it as it was and gives

@@ -1,26 +1,22 @@
 #include "Plugins/Perfuvaplan/ExistingFileUpdate.h"
 
-#include "Platform/Paths.h"
+#include "Platform/DataFileReader.h"
 #include "Platform/SafeFileWriter.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 bool updateExistingFile(const std::string &path, std::size_t offset, const std::uint8_t *bytes, std::size_t size)
 {
-    if (!kv::fileExists(path) || kv::directoryExists(path))
+    kv::DataFileBytes file = kv::readDataFile(path, LargestUpdatedFile);
+    if (!file.ok())
         return false;
     // The file must take an update as it stands (a read-only file refuses one).
-    std::FILE *file = std::fopen(path.c_str(), "r+b");
-    if (!file)
+    std::FILE *update = std::fopen(path.c_str(), "r+b");
+    if (!update)
         return false;
-    std::fclose(file);
-    std::ifstream in(path, std::ios::binary);
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.eof() && in.fail())
-        return false;
+    std::fclose(update);
+    std::string &content = file.bytes;
     if (content.size() < offset + size)
         content.resize(offset + size, '\0');
     std::copy_n(bytes, size, content.begin() + std::ptrdiff_t(offset));

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
-// False, with the file untouched, when it does not exist, cannot be opened for update, or cannot be
-// replaced.
+// The largest file updated: the tables are a few kilobytes, and the update reads the whole file to
+// keep what lies past the table. A larger file is not read and not updated.
+constexpr std::uint64_t LargestUpdatedFile = 1 << 20;
+
+// False, with the file untouched, when it does not exist, is not a regular file, is larger than
+// LargestUpdatedFile, cannot be opened for update, or cannot be replaced.
 bool updateExistingFile(const std::string &path, std::size_t offset, const std::uint8_t *bytes, std::size_t size);

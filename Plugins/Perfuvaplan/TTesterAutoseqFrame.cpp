@@ -1,6 +1,7 @@
 #include "Plugins/Perfuvaplan/TTesterAutoseqFrame.h"
 
 #include "INSTR/Communicationsselector.h"
+#include "Platform/DataFileReader.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
 #include "Platform/Paths.h"
@@ -23,7 +24,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <fstream>
 #include <memory>
 
 namespace {
@@ -206,21 +206,17 @@ void TTesterAutoseqFrame::loadAutoSeqFile()
     changed_ = false;
     unsaved_.lower();
     damagedFile_ = kv::DamagedFileKeeper({autoSeqPath_});
-    if (!kv::fileExists(autoSeqPath_)) {
-        errorBox(AutoSeqReadError, OpenErrorCaption);
-        return;
-    }
-    std::ifstream in(autoSeqPath_, std::ios::binary);
-    if (!in || kv::directoryExists(autoSeqPath_)) {
-        damagedFile_.setLoaded(true);
-        errorBox(AutoSeqReadError, OpenErrorCaption);
-        return;
-    }
     // Nothing past the records is read; bytes there are not the analyzer's, but they are the user's.
-    std::string content(instrument_.recordSize * std::size_t(instrument_.recordCount), '\0');
-    in.read(content.data(), std::streamsize(content.size()));
-    content.resize(std::size_t(std::max<std::streamsize>(in.gcount(), 0)));
-    damagedFile_.setLoaded(in && in.peek() != std::ifstream::traits_type::eof());
+    kv::DataFileReader file(autoSeqPath_, instrument_.recordSize * std::size_t(instrument_.recordCount));
+    if (!file.isOpen()) {
+        // Something there that could not be read is not replaced unchanged.
+        damagedFile_.setLoaded(file.status() != kv::DataFileReader::Status::Missing);
+        errorBox(AutoSeqReadError, OpenErrorCaption);
+        return;
+    }
+    std::string content;
+    file.readAll(content);
+    damagedFile_.setLoaded(!file.ok());
     records = recordsFromFile(content, instrument_);
 }
 
@@ -410,12 +406,13 @@ bool TTesterAutoseqFrame::readInstrFile(std::vector<std::uint8_t> &table, std::v
     autoSeqs.resize(std::max(autoSeqs.size(), image.size()));
     std::copy(image.begin(), image.end(), autoSeqs.begin());
 
-    std::ifstream in(tablePath_, std::ios::binary);
-    std::vector<std::uint8_t> bytes(instrument_.tableSize);
-    if (in && !kv::directoryExists(tablePath_))
-        in.read(reinterpret_cast<char *>(bytes.data()), std::streamsize(bytes.size()));
+    // The table is all that is read of its file.
+    kv::DataFileReader file(tablePath_, instrument_.tableSize);
+    std::string bytes;
+    if (file.isOpen())
+        file.readAll(bytes);
     // A table that cannot be read whole is never sent: the analyzer would take the gap as tests.
-    if (!in || std::size_t(in.gcount()) < bytes.size()) {
+    if (bytes.size() < instrument_.tableSize || file.status() == kv::DataFileReader::Status::Unreadable) {
         errorBox(TableReadError, OpenErrorCaption);
         return false;
     }

@@ -1,18 +1,23 @@
 #include "Plugins/Perfuvaplan/TesterTableFile.h"
 
+#include "Platform/DataFileReader.h"
 #include "Platform/MessageBox.h"
 
-#include <fstream>
+#include <algorithm>
+#include <string>
 
 bool readTesterTable(const std::string &path, std::size_t size, std::vector<std::uint8_t> &image)
 {
     image.assign(size, 0);
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // The table is all that is read: bytes past it are the user's, never looked at.
+    kv::DataFileReader file(path, size);
+    if (!file.isOpen()) {
         kv::messageBox("Could not open proprietary instruction data file for reading.", "Error Opening File",
                        kv::MB_OK | kv::MB_ICONERROR);
         return false;
     }
-    file.read(reinterpret_cast<char *>(image.data()), std::streamsize(image.size()));
+    std::string bytes;
+    file.readAll(bytes);
+    std::copy(bytes.begin(), bytes.end(), image.begin());
     return true;
 }

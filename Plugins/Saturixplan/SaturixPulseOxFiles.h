@@ -9,9 +9,14 @@
 // is one quote. Lines that do not split into exactly three fields are skipped.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The largest pulse oximeter data file read: a firmware's list is a few kilobytes; this is room for
+// tens of thousands of models. A larger file (or anything but a regular file) lists no model.
+constexpr std::uint64_t LargestPulseOxFile = 1 << 20;
 
 // The fields of one comma text; a NUL ends the text.
 std::vector<std::string> splitCommaText(std::string_view text);

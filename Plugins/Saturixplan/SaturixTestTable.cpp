@@ -1,11 +1,12 @@
 #include "Plugins/Saturixplan/SaturixTestTable.h"
 
+#include "Platform/DataFileReader.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Paths.h"
 #include "Plugins/Perfuvaplan/ExistingFileUpdate.h"
 
 #include <algorithm>
-#include <fstream>
+#include <string>
 
 namespace {
 
@@ -22,16 +23,18 @@ bool readTestTable(std::vector<Tsatinstr> &table)
 {
     table.clear();
     const std::string path = saturixTableFile();
-    std::ifstream in(path, std::ios::binary);
-    if (!in || kv::directoryExists(path)) {
+    // Nothing past the tests is read.
+    kv::DataFileReader file(path, SaturixTestsOffset + TestBytes);
+    if (!file.isOpen()) {
         kv::messageBox("Could not open proprietary instruction data file for reading.", "Error Opening File",
                        kv::MB_OK | kv::MB_ICONSTOP);
         return false;
     }
+    std::string bytes;
+    file.readAll(bytes);
     std::vector<std::uint8_t> buffer(TestBytes, 0);
-    in.seekg(std::streamoff(SaturixTestsOffset));
-    if (in)
-        in.read(reinterpret_cast<char *>(buffer.data()), std::streamsize(buffer.size()));
+    if (bytes.size() > SaturixTestsOffset)
+        std::copy(bytes.begin() + std::ptrdiff_t(SaturixTestsOffset), bytes.end(), buffer.begin());
     for (int t = 0; t < SaturixTestCount; ++t) {
         Tsatinstr test;
         std::copy_n(buffer.begin() + std::ptrdiff_t(t * Tsatinstr::Size), Tsatinstr::Size, test.bytes.begin());

@@ -2,6 +2,7 @@
 
 #include "Components/kvcomp/TkvStringGrid.h"
 #include "Platform/AnsiText.h"
+#include "Platform/DataFileReader.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
 #include "Platform/Paths.h"
@@ -40,7 +41,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <memory>
 
@@ -449,14 +449,17 @@ void TSaturixAutoseqEditor::loadInstrTable()
 {
     tests.clear();
     setupInstr.clear();
-    std::ifstream in(instrFileName, std::ios::binary);
-    if (!in || kv::directoryExists(instrFileName)) {
+    std::vector<std::uint8_t> table(TableEntries * Tsatinstr::Size, 0);
+    // The table is all that is read of its file.
+    kv::DataFileReader file(instrFileName, table.size());
+    if (!file.isOpen()) {
         kv::messageBox("Could not open proprietary instruction data file for reading.", "Error Opening File",
                        kv::MB_OK | kv::MB_ICONSTOP);
         return;
     }
-    std::vector<std::uint8_t> table(TableEntries * Tsatinstr::Size, 0);
-    in.read(reinterpret_cast<char *>(table.data()), std::streamsize(table.size()));
+    std::string bytes;
+    file.readAll(bytes);
+    std::copy(bytes.begin(), bytes.end(), table.begin());
     auto entry = [&](int k) { return table.begin() + std::ptrdiff_t(k * Tsatinstr::Size); };
     for (int k = FirstTestEntry; k < FirstTestEntry + 63; ++k) {
         Tsatinstr test;
@@ -571,8 +574,7 @@ void TSaturixAutoseqEditor::fillPulseOxList()
         return;
     }
     const std::string path = kv::programPath("Data\\" + firmwareFiles[firmwareItemFiles[std::size_t(item)].file]);
-    std::ifstream in(path, std::ios::binary);
-    const std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string contents = kv::readDataFile(path, LargestPulseOxFile).bytes;
     pulseOxCodes.clear();
     pulseOxTitles.clear();
     cbPulseOx->clear();

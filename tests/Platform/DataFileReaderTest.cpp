@@ -124,6 +124,9 @@ TEST_F(DataFileReaderTest, AFileThatToldNoSizeStopsAtTheLargestSize)
     EXPECT_EQ(7u, std::fread(block, 1, sizeof block, whole.stream()));
     EXPECT_TRUE(std::feof(whole.stream()));
     EXPECT_FALSE(std::ferror(whole.stream()));
+    // A reader that looked at the start (for a byte-order mark) goes back to it.
+    std::rewind(whole.stream());
+    EXPECT_EQ('r', std::getc(whole.stream()));
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "Platform/SafeFileWriter.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/TempDirTest.h"
+#include "tests/support/Watchdog.h"
 
 #include <QDir>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,6 +113,22 @@ TEST_F(SafeFileWriterTest, ADeviceIsWrittenInPlaceAndStaysADevice)
     ASSERT_EQ(0, ::stat("/dev/null", &st));
     EXPECT_TRUE(S_ISCHR(st.st_mode));
     EXPECT_EQ(QStringList {}, QDir("/dev").entryList({".null.*"}, QDir::Hidden | QDir::Files));
+}
+
+// A pipe put under a data file's name is never waited for: with nobody reading it, the write fails
+// at once and the pipe stays.
+TEST_F(SafeFileWriterTest, APipeThatNobodyReadsFailsAtOnce)
+{
+    kvtest::putNotAFile(kvtest::NotAFile::Pipe, path("safetyas.dat"));
+    {
+        kvtest::Watchdog watchdog("writing a pipe that nobody reads", std::chrono::seconds(10));
+        std::string error;
+        EXPECT_FALSE(kv::writeFileAtomically(path("safetyas.dat"), "bytes", &error));
+        EXPECT_NE(std::string::npos, error.find("safetyas.dat")) << error;
+    }
+    struct stat st {};
+    ASSERT_EQ(0, ::stat(path("safetyas.dat").c_str(), &st));
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // A failure anywhere keeps the old file byte for byte, reports what failed and leaves no temporary

@@ -1,5 +1,7 @@
 #include "tools/kv480sim/Analyzer.h"
 
+#include "Platform/DataFileReader.h"
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -290,11 +292,15 @@ void Analyzer::setImage(const std::string &name, const std::vector<uint8_t> &byt
 
 bool Analyzer::loadImage(const std::string &name, const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in || image(name).empty())
+    const std::size_t size = image(name).size();
+    // The image is all that is read: a longer file gives its start, and anything but a regular
+    // file gives nothing.
+    kv::DataFileReader file(path, size);
+    if (size == 0 || !file.isOpen())
         return false;
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    setImage(name, bytes);
+    std::string bytes;
+    file.readAll(bytes);
+    setImage(name, std::vector<uint8_t>(bytes.begin(), bytes.end()));
     return true;
 }
 
