@@ -1,11 +1,12 @@
 #include "Plugins/Reportloom/ReportFiles.h"
 
 #include "Platform/AnsiText.h"
+#include "Platform/DataFileReader.h"
 #include "Platform/DateText.h"
 #include "Platform/SafeFileWriter.h"
 
 #include <cctype>
-#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -160,9 +161,10 @@ bool writeReportFile(const std::string &path, const ReportLines &lines)
 
 ReportLines readSavedReport(const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const kv::DataFileBytes file = kv::readDataFile(path, LargestSavedReport);
+    if (!file.ok())
         throw std::runtime_error("Cannot open file " + path);
+    std::istringstream in(file.bytes);
     ReportLines lines;
     std::string line;
     while (std::getline(in, line)) {

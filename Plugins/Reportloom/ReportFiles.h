@@ -5,6 +5,7 @@
 #include "Plugins/Reportloom/ReportText.h"
 #include "Plugins/Reportloom/TestRecords.h"
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -48,6 +49,11 @@ std::string csvRecordLine(const TEST_REC &record, const std::string &textFile);
 
 // Writes report lines as a text file with CR LF line ends; false when it cannot be written.
 bool writeReportFile(const std::string &path, const ReportLines &lines);
+// The largest saved report read: the reports of all 170 records the analyzer keeps take a few
+// megabytes.
+constexpr std::uint64_t LargestSavedReport = 16 << 20;
+
 // Reads a saved report: one report line per file line; a line longer than 1025 characters goes on
-// as the next report line. Throws std::runtime_error when the file cannot be opened.
+// as the next report line. Throws std::runtime_error when the file cannot be opened (missing, not a
+// regular file, or larger than LargestSavedReport).
 ReportLines readSavedReport(const std::string &path);

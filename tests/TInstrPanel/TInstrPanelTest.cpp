@@ -1,5 +1,6 @@
 #include "TInstrPanel/TInstrPanel.h"
 
+#include "tests/support/NotAFile.h"
 #include "tests/support/TempDirTest.h"
 
 #include <QApplication>
@@ -176,6 +177,22 @@ TEST_F(PanelTest, MissingFileIsCodeZero)
     } catch (const TInstrPanelError &e) {
         EXPECT_EQ(0, e.code());
     }
+}
+
+// A pipe, a link to /dev/zero or a file larger than any definition is a file that cannot be opened,
+// and the panel says so at once.
+TEST_F(PanelTest, WhatIsNotADefinitionFileIsCodeZero)
+{
+    writeFile("def.in", "X - Fixed\r\nN\r\n\"Value:\"\t\"\"\t\"N5,5\"\r\n");
+    const auto built = [this] {
+        try {
+            TInstrPanel panel(&owner, path("def.in"), 56, 4, 10, 25, 517);
+            ADD_FAILURE() << "built from what is no definition file";
+        } catch (const TInstrPanelError &e) {
+            EXPECT_EQ(0, e.code());
+        }
+    };
+    kvtest::expectEveryReaderEndsAtOnce({{"def.in, the instruction panel", path("def.in"), {}, built, built}});
 }
 
 TEST_F(PanelTest, EqualBoundsAndTrailingLineBreaksAreAccepted)

@@ -2,6 +2,7 @@
 
 #include "Communications/TDataCommClass.h"
 #include "tests/kv480sim/RawAnswer.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/TempDirTest.h"
 #include "tools/kv480sim/Analyzer.h"
 #include "tools/kv480sim/PtyServer.h"
@@ -33,6 +34,19 @@ TEST_F(AnalyzerFilesTest, ImagesLoadAndDumpAsRawBlockFiles)
     EXPECT_EQ(std::string(asq.begin(), asq.end()), readFile("out.bin"));
     EXPECT_FALSE(analyzer.loadImage("NONE", path("asq.bin")));
     EXPECT_FALSE(analyzer.loadImage("ASQ", path("missing.bin")));
+}
+
+// An image given as a pipe or a link to /dev/zero is not loaded, and of a larger file only the image
+// is read.
+TEST_F(AnalyzerFilesTest, AnImageIsNeverWaitedForNorReadPastItsSize)
+{
+    kvsim::Analyzer analyzer;
+    const auto notLoaded = [&] { EXPECT_FALSE(analyzer.loadImage("ASQ", path("asq.bin"))); };
+    const auto imageLoaded = [&] {
+        ASSERT_TRUE(analyzer.loadImage("ASQ", path("asq.bin")));
+        EXPECT_EQ(std::vector<uint8_t>(27u * 264, 0), analyzer.image("ASQ"));
+    };
+    kvtest::expectEveryReaderEndsAtOnce({{"an image for the simulated analyzer", path("asq.bin"), {}, notLoaded, imageLoaded}});
 }
 
 TEST_F(AnalyzerFilesTest, CompletedPutIsDumpedForAPersonToSee)

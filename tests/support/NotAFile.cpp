@@ -1,10 +1,65 @@
 #include "tests/support/NotAFile.h"
 
+#include "tests/support/Watchdog.h"
+
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kvtest {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Well under a second for any reader; the watchdog's limit, far longer, covers a start of the host
+// besides the read, and only stops a read that would never end.
+constexpr auto ReadLimit = 1000ms;
+constexpr auto StopLimit = 60s;
+
+void removeWhatIsThere(const std::string &path)
+{
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+std::optional<std::string> regularContent(const std::string &path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void restore(const std::string &path, const std::optional<std::string> &content)
+{
+    removeWhatIsThere(path);
+    if (content)
+        std::ofstream(path, std::ios::binary) << *content;
+}
+
+void expectReadEndsAtOnce(const FileReaderRow &row, const std::string &what, const std::function<void()> &read)
+{
+    SCOPED_TRACE(row.name + " with " + what);
+    Watchdog watchdog(row.name + " with " + what + " under its name", StopLimit);
+    if (row.prepare)
+        row.prepare();
+    const auto start = std::chrono::steady_clock::now();
+    read();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, ReadLimit) << "the read took "
+                               << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    if (row.done)
+        row.done();
+}
+
+} // namespace
 
 const std::vector<NotAFile> &everyNotAFile()
 {
@@ -19,12 +74,38 @@ const char *describe(NotAFile kind)
 
 void putNotAFile(NotAFile kind, const std::string &path)
 {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+    removeWhatIsThere(path);
     if (kind == NotAFile::Pipe)
         ASSERT_EQ(0, ::mkfifo(path.c_str(), 0600)) << path;
     else
         std::filesystem::create_symlink("/dev/zero", path);
+}
+
+void putOversizedFile(const std::string &path)
+{
+    removeWhatIsThere(path);
+    std::FILE *file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(nullptr, file) << path;
+    const int truncated = ::ftruncate(::fileno(file), off_t(1) << 40);
+    std::fclose(file);
+    ASSERT_EQ(0, truncated) << path;
+}
+
+void expectEveryReaderEndsAtOnce(const std::vector<FileReaderRow> &rows)
+{
+    for (const FileReaderRow &row : rows) {
+        const std::optional<std::string> content = regularContent(row.file);
+        for (const NotAFile kind : everyNotAFile()) {
+            putNotAFile(kind, row.file);
+            expectReadEndsAtOnce(row, describe(kind), row.read);
+            restore(row.file, content);
+        }
+        if (row.readOversized) {
+            putOversizedFile(row.file);
+            expectReadEndsAtOnce(row, "a file of a terabyte", row.readOversized);
+            restore(row.file, content);
+        }
+    }
 }
 
 } // namespace kvtest

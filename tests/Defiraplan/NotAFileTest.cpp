@@ -1,0 +1,34 @@
+// The Defira test table "Data\dfx.dat": a pipe or a link to /dev/zero is a file that cannot be
+// opened, at once; of a larger file only the table is read.
+
+#include "Plugins/Defiraplan/DefiraTestTable.h"
+#include "tests/support/MessageBoxScript.h"
+#include "tests/support/NotAFile.h"
+#include "tests/support/TempDirTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NotAFileTest : public kvtest::TempDirTest {};
+
+TEST_F(NotAFileTest, TheTestTableIsNeitherWaitedForNorReadWhole)
+{
+    writeFile("Data/dfx.dat", std::string(DefiraTableSize, 'd'));
+    const auto cannotOpen = [] {
+        kvtest::MessageBoxScript boxes;
+        boxes.expect("Could not open proprietary instruction data file for reading.", "Error Opening File",
+                     kv::MB_ICONSTOP);
+        std::vector<TDefInstr> tests(1);
+        EXPECT_FALSE(readDefiraTests(tests));
+        EXPECT_TRUE(tests.empty());
+    };
+    const auto tableRead = [] {
+        std::vector<TDefInstr> tests;
+        EXPECT_TRUE(readDefiraTests(tests));
+        EXPECT_EQ(std::size_t(DefiraTestCount), tests.size());
+    };
+    kvtest::expectEveryReaderEndsAtOnce({{"dfx.dat", path("Data/dfx.dat"), {}, cannotOpen, tableRead}});
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+// The Saturix test table "Data\sin.dat" and the pulse oximeter files, taken as files that cannot be
+// opened when they are a pipe or a link to /dev/zero, at once; of a larger file only what the reader
+// takes is read.
+
+#include "Plugins/Saturixplan/SaturixTestTable.h"
+#include "Plugins/Saturixplan/TSaturixAutoseqEditor.h"
+#include "tests/Saturixplan/EditorFixture.h"
+#include "tests/support/MessageBoxScript.h"
+#include "tests/support/NotAFile.h"
+
+#include <QComboBox>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using namespace saturixtest;
+
+const char *const CannotOpenTable = "Could not open proprietary instruction data file for reading.";
+
+class NotAFileTest : public EditorTest {
+protected:
+    std::unique_ptr<TSaturixAutoseqEditor> open()
+    {
+        auto editor = std::make_unique<TSaturixAutoseqEditor>(nullptr, &record, &sequence);
+        editor->show();
+        return editor;
+    }
+
+    Tsatautoseq record;
+    int sequence = 1;
+};
+
+TEST_F(NotAFileTest, TheTestTableAndThePulseOximeterListsEndAtOnce)
+{
+    writeFile("Data/sin.dat", testTable());
+    addFirmwareFiles();
+    const auto tableBox = [](bool shown, std::function<void()> read) {
+        return [shown, read] {
+            kvtest::MessageBoxScript boxes;
+            if (shown)
+                boxes.expect(CannotOpenTable, "Error Opening File", kv::MB_ICONSTOP);
+            read();
+        };
+    };
+    const auto tests = [](bool read) {
+        return [read] {
+            std::vector<Tsatinstr> table;
+            EXPECT_EQ(read, readTestTable(table));
+            EXPECT_EQ(read ? 63u : 0u, table.size());
+        };
+    };
+    const auto editorOpens = [this] { open(); };
+    // The second file serves firmware 2.0, the fourth item; its models fill the list when chosen.
+    const auto models = [this] {
+        auto editor = open();
+        ASSERT_EQ(4, editor->cbFirmware->count());
+        editor->cbFirmware->setCurrentIndex(3);
+        editor->cbFirmwareChange();
+        EXPECT_EQ(0, editor->cbPulseOx->count());
+    };
+    kvtest::expectEveryReaderEndsAtOnce({
+        {"sin.dat, the test table", path("Data/sin.dat"), {}, tableBox(true, tests(false)), tableBox(false, tests(true))},
+        {"sin.dat, the set-up entries of the editor", path("Data/sin.dat"), {}, tableBox(true, editorOpens),
+         tableBox(false, editorOpens)},
+        {"SaturixVeroFW20.dat, the models of firmware 2.0", path("Data/SaturixVeroFW20.dat"), {}, models, models},
+    });
+}
+
+} // namespace
