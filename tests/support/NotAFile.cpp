@@ -3,6 +3,7 @@
 #include "tests/support/Watchdog.h"
 
 #include <chrono>
+#include <fcntl.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +21,7 @@ using namespace std::chrono_literals;
 // Well under a second for any reader; the watchdog's limit, far longer, covers a start of the host
 // besides the read, and only stops a read that would never end.
 constexpr auto ReadLimit = 1000ms;
-constexpr auto StopLimit = 60s;
+constexpr auto StopLimit = 20s;
 
 void removeWhatIsThere(const std::string &path)
 {
@@ -44,10 +45,20 @@ void restore(const std::string &path, const std::optional<std::string> &content)
         std::ofstream(path, std::ios::binary) << *content;
 }
 
-void expectReadEndsAtOnce(const FileReaderRow &row, const std::string &what, const std::function<void()> &read)
+// A reader that waits for the pipe's writer is let go by a writer that comes and goes at once: its
+// open returns, and its read finds the end.
+void releaseReadersOf(const std::string &pipe)
+{
+    const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer >= 0)
+        ::close(writer);
+}
+
+void expectReadEndsAtOnce(const FileReaderRow &row, const std::string &what, const std::function<void()> &read,
+                          std::function<void()> release = {})
 {
     SCOPED_TRACE(row.name + " with " + what);
-    Watchdog watchdog(row.name + " with " + what + " under its name", StopLimit);
+    Watchdog watchdog(row.name + " with " + what + " under its name", StopLimit, std::move(release));
     if (row.prepare)
         row.prepare();
     const auto start = std::chrono::steady_clock::now();
@@ -97,7 +108,10 @@ void expectEveryReaderEndsAtOnce(const std::vector<FileReaderRow> &rows)
         const std::optional<std::string> content = regularContent(row.file);
         for (const NotAFile kind : everyNotAFile()) {
             putNotAFile(kind, row.file);
-            expectReadEndsAtOnce(row, describe(kind), row.read);
+            const std::string file = row.file;
+            expectReadEndsAtOnce(row, describe(kind), row.read,
+                                 kind == NotAFile::Pipe ? std::function<void()>([file] { releaseReadersOf(file); })
+                                                        : std::function<void()>());
             restore(row.file, content);
         }
         if (row.readOversized) {

@@ -1,7 +1,9 @@
 #pragma once
 // A time limit on a piece of a test that could block for good (an open that waits for a pipe's
 // writer, a read that never ends): when the piece has not ended in time, the test binary stops at
-// once with a line naming it, so that such a regression fails the run instead of holding it.
+// once with a line naming it, so that such a regression fails the run instead of holding it. Where
+// the piece can be let go (a pipe's writer can come and go, which ends a wait on it), release does
+// that first, for as long again: the piece then ends late, and its test reports the failure itself.
 //
 //     {
 //         kvtest::Watchdog watchdog("loading a pipe as mit.dat", std::chrono::seconds(10));
@@ -10,6 +12,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,7 +21,7 @@ namespace kvtest {
 
 class Watchdog {
 public:
-    Watchdog(std::string what, std::chrono::milliseconds limit);
+    Watchdog(std::string what, std::chrono::milliseconds limit, std::function<void()> release = {});
     ~Watchdog();
     Watchdog(const Watchdog &) = delete;
     Watchdog &operator=(const Watchdog &) = delete;
