@@ -298,7 +298,8 @@ std::uint8_t TequipRecToFile(const std::vector<TequipRec> &records, std::uint32_
             writeFailed("fprintf() returned EOF on eq info file where i=" + std::to_string(first));
     }
     if (!files.commit())
-        writeFailed(files.failedTarget() == eqInfoPath ? "fclose() failed on eq info file" : "fclose() failed on eq file");
+        writeFailed(files.failedTarget() == eqInfoPath ? "fclose() failed on eq info file"
+                                                       : "fclose() failed on eq file");
     removeImportNote(eqPath);
     return ERNOERROR;
 }

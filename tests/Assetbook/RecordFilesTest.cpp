@@ -340,8 +340,8 @@ TEST_F(RecordFiles, TheImportsNoteVouchesOnlyForTheBytesItNames)
     };
     const Case cases[] = {
         {"as the import left it", [] {}, ERDATAONLY},
-        {"eq.dat edited, same size", [&] { writeFile("Data/eq.dat", "\"A-100\",12\r\n\"B-200\",7\r\n\"C-300\",499\r\n"); },
-         ERINVALIDRECORDS},
+        {"eq.dat edited, same size",
+         [&] { writeFile("Data/eq.dat", "\"A-100\",12\r\n\"B-200\",7\r\n\"C-300\",499\r\n"); }, ERINVALIDRECORDS},
         {"eq.dat with a line added", [&] { writeFile("Data/eq.dat", shortEq + "\"D-400\",3\r\n"); }, ERINVALIDRECORDS},
         {"no note", [&] { QFile::remove(QString::fromStdString(path("Data/eq.dat.import"))); }, ERINVALIDRECORDS},
         {"a note cut short", [&] { writeFile("Data/eq.dat.import", note.substr(0, note.size() - 3)); },
