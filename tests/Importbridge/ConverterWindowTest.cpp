@@ -195,6 +195,18 @@ protected:
     }
 
     TReroduviForm &window() { return *frame->converterWindow(); }
+    // A whole run that takes the table from its file: the overwrite question, the link, the upload.
+    void importWithoutDownload()
+    {
+        window().model.options.downloadInstr = 0;
+        kvtest::MessageBoxScript boxes;
+        boxes.expect(OverwriteQuestion, "Data will be overwritten", kv::MB_ICONWARNING, kv::IDOK);
+        kvtest::ModalScript dialogs;
+        simulator->expectSettings(dialogs);
+        dialogs.expect("TfrmProgress");
+        pressImport();
+        dialogs.verify();
+    }
     std::vector<std::string> log() const { return simulator->analyzer.commandLog(); }
     void expectFilesUnchanged() const
     {
@@ -305,14 +317,7 @@ TEST_F(ImportRunTest, AFullImportSavesBacksUpAndUploads)
 
 TEST_F(ImportRunTest, WithoutTheDownloadTheTableComesFromTheFile)
 {
-    window().model.options.downloadInstr = 0;
-    kvtest::MessageBoxScript boxes;
-    boxes.expect(OverwriteQuestion, "Data will be overwritten", kv::MB_ICONWARNING, kv::IDOK);
-    kvtest::ModalScript dialogs;
-    simulator->expectSettings(dialogs);
-    dialogs.expect("TfrmProgress");
-    pressImport();
-    dialogs.verify();
+    importWithoutDownload();
     EXPECT_EQ((std::vector<std::string>{"GKVI", "GKVI", "PUIN", "PTSP", "PEQR"}), log());
     const std::string mit = readFile("Data/mit.dat");
     EXPECT_EQ(std::string("ZE"), mit.substr(2 * 44, 2)) << "the first item on the emptied old Z entry";
@@ -325,14 +330,7 @@ TEST_F(ImportRunTest, TheEquipmentListTakesTheImportedEqDatAsTheImportsHandOver)
 {
     const std::string oldInfo = "\"OLD-1\",\"Old pump\",\"\",\"\",\"\",\"\",\"\"\r\n";
     writeFile("Data/eqinfo.dat", oldInfo);
-    window().model.options.downloadInstr = 0;
-    kvtest::MessageBoxScript boxes;
-    boxes.expect(OverwriteQuestion, "Data will be overwritten", kv::MB_ICONWARNING, kv::IDOK);
-    kvtest::ModalScript dialogs;
-    simulator->expectSettings(dialogs);
-    dialogs.expect("TfrmProgress");
-    pressImport();
-    dialogs.verify();
+    importWithoutDownload();
     const std::string importedEq = "\"ABC-123\",17\r\n\"XYZ\",7\r\n\"Q\",1\r\n";
     ASSERT_EQ(importedEq, readFile("Data/eq.dat"));
     EXPECT_EQ(oldInfo, readFile("Data/eqinfo.dat"));
