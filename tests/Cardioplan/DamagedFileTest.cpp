@@ -3,6 +3,7 @@
 
 #include "tests/Cardioplan/CardioplanFixture.h"
 
+#include "tests/support/FailedCopy.h"
 #include "tests/support/FoundFiles.h"
 #include "tests/support/MessageBoxScript.h"
 
@@ -38,6 +39,28 @@ TEST_F(FrameTest, TheSaveOfAChangeKeepsAFileThatCouldNotBeReadBesideIt)
         EXPECT_EQ(0, hostInfo.dataNotSaved);
         frame.reset();
     }
+}
+
+TEST_F(FrameTest, ACopyThatCannotBeMadeStopsTheSave)
+{
+    std::vector<kvtest::SaveOverDamagedFile> rows;
+    const std::string good = ecgFile(sampleRecords());
+    for (const kvtest::FoundFile &file : kvtest::refusedRecordFiles(good, ecgFile(sampleRecords(), 2))) {
+        rows.push_back({file.name, path("Data/ecgas.dat"), file.bytes,
+                        [&] {
+                            frame.reset();
+                            kvtest::MessageBoxScript boxes;
+                            boxes.expect(RestoreFailed, FileCaption, kv::MB_ICONSTOP);
+                            build();
+                        },
+                        [&] {
+                            frame->show();
+                            add(3);
+                        },
+                        [&] { frame->btnExit->click(); }, {{SaveFailed, FileCaption, kv::MB_ICONSTOP}},
+                        [&] { return hostInfo.dataNotSaved == 1; }});
+    }
+    kvtest::expectFailedCopiesStopTheirSaves(rows);
 }
 
 } // namespace

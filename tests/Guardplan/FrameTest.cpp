@@ -13,6 +13,7 @@
 #include "Plugins/Guardplan/TSafetyAutoPages.h"
 #include "PluginComponents/TPrintSequence.h"
 #include "PluginComponents/TSafetyfrmProgress.h"
+#include "tests/support/FailedCopy.h"
 #include "tests/support/FoundFiles.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalScript.h"
@@ -180,6 +181,27 @@ TEST_F(FrameTest, TheSaveOfAChangeKeepsAFileThatCouldNotBeReadBesideIt)
         EXPECT_EQ(hostInfo.dataNotSaved, 0);
         frame.reset();
     }
+}
+
+TEST_F(FrameTest, ACopyThatCannotBeMadeStopsTheSave)
+{
+    std::vector<kvtest::SaveOverDamagedFile> rows;
+    for (const kvtest::FoundFile &file :
+         kvtest::refusedRecordFiles(fixture("safetyas-good.dat"), fixture("safetyas-version2.dat"))) {
+        rows.push_back({file.name, path("Data/safetyas.dat"), file.bytes,
+                        [&] {
+                            frame.reset();
+                            kvtest::MessageBoxScript boxes;
+                            boxes.expect(RestoreFailed, "Error", kv::MB_ICONSTOP);
+                            build();
+                        },
+                        [&] { control<QRadioButton>("rad_0LimUser")->click(); },
+                        [&] { frame->btnExit->click(); },
+                        {{SaveFailed, "Error", kv::MB_ICONSTOP},
+                         {ExitQuestion, "Confirm", kv::MB_ICONQUESTION, kv::IDNO}},
+                        [&] { return hostInfo.dataNotSaved == 1; }});
+    }
+    kvtest::expectFailedCopiesStopTheirSaves(rows);
 }
 
 TEST_F(FrameTest, AFailedSaveSaysSoKeepsTheClaimAndExitAsks)

@@ -6,6 +6,7 @@
 #include "tests/Limitplan/LimitplanFixture.h"
 
 #include "Components/Limitkit/TSafetyLimitsEdit.h"
+#include "tests/support/FailedCopy.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/UnreadableFile.h"
 
@@ -69,6 +70,33 @@ TEST_F(DamagedLimitsFile, ReturnKeepsWhatTheTablesCouldNotShow)
             EXPECT_FALSE(exists("Data/limits.dat.bad"));
         }
     }
+}
+
+TEST_F(DamagedLimitsFile, ACopyThatCannotBeMadeStopsTheSave)
+{
+    const LimitTablesImage image = encodeLimitTables(tablesOf([](int i) { return 300 + i; }));
+    const std::string whole(image.begin(), image.end());
+    std::unique_ptr<TLimitplanFrame> frame;
+    const auto change = [&] {
+        box(*frame, "txt601_0")->setText("123");
+        emit box(*frame, "txt601_0")->textEdited("123");
+    };
+    const auto save = [&] { frame->btnExit->click(); };
+    const std::vector<kvtest::ExpectedBox> failed = {
+        {"The safety limits file could not be written.", "File Error", kv::MB_ICONSTOP}};
+    const auto unsaved = [&] { return hostInfo.dataNotSaved == 1; };
+    kvtest::expectFailedCopiesStopTheirSaves({
+        {"with bytes past the tables", path("Data/limits.dat"), whole + "notes", [&] { frame = makeFrame(); }, change,
+         save, failed, unsaved},
+        {"unreadable", path("Data/limits.dat"), whole,
+         [&] {
+             const kvtest::UnreadableFile locked(path("Data/limits.dat"));
+             kvtest::MessageBoxScript boxes;
+             boxes.expect("The safety limits file could not be read.", "File Error", kv::MB_ICONSTOP);
+             frame = makeFrame();
+         },
+         change, save, failed, unsaved},
+    });
 }
 
 } // namespace

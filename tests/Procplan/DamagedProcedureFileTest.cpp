@@ -6,6 +6,7 @@
 #include "tests/Procplan/ProcplanFixture.h"
 
 #include "INSTR/TautosequenceFile.h"
+#include "tests/support/FailedCopy.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -102,6 +103,23 @@ TEST_F(DamagedProcedureFile, TheSaveOfAChangeKeepsWhatTheListCouldNotShow)
             EXPECT_FALSE(exists("Data/testProc.asq.bad"));
         }
     }
+}
+
+TEST_F(DamagedProcedureFile, ACopyThatCannotBeMadeStopsTheSave)
+{
+    std::unique_ptr<TProcplanFrame> frame;
+    std::vector<kvtest::SaveOverDamagedFile> rows;
+    for (const FoundFile &found : foundFiles()) {
+        if (!found.keptUntilChanged)
+            continue;
+        rows.push_back({found.name, path("Data/testProc.asq"), found.bytes, [&, found] { frame = open(found); },
+                        [&] { frame->testProcedures[7] = procedure("CHANGED", {3}); },
+                        [&] { frame->BtnExit->click(); },
+                        {{"An error occured while backing up the data for Test Procedures", "File Error",
+                          kv::MB_ICONSTOP}},
+                        [&] { return hostInfo.dataNotSaved == 1; }});
+    }
+    kvtest::expectFailedCopiesStopTheirSaves(rows);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "INSTR/InstrTable.h"
 #include "INSTR/TautosequenceFile.h"
+#include "tests/support/FailedCopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,6 +177,27 @@ TEST_F(DamagedFiles, TheSaveOfAChangeKeepsWhatTheModelCouldNotShow)
         again->BtnExitClick();
         EXPECT_FALSE(exists(std::string(found.file) + ".bad.2"));
     }
+}
+
+// Each file is saved by its own part of Return, with its own box when that part cannot be saved.
+TEST_F(DamagedFiles, ACopyThatCannotBeMadeStopsTheSave)
+{
+    const std::map<std::string, std::string> failedSave = {
+        {"Data/mit.dat", "An error occured while backing up the master instruction table"},
+        {"Data/inspection.asq", "An error occured while backing up the data for Inspection Procedures"},
+        {"Data/usertester2.asq", "An error occured while backing up the data for User Tester Sequence 2"},
+    };
+    std::unique_ptr<TAutoSeqEditFrame> frame;
+    std::vector<kvtest::SaveOverDamagedFile> rows;
+    for (const FoundFile &found : foundFiles()) {
+        if (!found.keptUntilChanged)
+            continue;
+        rows.push_back({found.name, path(found.file), found.bytes, [&, found] { frame = open(found); },
+                        [&, found] { found.change(*frame); }, [&] { frame->BtnExitClick(); },
+                        {{failedSave.at(found.file), "File Error", kv::MB_ICONSTOP}},
+                        [&] { return hostInfo.dataNotSaved == 1; }});
+    }
+    kvtest::expectFailedCopiesStopTheirSaves(rows);
 }
 
 } // namespace
