@@ -189,6 +189,12 @@ TEST_F(BackupTest, ArchiveWithoutEveryListedFileIsNoBackup)
         // What the archiver does when it can read nothing: an empty archive of 22 bytes, and status 1.
         {"empty archive and a warning", "{ printf 'PK\\005\\006'; head -c 18 /dev/zero; } > \"$3\"\nexit 1"},
         {"one file short", "rm Data/eq.dat\nexec \"$real\" \"$@\""},
+        // The copy changed after it was measured: the archive holds a file of another size.
+        {"one file at another size", "printf x >> Data/eq.dat\nexec \"$real\" \"$@\""},
+        // eq.dat stored as a link whose target is a name of 600 characters, the size of the file: only
+        // what the entry is tells it apart.
+        {"one file stored as a link of its size",
+         "rm Data/eq.dat && ln -s \"$(printf '%0600d' 0)\" Data/eq.dat || exit 2\nexec \"$real\" \"$@\""},
     };
     for (const Case &c : cases) {
         QFile::remove(QString::fromStdString(path("7za")));

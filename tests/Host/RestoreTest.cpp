@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
@@ -554,20 +555,45 @@ TEST_F(RestoreTest, ArchivesOverALimitAreRefusedListedOrUnpacked)
     EXPECT_TRUE(readFile("Data/mit.dat") == std::string(1u << 20, '\0'));
 }
 
-// An archiver that is still at work once a file has passed the limit is stopped there and then, not
-// waited for. (The stand-in is a script around the real archiver, which may still be finishing when
-// the script is stopped; so its folder is not looked for here.)
+// An archiver that is still at work once a file has passed the limit is stopped there and then: the
+// restore neither waits for it nor leaves it writing. The stand-in writes its one file in pieces of
+// 64 KB with a pause after each, 200 pieces in all, and notes how many it wrote; the limit is passed
+// at the seventeenth. Like the real archiver it keeps its file open, so that it could go on writing
+// after the restore has removed its folder.
 TEST_F(RestoreTest, ArchiverStillWritingPastALimitIsStopped)
 {
-    hosttest::wrapArchiver(dir(), "x", "\"$real\" \"$@\"\nexec sleep 60");
-    writeFile(kArchive, withClaimedSizes(zerosArchive({{"Data/mit.dat", (1u << 20) + 1}}), 100));
-    const auto started = std::chrono::steady_clock::now();
+    const int pieces = 200;
+    const std::string written = outside.path().toStdString() + "/pieces written";
+    const std::string pid = outside.path().toStdString() + "/archiver pid";
+    hosttest::wrapArchiver(dir(), "x",
+                           "for a in \"$@\"; do case \"$a\" in -o*) out=\"${a#-o}\";; esac; done\n"
+                           "echo $$ > '" + pid + "'\n"
+                           "mkdir -p \"$out/Data\" && exec 3>> \"$out/Data/mit.dat\" || exit 2\n"
+                           "i=0\n"
+                           "while [ $i -lt " + std::to_string(pieces) + " ]; do\n"
+                           "  head -c 65536 /dev/zero >&3 || exit 2\n"
+                           "  i=$((i + 1)); echo $i > '" + written + ".new' && mv '" + written + ".new' '" + written + "'\n"
+                           "  sleep 0.01\n"
+                           "done");
+    writeFile(kArchive, withClaimedSizes(zerosArchive({{"Data/mit.dat", 16}}), 100));
     EXPECT_EQ(std::string("Data/mit.dat of the backup archive unpacked to more than 1 MB, the most a restored file may "
                           "hold.")
                   + kNotRestored,
               restoreArchive(path(kArchive), {1u << 20, 2u << 20}).failure);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    const pid_t archiver = static_cast<pid_t>(std::stol("0" + readOutside("archiver pid")));
+    ASSERT_GT(archiver, 0);
+    const bool stillRunning = ::kill(archiver, 0) == 0;
+    EXPECT_FALSE(stillRunning) << "the archiver is left writing";
+    // What it wrote, a while later: the limit and what the pause between two measures lets through,
+    // nowhere near the whole. (The seventeenth piece may be stopped before it is noted.)
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    const int piecesWritten = std::stoi("0" + readOutside("pieces written"));
+    EXPECT_GE(piecesWritten, 16);
+    EXPECT_LE(piecesWritten, 24) << "64 KB pieces";
+    if (stillRunning)
+        ::kill(archiver, SIGKILL);
     EXPECT_EQ("current mit", head("Data/mit.dat"));
+    expectNoScratchFolder();
 }
 
 } // namespace
