@@ -1,10 +1,8 @@
 #include "Platform/DamagedFileKeeper.h"
 
+#include "Platform/DataFileReader.h"
 #include "Platform/FileSetWriter.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <sys/stat.h>
 #include <utility>
@@ -14,12 +12,6 @@ namespace {
 
 // Far more copies than a folder would ever hold; past it the folder is not one to fill further.
 constexpr int MaxCopyNumber = 9999;
-
-bool isRegularFile(const std::string &path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 bool nameTaken(const std::string &path)
 {
@@ -45,23 +37,19 @@ int freeCopyNumber(const std::vector<std::string> &paths)
     return 0;
 }
 
-// Streams the file into the writer; the writer's own checks report a failed write.
-bool copyInto(const std::string &source, SafeFileWriter &writer, std::string &error)
+// Streams the file into the writer; the writer's own checks report a failed write. The copy takes
+// the file whole, however large it grew: it is what the user must not lose.
+bool copyInto(DataFileReader &in, const std::string &source, SafeFileWriter &writer, std::string &error)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE *)> in(std::fopen(source.c_str(), "rb"), &std::fclose);
-    if (!in) {
-        error = "cannot read " + source + ": " + std::strerror(errno);
-        return false;
-    }
     char block[65536];
     std::size_t n;
-    while ((n = std::fread(block, 1, sizeof block, in.get())) > 0) {
+    while ((n = in.read(block, sizeof block)) > 0) {
         if (!writer.write(block, n)) {
             error = writer.error();
             return false;
         }
     }
-    if (std::ferror(in.get())) {
+    if (!in.ok()) {
         error = "cannot read " + source;
         return false;
     }
@@ -78,10 +66,17 @@ bool keepFilesBeside(const std::vector<std::string> &paths, std::vector<std::str
             *error = failure;
         return false;
     };
+    // Only a regular file has content to keep; the check is made on the file opened for the copy,
+    // which never waits, so a pipe put under the name cannot hold the save.
     std::vector<std::string> sources;
-    for (const std::string &path : paths)
-        if (isRegularFile(path))
-            sources.push_back(path);
+    std::vector<std::unique_ptr<DataFileReader>> readers;
+    for (const std::string &path : paths) {
+        auto reader = std::make_unique<DataFileReader>(path, DataFileReader::NoSizeLimit);
+        if (reader->status() == DataFileReader::Status::Missing || reader->status() == DataFileReader::Status::NotAFile)
+            continue;
+        sources.push_back(path);
+        readers.push_back(std::move(reader));
+    }
     if (copies)
         copies->clear();
     if (sources.empty())
@@ -93,8 +88,8 @@ bool keepFilesBeside(const std::vector<std::string> &paths, std::vector<std::str
     }
     // Every copy is written whole before any of them gets its name, so the set lands together.
     FileSetWriter set;
-    for (const std::string &source : sources)
-        if (!copyInto(source, set.add(copyName(source, number)), failure))
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        if (!copyInto(*readers[i], sources[i], set.add(copyName(sources[i], number)), failure))
             return failed();
     if (!set.commit()) {
         failure = set.error();

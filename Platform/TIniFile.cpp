@@ -1,5 +1,6 @@
 #include "Platform/TIniFile.h"
 
+#include "Platform/DataFileReader.h"
 #include "Platform/Paths.h"
 #include "Platform/SafeFileWriter.h"
 
@@ -9,48 +10,57 @@
 #include <SimpleIni.h>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 
 namespace kv {
 namespace {
 
 using Ini = CSimpleIniA; // the case-insensitive flavour
 
-// The text of a settings file; empty when it is missing or anything but a regular file. A folder, a
-// device or a pipe under a settings name holds no settings: reading one would take its size as the
-// length of the text (a folder's is near 2^63), or wait for a writer that never comes. The file is
-// opened without blocking and judged by what was opened, so it cannot be swapped in between.
-std::string readSettingsText(const std::string &fileName)
+// A settings file holds a few keys; the backup register grows by a line a backup, and this is room
+// for far more backups than a folder would hold.
+constexpr std::uint64_t LargestSettingsFile = 16u << 20;
+
+// What a load found: a file read whole, nothing (missing, or a folder, device or pipe, which hold no
+// settings), or a file that could not be read whole.
+enum class Found { Text, Nothing, Unread };
+
+// The text of a settings file; empty when it is missing or anything but a regular file, as the
+// data-file reader decides.
+Found readSettingsText(const std::string &fileName, std::string &text)
 {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return {};
-    std::string text;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        char buffer[8192];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n > 0)
-                text.append(buffer, static_cast<size_t>(n));
-            else if (n == 0 || errno != EINTR)
-                break;
-        }
+    DataFileBytes file = readDataFile(fileName, LargestSettingsFile);
+    text = std::move(file.bytes);
+    switch (file.status) {
+    case DataFileReader::Status::Open:
+        return Found::Text;
+    case DataFileReader::Status::TooLarge:
+        return Found::Unread;
+    default:
+        return Found::Nothing;
     }
-    ::close(fd);
-    return text;
 }
 
-void load(Ini &ini, const std::string &fileName)
+Found load(Ini &ini, const std::string &fileName)
 {
     ini.SetUnicode(false);
     ini.SetMultiKey(false);
     ini.SetMultiLine(false);
     ini.SetSpaces(false);
-    ini.LoadData(readSettingsText(fileName));
+    std::string text;
+    const Found found = readSettingsText(fileName, text);
+    ini.LoadData(text);
+    return found;
+}
+
+// Loads a file to be changed: false for one too large to be read whole, which a write must not
+// replace by the little that was read of it.
+bool loadForChange(Ini &ini, const std::string &fileName)
+{
+    return load(ini, fileName) != Found::Unread;
 }
 
 // A settings file is written only as a regular file, new or replaced. Anything else under its name (a
@@ -136,7 +146,8 @@ bool TIniFile::ReadBool(std::string_view section, std::string_view ident, bool d
 bool TIniFile::WriteString(std::string_view section, std::string_view ident, std::string_view value)
 {
     Ini ini;
-    load(ini, fileName_);
+    if (!loadForChange(ini, fileName_))
+        return false;
     ini.SetValue(std::string(section).c_str(), std::string(ident).c_str(), std::string(value).c_str());
     return save(ini, fileName_);
 }
@@ -186,7 +197,8 @@ std::vector<std::string> TIniFile::ReadSections() const
 bool TIniFile::EraseSection(std::string_view section)
 {
     Ini ini;
-    load(ini, fileName_);
+    if (!loadForChange(ini, fileName_))
+        return false;
     ini.Delete(std::string(section).c_str(), nullptr);
     return save(ini, fileName_);
 }
@@ -194,7 +206,8 @@ bool TIniFile::EraseSection(std::string_view section)
 bool TIniFile::DeleteKey(std::string_view section, std::string_view ident)
 {
     Ini ini;
-    load(ini, fileName_);
+    if (!loadForChange(ini, fileName_))
+        return false;
     ini.Delete(std::string(section).c_str(), std::string(ident).c_str());
     return save(ini, fileName_);
 }

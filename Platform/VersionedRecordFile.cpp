@@ -1,23 +1,12 @@
 #include "Platform/VersionedRecordFile.h"
 
+#include "Platform/DataFileReader.h"
 #include "Platform/SafeFileWriter.h"
 
-#include <cstdio>
 #include <cstring>
-#include <memory>
-#include <sys/stat.h>
-#include <vector>
+#include <string>
 
 namespace kv {
-
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE *f) const { std::fclose(f); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
-} // namespace
 
 int writeVersionedRecordFile(const char *path, std::uint32_t version, const void *records, std::size_t recordBytes)
 {
@@ -38,33 +27,25 @@ int readVersionedRecordFile(const char *path, std::uint32_t expectedVersion, voi
 {
     if (!path || !records || !version || recordBytes == 0)
         return 1;
-    // A folder opens like a file here, but never held records: it is a file that cannot be opened.
-    struct stat status {};
-    if (::stat(path, &status) == 0 && S_ISDIR(status.st_mode)) {
+    // The file is the version word and the records, nothing more: no read goes past that.
+    DataFileReader file(path, recordBytes + 4);
+    if (!file.isOpen()) {
         *version = 0;
         return 2;
     }
-    FileHandle file(std::fopen(path, "rb"));
-    if (!file) {
-        *version = 0;
-        return 2;
-    }
-    if (::fstat(::fileno(file.get()), &status) != 0)
-        return 3;
-    if (static_cast<std::uint64_t>(status.st_size) != recordBytes + 4)
+    if (file.size() != recordBytes + 4)
         return 6;
     std::uint8_t word[4];
-    if (std::fread(word, sizeof word, 1, file.get()) != 1)
+    if (file.read(word, sizeof word) != sizeof word)
         return 5;
     *version = static_cast<std::uint32_t>(word[0]) | static_cast<std::uint32_t>(word[1]) << 8 |
                static_cast<std::uint32_t>(word[2]) << 16 | static_cast<std::uint32_t>(word[3]) << 24;
-    std::vector<std::uint8_t> read(recordBytes);
-    if (std::fread(read.data(), 1, recordBytes, file.get()) != recordBytes)
+    std::string bytes;
+    if (!file.readAll(bytes) || bytes.size() != recordBytes)
         return 5;
-    file.reset();
     if (*version != expectedVersion)
         return 7;
-    std::memcpy(records, read.data(), recordBytes);
+    std::memcpy(records, bytes.data(), recordBytes);
     return 0;
 }
 

@@ -3,9 +3,13 @@
 
 #include "Platform/DamagedFileKeeper.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/TempDirTest.h"
+#include "tests/support/Watchdog.h"
 
 #include <QDir>
+#include <QFile>
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,6 +72,23 @@ TEST_F(DamagedFileKeeperTest, MissingFilesAndFoldersAreSkipped)
 
     ASSERT_TRUE(kv::keepFilesBeside({path("none.dat")}, &copies)) << "nothing to keep is no failure";
     EXPECT_TRUE(copies.empty());
+}
+
+// What is not a file holds nothing to keep: a pipe nobody writes to is not waited for, and a link to
+// /dev/zero is not copied without end.
+TEST_F(DamagedFileKeeperTest, WhatIsNotAFileIsSkippedAtOnce)
+{
+    writeFile("eq.dat", "eq");
+    for (const kvtest::NotAFile kind : kvtest::everyNotAFile()) {
+        kvtest::putNotAFile(kind, path("eqinfo.dat"));
+        kvtest::Watchdog watchdog(std::string("keeping a copy of ") + kvtest::describe(kind), std::chrono::seconds(10));
+        std::vector<std::string> copies;
+        std::string error;
+        ASSERT_TRUE(kv::keepFilesBeside(pair(), &copies, &error)) << kvtest::describe(kind) << ": " << error;
+        EXPECT_EQ(std::vector<std::string>{path("eq.dat.bad")}, copies) << kvtest::describe(kind);
+        EXPECT_FALSE(exists("eqinfo.dat.bad")) << kvtest::describe(kind);
+        QFile::remove(QString::fromStdString(path("eq.dat.bad")));
+    }
 }
 
 TEST_F(DamagedFileKeeperTest, TheKeeperCopiesOnceAfterADamagedLoad)

@@ -1,9 +1,14 @@
 #include "Platform/TIniFile.h"
 #include "tests/support/TempDirTest.h"
+#include "tests/support/Watchdog.h"
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,23 +59,43 @@ TEST_F(TIniFileTest, TwoObjectsOnOneFileSeeEachOthersWrites)
     EXPECT_EQ(2, b.ReadInteger("COMM", "DEFAULTCOMMMETHOD", 0));
 }
 
+// A pipe whose writer has gone, with settings still waiting in it: it opens at once and reads to
+// an end like a file. The descriptor returned keeps it (and its bytes) alive; the caller closes it.
+int pipeWithSettingsWaiting(const std::string &path)
+{
+    const std::string text = "[CONFIG]\r\nBackgroundImage=from the pipe\r\nn=3\r\n";
+    EXPECT_EQ(0, ::mkfifo(path.c_str(), 0600));
+    const int keeper = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    EXPECT_EQ(static_cast<ssize_t>(text.size()), ::write(writer, text.data(), text.size()));
+    ::close(writer);
+    return keeper;
+}
+
 // A settings name that holds no regular file holds no settings: it reads as a missing file, without
-// reading a size it does not have or waiting for a writer, and a write leaves it alone and fails.
+// reading a size it does not have or waiting for a writer, and a write leaves it alone and fails. A
+// pipe that holds settings text is no settings file either.
 TEST_F(TIniFileTest, AnythingButARegularFileCountsAsMissing)
 {
+    int keeper = -1;
     struct Case {
         const char *name;
-        void (*make)(const std::string &path);
+        std::function<void(const std::string &path)> make;
         bool writable;
     } cases[] = {
         {"folder", [](const std::string &p) { std::filesystem::create_directory(p); }, false},
         {"pipe", [](const std::string &p) { ASSERT_EQ(0, ::mkfifo(p.c_str(), 0600)); }, false},
+        {"pipe with settings", [&](const std::string &p) { keeper = pipeWithSettingsWaiting(p); }, false},
         {"link to a device", [](const std::string &p) { std::filesystem::create_symlink("/dev/null", p); }, false},
+        {"link to an endless device", [](const std::string &p) { std::filesystem::create_symlink("/dev/zero", p); },
+         false},
         {"dangling link", [](const std::string &p) { std::filesystem::create_symlink(p + ".gone", p); }, true},
     };
     for (const Case &c : cases) {
         const std::string name = std::string(c.name) + ".ini";
         c.make(path(name));
+        // A pipe nobody writes to holds an open that waits; /dev/zero never ends.
+        kvtest::Watchdog watchdog(std::string("the settings file that is a ") + c.name, std::chrono::seconds(10));
         kv::TIniFile ini(path(name));
         EXPECT_EQ("dflt", ini.ReadString("CONFIG", "BackgroundImage", "dflt")) << c.name;
         EXPECT_EQ(7, ini.ReadInteger("CONFIG", "n", 7)) << c.name;
@@ -80,9 +105,26 @@ TEST_F(TIniFileTest, AnythingButARegularFileCountsAsMissing)
         EXPECT_EQ(c.writable, ini.WriteString("CONFIG", "BackgroundImage", "NULL")) << c.name;
         EXPECT_EQ(c.writable ? "NULL" : "dflt", ini.ReadString("CONFIG", "BackgroundImage", "dflt")) << c.name;
     }
+    ::close(keeper);
     EXPECT_TRUE(std::filesystem::is_directory(path("folder.ini")));
     EXPECT_TRUE(std::filesystem::is_fifo(path("pipe.ini")));
     EXPECT_EQ("/dev/null", std::filesystem::read_symlink(path("link to a device.ini")));
+}
+
+// A settings file past any size one can have reads as missing, and no write replaces it by the
+// little that was read of it.
+TEST_F(TIniFileTest, AFileTooLargeToReadIsNeitherReadNorReplaced)
+{
+    const std::string head = "[CONFIG]\r\nBackgroundImage=kept\r\n";
+    writeFile("large.ini", head);
+    std::filesystem::resize_file(path("large.ini"), 17u << 20);
+    kv::TIniFile ini(path("large.ini"));
+    EXPECT_EQ("dflt", ini.ReadString("CONFIG", "BackgroundImage", "dflt"));
+    EXPECT_FALSE(ini.WriteString("CONFIG", "BackgroundImage", "NULL"));
+    EXPECT_FALSE(ini.DeleteKey("CONFIG", "BackgroundImage"));
+    EXPECT_FALSE(ini.EraseSection("CONFIG"));
+    EXPECT_EQ(17u << 20, std::filesystem::file_size(path("large.ini")));
+    EXPECT_EQ(head, readFile("large.ini").substr(0, head.size()));
 }
 
 } // namespace
