@@ -4,13 +4,14 @@
 // Every reply is read by its length, so whatever the analyzer sends beyond it (an answer longer
 // than was asked for, the rest of a get that was cancelled or timed out, noise on the line) stays
 // waiting and would be read as the start of the next reply, shifting every later transfer on the
-// link. The link therefore drops whatever is waiting once it has opened and before each command,
-// until the line has been quiet for quietMs.
+// link. The link therefore drops whatever is waiting before each command (what came since the link
+// opened included), until the line has been quiet for quietMs.
 //
 // Quiet means nothing waiting now and nothing received for quietMs. That is longer than the gaps
 // inside one answer: the USB chip's 16 ms latency timer, the serial port's 15 ms interval time-out.
 // A byte received last counts from the moment it was read, so a command that follows a reply at
-// once waits the quiet time, and one that follows a discard or a pause does not wait again.
+// once waits the quiet time (bytes the analyzer sends a moment after its answer are still dropped),
+// and one that follows a discard or a pause does not wait again.
 //
 // A line that is still sending when the limit has passed is left as it is and reported, so that an
 // analyzer that never stops cannot hold the link.
@@ -43,7 +44,7 @@ public:
 
     static constexpr int quietMs = 20;
 
-    // Bytes were just received, or the link has just opened: more may be on their way.
+    // Bytes were just received: more may be on their way.
     void noteArrival();
     // Reads and drops what waits until the line has been quiet for quietMs, for at most limitMs.
     Outcome discard(Line &line, uint32_t limitMs);

@@ -138,21 +138,7 @@ void TgenericCommmunicationsModule::openByMode()
     case SerialMode: openSerial(settings); break;
     case UsbMode: openUSB(); break;
     case EthernetMode: openEthernet(settings); break;
-    default: return;
-    }
-    discardAfterOpening();
-}
-
-void TgenericCommmunicationsModule::discardAfterOpening()
-{
-    if (state != Open)
-        return;
-    staleBytes.noteArrival();
-    try {
-        discardWaiting();
-    } catch (...) {
-        // The link opened; whatever its byte count raises, the first command meets again and
-        // reports in its own words.
+    default: break;
     }
 }
 

@@ -12,9 +12,9 @@
 // and works on one worker thread; the Ethernet socket's events arrive while that thread dispatches
 // its messages (kv::processThreadMessages) in the waits.
 //
-// Once the link has opened, and before each command the packet layer sends, the module drops
-// whatever the analyzer has sent unasked (StaleByteDiscard.h), so that a late or extra byte is never
-// read as the next reply.
+// Before each command the packet layer sends, the module drops whatever the analyzer has sent
+// unasked (StaleByteDiscard.h), so that a late or extra byte is never read as the next reply. What
+// came while the link was being opened is dropped there too, before the first command.
 
 #include "Communications/CommExceptions.h"
 #include "Communications/StaleByteDiscard.h"
@@ -108,9 +108,6 @@ private:
     class DiscardLine;
 
     void openByMode();
-    // Bytes already on their way when the link opened are dropped before anything is sent. A line
-    // that will not go quiet, or fails, is left for the first command to meet and report.
-    void discardAfterOpening();
     // Whether the current mode's port, device or connection is there to ask.
     bool channelOpen() const;
     // The byte count and read of the current mode, under the public dispatchers.

@@ -1,12 +1,17 @@
 #pragma once
 // The about box: the program's version and copyright line from the build, and a panel of
 // acknowledgements behind the More button. Created once at start-up and shown modelessly.
+//
+// The upper part of the box holds one of two pages: the program's name, version and maker, or the
+// acknowledgements panel in their place. The More button changes page and its own caption; showing
+// the box brings the first page back and leaves the caption as it is.
 
 #include <QDialog>
 
 class QFrame;
 class QLabel;
 class QPushButton;
+class QStackedWidget;
 
 class TfrmAbout : public QDialog {
     Q_OBJECT
@@ -28,6 +33,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    QStackedWidget *pages;
+    QWidget *pageAbout;
 };
 
 // The one about box.

@@ -302,13 +302,6 @@ bool TinstSyncThread::dropStaleBytes(Link &link)
     return false;
 }
 
-void TinstSyncThread::discardAfterOpening(Link &link)
-{
-    staleBytes.noteArrival();
-    DiscardLine line(link, *dialog);
-    staleBytes.discard(line, DiscardLimitMs);
-}
-
 bool TinstSyncThread::sendCommand(Link &link, const char *statusText, const char *command, const char *failCaption)
 {
     status(statusText);
@@ -438,7 +431,6 @@ bool TinstSyncThread::transfer(Route &route)
     if (route.open() != 0)
         return false;
     Link &link = route.link();
-    discardAfterOpening(link);
     progress(20);
     cancelCheck(&link);
     route.checkChannel();

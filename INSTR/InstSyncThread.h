@@ -9,9 +9,9 @@
 // rises from 50 to 100 as the chunks arrive. The table reaches the editor's list only when the
 // caller applies the completed transfer on the GUI thread.
 //
-// Like the link module, it drops whatever the analyzer has sent unasked once the link has opened
-// and before each command (Communications/StaleByteDiscard.h); a line that will not go quiet ends
-// the transfer as invalid data.
+// Like the link module, it drops whatever the analyzer has sent unasked before each command
+// (Communications/StaleByteDiscard.h); a line that will not go quiet ends the transfer as invalid
+// data.
 
 #include "Communications/StaleByteDiscard.h"
 #include "Platform/ClientSocket.h"
@@ -99,9 +99,6 @@ private:
     // Drops what the analyzer sent unasked; false once a line that would not go quiet (or failed) is
     // reported and closed. A cancel seen meanwhile is a check point.
     bool dropStaleBytes(Link &link);
-    // Right after opening: bytes already on their way are dropped; a line that will not go quiet is
-    // left for the handshake to meet and report.
-    void discardAfterOpening(Link &link);
     // The status, then the stale bytes dropped and the 5-byte command; false once a failure is
     // reported and the link closed.
     bool sendCommand(Link &link, const char *statusText, const char *command, const char *failCaption);

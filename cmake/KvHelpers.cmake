@@ -32,13 +32,17 @@ endfunction()
 # program (tools/screenshots/README.md), usually one <Name>Views.cpp. An object library, so that the
 # static registration in it is never dropped by the linker, compiled with KV_SCREENSHOT_VIEW_SET set
 # to <Name> and listed in the global property KV_SCREENSHOT_VIEW_SETS, which tools/screenshots links
-# in the order the folders are added.
+# in the order the folders are added. The folder (from the source root) goes to the global property
+# KV_SCREENSHOT_VIEW_FOLDERS, against which tests/screenshots checks that every folder with forms
+# declared its views.
 function(kv_add_screenshot_views name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
   add_library(${name}Views OBJECT ${ARG_SOURCES})
   target_compile_definitions(${name}Views PRIVATE KV_SCREENSHOT_VIEW_SET="${name}")
   target_link_libraries(${name}Views PRIVATE kvshots ${ARG_LIBRARIES})
   set_property(GLOBAL APPEND PROPERTY KV_SCREENSHOT_VIEW_SETS ${name})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY KV_SCREENSHOT_VIEW_FOLDERS ${folder})
 endfunction()
 
 # kv_add_test(<name> SOURCES ... LIBRARIES ...): one GoogleTest binary registered with ctest on the

@@ -1,7 +1,8 @@
 #include "Plugins/Assetbook/EquipFiles.h"
 
 #include "Platform/DataFileReader.h"
-#include "Platform/SafeFileWriter.h"
+#include "Platform/FileSetWriter.h"
+#include "Plugins/Assetbook/EquipImportNote.h"
 
 #include <boost/spirit/home/x3.hpp>
 #include <algorithm>
@@ -253,13 +254,17 @@ std::uint8_t TequipRecFromFile(std::vector<TequipRec> &records, std::uint32_t li
             setTexts(loaded.back(), info[i]);
         }
         result = dropped ? ERINVALIDRECORDS : ERNOERROR;
-    } else if (dropped) {
-        loaded = pairedByControlNumber(eq, info);
-        result = ERINVALIDRECORDS;
-    } else {
+    } else if (!dropped && isImportedEqFile(eqPath)) {
+        // The data import's hand-over: its eq.dat beside the descriptions of the list it replaced.
         for (const _EQDAT &entry : eq)
             loaded.push_back(recordFrom(entry));
         result = ERDATAONLY;
+    } else {
+        // Lines dropped, or a pair mixed otherwise (a save stopped between its two files): the
+        // texts that still find their record stay with it, and the files count as damaged, so that
+        // the first save keeps them beside the new pair.
+        loaded = pairedByControlNumber(eq, info);
+        result = ERINVALIDRECORDS;
     }
     records = std::move(loaded);
     return result;
@@ -272,10 +277,12 @@ std::uint8_t TequipRecToFile(const std::vector<TequipRec> &records, std::uint32_
         throw TERException(" Equipment Data Filename is NULL", ERUNKNOWN);
     if (!eqInfoPath)
         throw TERException("Equipment Info Filename is NULL", ERUNKNOWN);
-    kv::SafeFileWriter eqFile(eqPath);
+    // One set: neither file is renamed before both are written whole.
+    kv::FileSetWriter files;
+    kv::SafeFileWriter &eqFile = files.add(eqPath);
     if (!eqFile.isOpen())
         return ER1STFILENOTFOUND;
-    kv::SafeFileWriter infoFile(eqInfoPath);
+    kv::SafeFileWriter &infoFile = files.add(eqInfoPath);
     if (!infoFile.isOpen())
         return ER2NDFILENOTFOUND;
 
@@ -295,9 +302,9 @@ std::uint8_t TequipRecToFile(const std::vector<TequipRec> &records, std::uint32_
         if (!infoFile.write(infoBlock))
             writeFailed("fprintf() returned EOF on eq info file where i=" + std::to_string(first));
     }
-    if (!eqFile.commit())
-        writeFailed("fclose() failed on eq file");
-    if (!infoFile.commit())
-        writeFailed("fclose() failed on eq info file");
+    if (!files.commit())
+        writeFailed(files.failedTarget() == eqInfoPath ? "fclose() failed on eq info file"
+                                                       : "fclose() failed on eq file");
+    removeImportNote(eqPath);
     return ERNOERROR;
 }

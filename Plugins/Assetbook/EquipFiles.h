@@ -2,7 +2,8 @@
 // The equipment list on disk: "eq.dat" (control number and test procedure, all the analyzer needs)
 // and "eqinfo.dat" (the control number again and the six descriptive texts), one record per line in
 // the same order, CR LF line ends. The data import plug-in writes eq.dat alone, so the loader
-// accepts an eq.dat whose partner no longer matches.
+// accepts an eq.dat whose partner no longer matches: as the import's hand-over when the import's
+// note says it wrote eq.dat as it stands (EquipImportNote.h), else as a damaged pair.
 //
 // Line forms, the only place they are written or read:
 //   eq.dat      "<control number>",<procedure>
@@ -46,17 +47,25 @@ std::uint8_t readEqInfoFile(std::vector<_EQINFO> &entries, std::uint32_t limit, 
 // 5 when both lists have the same length and each control number equals its partner's; else 6.
 std::uint8_t compareEqFiles(const std::vector<_EQDAT> &eq, const std::vector<_EQINFO> &info);
 
-// Loads the pair into records (replaced only on success): 0, 9 (corrupt lines dropped), 10 (eq.dat
-// alone: the files disagree, or eqinfo.dat is missing) or 8 (nothing loaded, records kept). When
-// lines were dropped and the files no longer line up, each eq.dat entry takes the texts of the first
-// unused eqinfo.dat entry with its control number, so that one bad line costs one record, not every
-// description. Throws TERException (code 1) from a reader.
+// Loads the pair into records (replaced only on success), with its result:
+//   0   the files agree, every line taken;
+//   9   damaged: corrupt lines dropped, or files that disagree when eq.dat is not the data import's
+//       (a save stopped between its two files, a file put back by hand). Each eq.dat entry then
+//       takes the texts of the first unused eqinfo.dat entry with its control number, so that a
+//       bad line or a mixed pair costs only the texts that lost their record; the caller keeps the
+//       files beside the first save over them;
+//   10  eq.dat alone: eqinfo.dat is missing, or the files disagree and eq.dat holds exactly what
+//       the data import wrote (its note beside eq.dat says so): control numbers and procedures
+//       only, the old descriptions dropped as the import meant;
+//   8   nothing loaded, records kept.
+// Throws TERException (code 1) from a reader.
 std::uint8_t TequipRecFromFile(std::vector<TequipRec> &records, std::uint32_t limit, const std::string &eqPath,
                                const std::string &eqInfoPath);
 
 // Writes the first count records (at most all) as a new pair: both files are written beside the old
-// ones and replace them only when both are complete, so a failure keeps the previous pair. 0, 2
-// (eq.dat cannot be created) or 3 (eqinfo.dat cannot be created); throws TERException (code 8) on a
-// null path or a failed write.
+// ones and replace them only when both are complete, so a failure keeps the previous pair (only a
+// stop between the two renames mixes them, which the loader then takes as damaged). A saved pair
+// agrees, so the data import's note beside eq.dat is removed. 0, 2 (eq.dat cannot be created) or 3
+// (eqinfo.dat cannot be created); throws TERException (code 8) on a null path or a failed write.
 std::uint8_t TequipRecToFile(const std::vector<TequipRec> &records, std::uint32_t count, const char *eqPath,
                              const char *eqInfoPath);

@@ -5,9 +5,10 @@
 // The list lives in memory while the frame is shown; Return and unloading write the two list files
 // only when the list changed since it was last loaded or saved (and Return creates them on a first
 // start, when neither is there). While the list differs from the files the host's unsaved-data flag
-// is up. Files that loaded with lines dropped, or could not be loaded at all, hold what the user
-// cannot see: the save that replaces them first keeps them beside themselves (eq.dat.bad,
-// eqinfo.dat.bad; see Platform/DamagedFileKeeper.h).
+// is up. Files that loaded with lines dropped, that disagree without being the data import's
+// hand-over (EquipFiles.h), or could not be loaded at all, hold what the user cannot see: the save
+// that replaces them first keeps them beside themselves (eq.dat.bad, eqinfo.dat.bad; see
+// Platform/DamagedFileKeeper.h).
 
 #include "Platform/DamagedFileKeeper.h"
 #include "Platform/HostRecords.h"

@@ -12,6 +12,7 @@
 #include "Platform/SafeFileWriter.h"
 #include "Plugins/Assetbook/EquipFiles.h"
 #include "Plugins/Assetbook/EquipImage.h"
+#include "Plugins/Assetbook/EquipImportNote.h"
 #include "Plugins/Importbridge/ReroduviLines.h"
 
 #include <cstdio>
@@ -309,7 +310,8 @@ int ReroduviImport::saveEquipList(kv::FileSetWriter &files)
     std::string bytes;
     for (const std::string &line : *equipLines)
         bytes += line;
-    return files.add(equipListPath(), bytes) ? 0 : -1;
+    // With the note that tells the equipment list this eq.dat is the import's, not a damaged pair.
+    return addImportedEqFile(files, equipListPath(), bytes) ? 0 : -1;
 }
 
 int ReroduviImport::updateCategoryFile(kv::FileSetWriter &files)

@@ -65,7 +65,9 @@ public:
     // "Data\testProc.asq"; 0, -1, -3, or CutShort when more procedures or steps than the file counts
     // stopped the write with the writer sound.
     int saveTestProcs(kv::FileSetWriter &files);
-    int saveEquipList(kv::FileSetWriter &files);  // "Data\eq.dat", CR LF lines; 0 (also with no list yet) or -1
+    // "Data\eq.dat", CR LF lines, and beside it the note that names what the import wrote (so the
+    // equipment list takes the old eqinfo.dat as replaced, not damaged); 0 (also with no list yet) or -1.
+    int saveEquipList(kv::FileSetWriter &files);
     // Category 'Z' named "Reroduvi32" in "DATA\catdes.dat": 0, or -1 after its box when the file
     // cannot be read; it is then left out and the other files are saved all the same.
     int updateCategoryFile(kv::FileSetWriter &files);

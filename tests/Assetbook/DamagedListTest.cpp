@@ -4,11 +4,17 @@
 
 #include "tests/Assetbook/AssetbookFixture.h"
 
+#include "Platform/FileSetWriter.h"
 #include "Plugins/Assetbook/EquipFiles.h"
+#include "Plugins/Assetbook/EquipImportNote.h"
+#include "tests/Assetbook/KilledSave.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/ModalScript.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/stat.h>
@@ -33,6 +39,14 @@ std::string randomBytes(std::size_t size)
     for (char &c : bytes)
         c = static_cast<char>(generator() & 0xFF);
     return bytes;
+}
+
+std::vector<std::string> descriptions(const std::vector<TequipRec> &records)
+{
+    std::vector<std::string> texts;
+    for (const TequipRec &r : records)
+        texts.emplace_back(r.field(1));
+    return texts;
 }
 
 std::string tooManyLines()
@@ -70,6 +84,8 @@ std::vector<DamagedPair> damagedPairs()
          kv::MB_ICONINFORMATION},
         {"a line longer than a read", longLine, goodInfo, CorruptRecordsText, "ERINVALIDRECORDS",
          kv::MB_ICONINFORMATION},
+        {"a description file shorter than the list", fixture("short-info/eq.dat"), fixture("short-info/eqinfo.dat"),
+         CorruptRecordsText, "ERINVALIDRECORDS", kv::MB_ICONINFORMATION},
         {"more lines than the list holds", tooManyLines(), goodInfo, UnknownLoadText, "Unknown", kv::MB_ICONSTOP},
     };
 }
@@ -208,6 +224,89 @@ TEST_F(DamagedList, ACopyThatCannotBeMadeStopsTheSave)
     EXPECT_EQ(pair.eq, readFile("Data/eq.dat.bad"));
     EXPECT_EQ(pair.eqInfo, readFile("Data/eqinfo.dat.bad"));
     EXPECT_NE(std::string::npos, readFile("Data/eq.dat").find("\"NEW\",2"));
+}
+
+// The list files as the user finds them: eq.dat of three devices, eqinfo.dat of the first two.
+TEST_F(DamagedList, ADescriptionFileShorterThanTheListLosesNoTextThroughNewAndReturn)
+{
+    const DamagedPair pair{"short-info", fixture("short-info/eq.dat"), fixture("short-info/eqinfo.dat"),
+                           CorruptRecordsText, "ERINVALIDRECORDS", kv::MB_ICONINFORMATION};
+    lay(pair);
+    auto frame = open(pair);
+    ASSERT_EQ(3u, frame->records.size());
+    EXPECT_EQ((std::vector<std::string>{"Infusion pump", "Defibrillator", ""}), descriptions(frame->records));
+    {
+        kvtest::ModalScript dialogs;
+        dialogs.expect("TfrmEqRecEditor", [](QDialog &d) {
+            kvtest::child<QLineEdit>(d, "txtControlNum")->setText("D-400");
+            kvtest::child<QPushButton>(d, "btnOk")->click();
+        });
+        frame->btnAddClick();
+    }
+    frame->BtnExitClick();
+
+    EXPECT_EQ(pair.eq, readFile("Data/eq.dat.bad"));
+    EXPECT_EQ(pair.eqInfo, readFile("Data/eqinfo.dat.bad"));
+    std::vector<TequipRec> saved;
+    ASSERT_EQ(ERNOERROR, TequipRecFromFile(saved, EquipRecordLimit, path("Data/eq.dat"), path("Data/eqinfo.dat")));
+    EXPECT_EQ((std::vector<std::string>{"Infusion pump", "Defibrillator", "", ""}), descriptions(saved));
+    EXPECT_STREQ("D-400", saved[3].field(0));
+}
+
+// The list's own save stopped between its two files (kill -9, a power cut): the new eq.dat beside the
+// old eqinfo.dat.
+TEST_F(DamagedList, APairMixedByAKilledSaveKeepsItsTextsAndIsKeptByTheNextSave)
+{
+    writeList({record({"A-100", "Infusion pump"}, 12), record({"B-200", "Defibrillator"}, 7),
+               record({"C-300", "Patient monitor"}, 500)});
+    const std::string oldInfo = readFile("Data/eqinfo.dat");
+    // The save that is killed: C-300 deleted, D-400 added in front.
+    const std::vector<TequipRec> next = {record({"D-400", "Scale"}, 3), record({"A-100", "Infusion pump"}, 12),
+                                         record({"B-200", "Defibrillator"}, 7)};
+    ASSERT_TRUE(saveKilledAtRename(
+        [&] { TequipRecToFile(next, 3, path("Data/eq.dat").c_str(), path("Data/eqinfo.dat").c_str()); }, 1));
+    const DamagedPair pair{"mixed", readFile("Data/eq.dat"), readFile("Data/eqinfo.dat"), CorruptRecordsText,
+                           "ERINVALIDRECORDS", kv::MB_ICONINFORMATION};
+    ASSERT_EQ(listBytes(next, false), pair.eq) << "eq.dat landed";
+    ASSERT_EQ(oldInfo, pair.eqInfo) << "eqinfo.dat did not";
+
+    auto frame = open(pair);
+    EXPECT_EQ((std::vector<std::string>{"", "Infusion pump", "Defibrillator"}), descriptions(frame->records));
+    frame->BtnExitClick();
+    EXPECT_EQ(pair.eq, readFile("Data/eq.dat")) << "not written back without a change";
+    EXPECT_EQ(pair.eqInfo, readFile("Data/eqinfo.dat"));
+    EXPECT_FALSE(exists("Data/eq.dat.bad"));
+
+    frame->records[0].setField("Scale", 1);
+    frame->updateUnsavedFlag();
+    frame->BtnExitClick();
+    EXPECT_EQ(pair.eq, readFile("Data/eq.dat.bad"));
+    EXPECT_EQ(pair.eqInfo, readFile("Data/eqinfo.dat.bad")) << "C-300's texts are kept there";
+    EXPECT_EQ(listBytes(next, true), readFile("Data/eqinfo.dat"));
+}
+
+// eq.dat as the data import lands it, with its note, beside the descriptions of the list it replaced.
+TEST_F(DamagedList, TheImportsEqDatBesideTheOldDescriptionsIsTheImportsHandOver)
+{
+    const std::string importedEq = fixture("short-info/eq.dat");
+    const std::string oldInfo = fixture("short-info/eqinfo.dat");
+    writeFile("Data/eqinfo.dat", oldInfo);
+    {
+        kv::FileSetWriter files;
+        ASSERT_TRUE(addImportedEqFile(files, path("Data/eq.dat"), importedEq));
+        ASSERT_TRUE(files.commit());
+    }
+    auto frame = makeFrame(); // no box
+    EXPECT_EQ((std::vector<std::string>{"", "", ""}), descriptions(frame->records));
+    frame->BtnExitClick();
+    EXPECT_EQ(oldInfo, readFile("Data/eqinfo.dat")) << "not written back without a change";
+
+    frame->records.push_back(record({"D-400", "Scale"}, 3));
+    frame->updateUnsavedFlag();
+    frame->BtnExitClick();
+    EXPECT_EQ(listBytes(frame->records, true), readFile("Data/eqinfo.dat"));
+    EXPECT_EQ((std::vector<std::string>{"eq.dat", "eqinfo.dat", "testProc.asq"}), dataNames())
+        << "no copy kept, and the note gone with the saved pair";
 }
 
 // A whole pair is not written again: the files keep their inode and time, not only their bytes.

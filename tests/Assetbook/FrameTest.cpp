@@ -3,9 +3,11 @@
 
 #include "tests/Assetbook/AssetbookFixture.h"
 
+#include "Platform/FileSetWriter.h"
 #include "Platform/Shell.h"
 #include "Platform/TIniFile.h"
 #include "Plugins/Assetbook/EquipFiles.h"
+#include "Plugins/Assetbook/EquipImportNote.h"
 #include "Plugins/Assetbook/TfrmEqRecEditor.h"
 #include "tests/support/ModalScript.h"
 
@@ -449,8 +451,10 @@ TEST_F(Frame, UnloadingWritesOnlyAChangedList)
     writeList({record({"A", "mine"}, 1)});
     {
         auto frame = makeFrame();
-        // The data import replaces eq.dat meanwhile.
-        writeFile("Data/eq.dat", "\"IMPORTED\",7\r\n");
+        // The data import replaces eq.dat meanwhile, as it saves it.
+        kv::FileSetWriter files;
+        ASSERT_TRUE(addImportedEqFile(files, path("Data/eq.dat"), "\"IMPORTED\",7\r\n"));
+        ASSERT_TRUE(files.commit());
     }
     EXPECT_EQ("\"IMPORTED\",7\r\n", readFile("Data/eq.dat")) << "an unchanged list is not written at unloading";
     {

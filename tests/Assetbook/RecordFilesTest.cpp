@@ -2,13 +2,19 @@
 
 #include "tests/Assetbook/AssetbookFixture.h"
 
+#include "Platform/FileSetWriter.h"
 #include "Plugins/Assetbook/EquipFiles.h"
+#include "Plugins/Assetbook/EquipImportNote.h"
 #include "Plugins/Assetbook/EquipSortKeys.h"
+#include "tests/Assetbook/KilledSave.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace assetbooktest;
 
@@ -182,8 +188,10 @@ TEST_F(RecordFiles, LoaderResultsOnFixturePairs)
     };
     const Case cases[] = {
         {"good", 0, {"Infusion pump", "Defibrillator", "Patient monitor"}},
-        // eq.dat written alone (the data import): control numbers and procedures only.
-        {"short-info", 10, {"", "", ""}},
+        // Files that disagree, with no word from the data import that it wrote eq.dat: damaged, and
+        // the descriptions that find their control number stay with it.
+        {"short-info", 9, {"Infusion pump", "Defibrillator", ""}},
+        // No eqinfo.dat at all: control numbers and procedures only.
         {"eq-alone", 10, {"", "", ""}},
         // One bad eq.dat line costs that record only; the others keep their descriptions.
         {"corrupt-eq", 9, {"Infusion pump", "Patient monitor"}},
@@ -300,6 +308,113 @@ TEST_F(RecordFiles, AFailedWriteKeepsTheOldPair)
     EXPECT_EQ(info, readFile("Data/eqinfo.dat"));
     EXPECT_THROW(TequipRecToFile({record({"NEW"}, 1)}, 1, "/dev/full", path("Data/eqinfo.dat").c_str()), TERException);
     EXPECT_EQ(info, readFile("Data/eqinfo.dat")) << "nothing replaced when one file fails";
+}
+
+TEST_F(RecordFiles, ASaveWithoutRoomForEqInfoDatKeepsTheOldPair)
+{
+    writeList({record({"OLD", "old text"}, 2)});
+    const std::string eq = readFile("Data/eq.dat");
+    const std::string info = readFile("Data/eqinfo.dat");
+    const std::vector<TequipRec> list = {record({"NEW", "a description longer than the eq.dat line"}, 3)};
+    {
+        // Room for the new eq.dat, not for the new eqinfo.dat.
+        const kvtest::FileSizeLimit limit(eqLine(list[0]).size() + 1);
+        ASSERT_TRUE(limit.active());
+        EXPECT_THROW(TequipRecToFile(list, 1, path("Data/eq.dat").c_str(), path("Data/eqinfo.dat").c_str()),
+                     TERException);
+    }
+    EXPECT_EQ(eq, readFile("Data/eq.dat")) << "eq.dat is not replaced before eqinfo.dat is written whole";
+    EXPECT_EQ(info, readFile("Data/eqinfo.dat"));
+}
+
+// eq.dat as the data import lands it, with its note, and what the loader makes of the pair when the
+// note or eq.dat is changed afterwards.
+TEST_F(RecordFiles, TheImportsNoteVouchesOnlyForTheBytesItNames)
+{
+    const std::string shortEq = kvtest::fileBytes(kvtest::fixturePath("Assetbook/short-info/eq.dat"));
+    const std::string note = importNoteText(shortEq);
+    struct Case {
+        const char *name;
+        std::function<void()> after; // run on the pair the import left
+        std::uint8_t result;
+    };
+    const Case cases[] = {
+        {"as the import left it", [] {}, ERDATAONLY},
+        {"eq.dat edited, same size",
+         [&] { writeFile("Data/eq.dat", "\"A-100\",12\r\n\"B-200\",7\r\n\"C-300\",499\r\n"); }, ERINVALIDRECORDS},
+        {"eq.dat with a line added", [&] { writeFile("Data/eq.dat", shortEq + "\"D-400\",3\r\n"); }, ERINVALIDRECORDS},
+        {"no note", [&] { QFile::remove(QString::fromStdString(path("Data/eq.dat.import"))); }, ERINVALIDRECORDS},
+        {"a note cut short", [&] { writeFile("Data/eq.dat.import", note.substr(0, note.size() - 3)); },
+         ERINVALIDRECORDS},
+        {"a note with more after it", [&] { writeFile("Data/eq.dat.import", note + "x"); }, ERINVALIDRECORDS},
+        {"a note of another eq.dat", [&] { writeFile("Data/eq.dat.import", importNoteText(shortEq + "\r\n")); },
+         ERINVALIDRECORDS},
+        {"a note naming a size beyond any file",
+         [&] { writeFile("Data/eq.dat.import", "size 99999999999999999999999\r\nsha256 0\r\n"); }, ERINVALIDRECORDS},
+        {"a note that is a folder",
+         [&] {
+             QFile::remove(QString::fromStdString(path("Data/eq.dat.import")));
+             QDir().mkpath(QString::fromStdString(path("Data/eq.dat.import")));
+         },
+         ERINVALIDRECORDS},
+        {"a note that is a pipe",
+         [&] {
+             QFile::remove(QString::fromStdString(path("Data/eq.dat.import")));
+             ::mkfifo(path("Data/eq.dat.import").c_str(), 0600);
+         },
+         ERINVALIDRECORDS},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(QString::fromStdString(path("Data/eq.dat.import"))).removeRecursively();
+        QFile::remove(QString::fromStdString(path("Data/eq.dat.import")));
+        copyFixture("short-info");
+        kv::FileSetWriter files;
+        ASSERT_TRUE(addImportedEqFile(files, path("Data/eq.dat"), shortEq));
+        ASSERT_TRUE(files.commit());
+        ASSERT_EQ(note, readFile("Data/eq.dat.import"));
+        c.after();
+        std::vector<TequipRec> records;
+        EXPECT_EQ(c.result, load(records));
+        ASSERT_LE(2u, records.size());
+        EXPECT_STREQ(c.result == ERDATAONLY ? "" : "Infusion pump", records[0].field(1));
+        EXPECT_STREQ(c.result == ERDATAONLY ? "" : "Defibrillator", records[1].field(1));
+    }
+}
+
+// The import's note names eq.dat's bytes, and the list may write the same bytes again later: once
+// the list was saved as a pair, a later save that stops between its files and leaves those bytes
+// beside newer descriptions must not pass for the import's hand-over.
+TEST_F(RecordFiles, OnceTheListIsSavedTheImportsNoteVouchesForNothing)
+{
+    const std::string importedEq = "\"A-100\",12\r\n\"B-200\",7\r\n";
+    writeFile("Data/eqinfo.dat", "\"OLD\",\"replaced by the import\",\"\",\"\",\"\",\"\",\"\"\r\n");
+    kv::FileSetWriter files;
+    ASSERT_TRUE(addImportedEqFile(files, path("Data/eq.dat"), importedEq));
+    ASSERT_TRUE(files.commit());
+    std::vector<TequipRec> records;
+    ASSERT_EQ(ERDATAONLY, load(records));
+
+    // The user describes both devices and adds a third: saved as a pair.
+    records[0].setField("Infusion pump", 1);
+    records[1].setField("Defibrillator", 1);
+    records.push_back(record({"C-300", "Patient monitor"}, 500));
+    ASSERT_EQ(0, TequipRecToFile(records, 3, path("Data/eq.dat").c_str(), path("Data/eqinfo.dat").c_str()));
+    const std::string describedInfo = readFile("Data/eqinfo.dat");
+
+    // Then deletes the third; that save is killed between its renames: eq.dat holds the imported
+    // bytes again, beside the descriptions.
+    records.pop_back();
+    ASSERT_TRUE(saveKilledAtRename(
+        [&] { TequipRecToFile(records, 2, path("Data/eq.dat").c_str(), path("Data/eqinfo.dat").c_str()); }, 1));
+    ASSERT_EQ(importedEq, readFile("Data/eq.dat"));
+    ASSERT_EQ(describedInfo, readFile("Data/eqinfo.dat"));
+
+    std::vector<TequipRec> loaded;
+    EXPECT_EQ(ERINVALIDRECORDS, load(loaded));
+    ASSERT_EQ(2u, loaded.size());
+    EXPECT_STREQ("Infusion pump", loaded[0].field(1));
+    EXPECT_STREQ("Defibrillator", loaded[1].field(1));
 }
 
 TEST(EquipSortKeys, TextsByByteTitlesWithoutCase)

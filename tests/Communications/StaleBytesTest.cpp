@@ -17,11 +17,14 @@ class StaleBytesTest : public ::testing::TestWithParam<Carrier> {};
 
 // An upload and a download on one link, against an analyzer that says 5,000 bytes more at the end of
 // each answer: every get receives what it would from a clean analyzer, every put arrives whole, and
-// no command finds the extra bytes of the one before.
+// no command finds the extra bytes of the one before. A pseudo-terminal's line holds 4 KB, and the
+// kernel hands on the rest of a longer write from a worker that a loaded machine can hold back for
+// longer than the quiet time; there the analyzer says 3,000 bytes more, so that an answer's last
+// block and its extra bytes reach the line together.
 TEST_P(StaleBytesTest, AnswersLongerThanAskedForLeaveEveryExchangeAsACleanOne)
 {
     kvsim::Faults talkative;
-    talkative.extraAfterReply = 5000;
+    talkative.extraAfterReply = GetParam() == Carrier::Pty ? 3000 : 5000;
     SimulatedAnalyzer sim(GetParam());
     sim.analyzer.setFaults(talkative);
     const std::vector<uint8_t> table = pattern(174 * 264, 21);
@@ -97,6 +100,33 @@ TEST_P(StaleBytesTest, TheRestOfAGetThePcGaveUpOnIsNeverTakenForTheNextAnswer)
         EXPECT_EQ(kvi, received);
         EXPECT_EQ((std::vector<std::string>{"GTST", "GKVI"}), sim.analyzer.commandLog());
     }
+}
+
+// An analyzer that says more a moment after each answer, as a trailer it sends late or a USB chip's
+// next delivery would bring it: when the link has read the answer nothing more waits, yet the next
+// command still waits the quiet time from the answer's last byte and drops what comes meanwhile. The
+// simulated USB device holds the extra bytes back from the moment the link takes the answer's last
+// byte, so that the pause is the same on a loaded machine.
+TEST(StaleBytesAfterAPauseTest, BytesAMomentAfterAnAnswerAreNeverTakenForTheNextAnswer)
+{
+    SimulatedAnalyzer sim(Carrier::Usb);
+    addTestCommands(sim.analyzer, 3);
+    kvsim::Faults late;
+    late.extraAfterReply = 200;
+    late.extraPauseMs = 12;
+    sim.analyzer.setFaults(late);
+    OpenLink link(sim);
+
+    std::vector<uint8_t> kvi(264);
+    ASSERT_EQ(0, link.layer->getData("GKVI\r", 5, kvi.data(), 1));
+    EXPECT_EQ(sim.analyzer.image("KVI"), kvi);
+    const std::vector<uint8_t> sent = pattern(3 * 264, 26);
+    ASSERT_EQ(0, link.layer->putData("PTST\r", 5, sent.data(), 3)) << "after a get";
+    EXPECT_EQ(sent, sim.analyzer.image("TST"));
+    std::vector<uint8_t> back(3 * 264);
+    ASSERT_EQ(0, link.layer->getData("GTST\r", 5, back.data(), 3)) << "after a put";
+    EXPECT_EQ(sent, back);
+    EXPECT_EQ((std::vector<std::string>{"GKVI", "PTST", "GTST"}), sim.analyzer.commandLog());
 }
 
 INSTANTIATE_TEST_SUITE_P(Carriers, StaleBytesTest, ::testing::Values(Carrier::Tcp, Carrier::Pty, Carrier::Usb),

@@ -3,6 +3,7 @@
 
 #include "tests/Defiraplan/DefiraFixture.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace defiratest;
@@ -115,6 +116,27 @@ TEST(DefInstrTest, ClearedRecordAndTestTypes)
         const TDefInstr test = testOf(c.kind, std::string(1, c.sub));
         EXPECT_EQ(c.type, test.getTestType()) << c.name;
         EXPECT_EQ(c.name, test.getTestTypeName());
+    }
+}
+
+// A test whose text the analyzer wrote only in part holds 0xFF after it: the task ends there, behind
+// the TAB of a typed test as in a prompt.
+TEST(DefInstrTest, ATaskEndsWhereTheAnalyzerStoppedWriting)
+{
+    const struct {
+        char kind;
+        const char *written;
+        const char *task;
+    } cases[] = {
+        {'p', "EHA11a\tCHECK ENERGY=100J", "CHECK ENERGY=100J"},
+        {'p', "EHA11a\t", ""},
+        {'C', "XY A\tSET PACER LOAD", "SET PACER LOAD"},
+        {'K', "PRESS ENTER", "PRESS ENTER"},
+    };
+    for (const auto &c : cases) {
+        TDefInstr test = testOf(c.kind, c.written);
+        std::fill(test.bytes.begin() + 2 + std::strlen(c.written), test.bytes.begin() + 43, std::uint8_t(0xFF));
+        EXPECT_EQ(c.task, test.getTask()) << c.written;
     }
 }
 

@@ -329,6 +329,40 @@ TEST_F(FrameTest, TitlesTheAnalyzerNeverWroteShowEmptyAndKeepTheirBytes)
     EXPECT_EQ(readFile("Data/safetyas.dat").substr(4 + 264), file.substr(4 + 264));
 }
 
+// Applied part names the analyzer never wrote show empty also where the edit showed the names of the
+// sequence before: looking at a sequence does not store the emptied edit into its names.
+TEST_F(FrameTest, PartNamesNeverWrittenKeepTheirBytesWhenTheirSequenceIsShownAfterAnother)
+{
+    std::string file = fixture("safetyas-good.dat");
+    _SAFETY_AUTO named;
+    std::memcpy(&named, file.data() + 4, sizeof named);
+    named.standard = IEC60601;
+    for (int k = 0; k < SafetyAppliedPartCount; ++k)
+        std::snprintf(named.appliedPartNames[k], SafetyNameSize, "PART%-3d", k + 1);
+    _SAFETY_AUTO unwritten = named;
+    for (char(&name)[SafetyNameSize] : unwritten.appliedPartNames)
+        std::memset(name, 0xFF, sizeof name);
+    file.replace(4, sizeof named, reinterpret_cast<const char *>(&named), sizeof named);
+    file.replace(4 + 264, sizeof unwritten, reinterpret_cast<const char *>(&unwritten), sizeof unwritten);
+    writeFile("Data/safetyas.dat", file);
+    build();
+    ASSERT_EQ("PART1", control<QLineEdit>("name_0AP1")->text().toStdString());
+
+    frame->sequenceSelector->setCurrentIndex(1);
+    frame->sequenceSelectorChange();
+    for (int k = 1; k <= SafetyAppliedPartCount; ++k)
+        EXPECT_EQ("", control<QLineEdit>(("name_0AP" + std::to_string(k)).c_str())->text().toStdString()) << k;
+    frame->sequenceSelector->setCurrentIndex(0);
+    frame->sequenceSelectorChange();
+    frame->btnBackupClick();
+
+    _SAFETY_AUTO saved;
+    std::memcpy(&saved, readFile("Data/safetyas.dat").data() + 4 + 264, sizeof saved);
+    for (int k = 0; k < SafetyAppliedPartCount; ++k)
+        EXPECT_EQ(std::string(SafetyNameSize - 1, '\xFF'), std::string(saved.appliedPartNames[k], SafetyNameSize - 1))
+            << k;
+}
+
 TEST_F(FrameTest, PrintingTheCurrentOrAllSequences)
 {
     installGoodFile();

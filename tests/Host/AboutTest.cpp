@@ -1,6 +1,7 @@
 #include "Host/TfrmAbout.h"
 #include "Host/TsplashScreen.h"
 #include "Platform/Version.h"
+#include "tests/support/Usability.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -40,6 +41,18 @@ TEST(AboutTest, MoreTogglesThePanelAndShowingAgainHidesItWithoutTouchingTheCapti
     about.BtnMore->click();
     EXPECT_FALSE(about.PanelMore->isVisible());
     EXPECT_EQ("More", about.BtnMore->text().toStdString());
+}
+
+// The box as it first shows and with the acknowledgements up, when the More button reads "About
+// KV480pc": every caption whole on both.
+TEST(AboutTest, BothPagesShowEveryCaptionWhole)
+{
+    TfrmAbout about;
+    about.show();
+    EXPECT_EQ(std::vector<std::string>{}, kvtest::usabilityProblems(about)) << "first page";
+    about.BtnMore->click();
+    ASSERT_TRUE(about.PanelMore->isVisible());
+    EXPECT_EQ(std::vector<std::string>{}, kvtest::usabilityProblems(about)) << "More page";
 }
 
 TEST(SplashScreenTest, BorderlessAndCentredOnTheScreen)

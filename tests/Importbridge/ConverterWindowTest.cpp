@@ -9,6 +9,8 @@
 #include "INSTR/InstrTable.h"
 #include "Platform/Process.h"
 #include "Platform/TIniFile.h"
+#include "Plugins/Assetbook/EquipFiles.h"
+#include "Plugins/Assetbook/EquipImportNote.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/Usability.h"
 #include "tests/support/WriteFault.h"
@@ -193,6 +195,18 @@ protected:
     }
 
     TReroduviForm &window() { return *frame->converterWindow(); }
+    // A whole run that takes the table from its file: the overwrite question, the link, the upload.
+    void importWithoutDownload()
+    {
+        window().model.options.downloadInstr = 0;
+        kvtest::MessageBoxScript boxes;
+        boxes.expect(OverwriteQuestion, "Data will be overwritten", kv::MB_ICONWARNING, kv::IDOK);
+        kvtest::ModalScript dialogs;
+        simulator->expectSettings(dialogs);
+        dialogs.expect("TfrmProgress");
+        pressImport();
+        dialogs.verify();
+    }
     std::vector<std::string> log() const { return simulator->analyzer.commandLog(); }
     void expectFilesUnchanged() const
     {
@@ -303,18 +317,32 @@ TEST_F(ImportRunTest, AFullImportSavesBacksUpAndUploads)
 
 TEST_F(ImportRunTest, WithoutTheDownloadTheTableComesFromTheFile)
 {
-    window().model.options.downloadInstr = 0;
-    kvtest::MessageBoxScript boxes;
-    boxes.expect(OverwriteQuestion, "Data will be overwritten", kv::MB_ICONWARNING, kv::IDOK);
-    kvtest::ModalScript dialogs;
-    simulator->expectSettings(dialogs);
-    dialogs.expect("TfrmProgress");
-    pressImport();
-    dialogs.verify();
+    importWithoutDownload();
     EXPECT_EQ((std::vector<std::string>{"GKVI", "GKVI", "PUIN", "PTSP", "PEQR"}), log());
     const std::string mit = readFile("Data/mit.dat");
     EXPECT_EQ(std::string("ZE"), mit.substr(2 * 44, 2)) << "the first item on the emptied old Z entry";
     EXPECT_EQ(std::string("AP"), mit.substr(3 * 44, 2));
+}
+
+// The import replaces eq.dat and leaves eqinfo.dat, the descriptions of the list it replaced: the
+// equipment list then holds the imported devices without texts, as a hand-over, not a damaged pair.
+TEST_F(ImportRunTest, TheEquipmentListTakesTheImportedEqDatAsTheImportsHandOver)
+{
+    const std::string oldInfo = "\"OLD-1\",\"Old pump\",\"\",\"\",\"\",\"\",\"\"\r\n";
+    writeFile("Data/eqinfo.dat", oldInfo);
+    importWithoutDownload();
+    const std::string importedEq = "\"ABC-123\",17\r\n\"XYZ\",7\r\n\"Q\",1\r\n";
+    ASSERT_EQ(importedEq, readFile("Data/eq.dat"));
+    EXPECT_EQ(oldInfo, readFile("Data/eqinfo.dat"));
+    EXPECT_EQ(importNoteText(importedEq), readFile("Data/eq.dat.import"));
+
+    std::vector<TequipRec> records;
+    EXPECT_EQ(ERDATAONLY, TequipRecFromFile(records, EquipRecordLimit, path("Data/eq.dat"), path("Data/eqinfo.dat")));
+    ASSERT_EQ(3u, records.size());
+    EXPECT_STREQ("XYZ", records[1].field(0));
+    EXPECT_EQ(7, records[1].testProcedure());
+    for (const TequipRec &record : records)
+        EXPECT_STREQ("", record.field(1));
 }
 
 TEST_F(ImportRunTest, RunsThatEndEarlyChangeNoFile)

@@ -12,9 +12,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTreeView>
 #include <algorithm>
@@ -438,6 +440,50 @@ void inspect(const QWidget *parent, Problems &problems)
             inspect(w, problems);
 }
 
+// Brings up one page of a stack to lay it out and look at it. A tab widget's own stack is switched
+// under its tabs, so that nothing the form does on a change of tab runs: no guard refuses the page
+// with a box, and no page is filled or left otherwise than the form had it.
+void showPage(QStackedWidget *stack, int index)
+{
+    stack->setCurrentIndex(index);
+    QApplication::processEvents();
+}
+
+// A page the user can bring up: every page of a stack, but a tab that is switched off or hidden.
+bool reachablePage(const QStackedWidget *stack, int index)
+{
+    const auto *tabs = qobject_cast<const QTabWidget *>(stack->parentWidget());
+    return !tabs || (tabs->isTabEnabled(index) && tabs->isTabVisible(index));
+}
+
+// The pages of the stacks below parent (a tab widget's included) that are not on show: each is
+// brought up in turn and checked, the stacks within it too, and the page that was on show is
+// brought back. The pages on show were checked with the form.
+void inspectOtherPages(QWidget *parent, Problems &problems)
+{
+    for (QObject *object : parent->children()) {
+        auto *w = qobject_cast<QWidget *>(object);
+        if (!w || w->isWindow() || !w->isVisibleTo(parent))
+            continue;
+        auto *stack = qobject_cast<QStackedWidget *>(w);
+        if (!stack) {
+            inspectOtherPages(w, problems);
+            continue;
+        }
+        const int shown = stack->currentIndex();
+        for (int i = 0; i < stack->count(); ++i) {
+            if (!reachablePage(stack, i))
+                continue;
+            showPage(stack, i);
+            if (i != shown)
+                inspect(stack, problems);
+            inspectOtherPages(stack->widget(i), problems);
+        }
+        if (shown >= 0)
+            showPage(stack, shown);
+    }
+}
+
 } // namespace
 
 std::vector<std::string> usabilityProblems(const QWidget &root)
@@ -449,6 +495,7 @@ std::vector<std::string> usabilityProblems(const QWidget &root)
     QApplication::processEvents();
     Problems problems;
     inspect(&form, problems);
+    inspectOtherPages(&form, problems);
     if (!wasVisible)
         form.hide();
     return problems;

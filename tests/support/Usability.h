@@ -4,7 +4,8 @@
 // labels cut short or broken into more lines than the room beside them forces, text boxes narrower
 // than the text they hold, drop-down lists narrower than one of their items, and grids whose header captions or cell texts (op-code names, category
 // names ...) do not fit the part of their column the user can reach, or whose cells draw their
-// picture off the middle of the row. Every form is checked with it on fixture data.
+// picture off the middle of the row. The pages of tab widgets and stacks that are not on show are
+// brought up in turn and checked as well. Every form is checked with it on fixture data.
 
 #include <QString>
 #include <QWidget>

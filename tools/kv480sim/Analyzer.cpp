@@ -165,21 +165,30 @@ private:
                     return false;
                 pause(faults.splitPauseMs);
             }
-            std::vector<uint8_t> rest(block + firstPart, block + blockSize);
-            if (i + 1 == blocks_)
-                appendExtra(rest, faults);
-            if (!send(rest.data(), rest.size()))
+            const std::vector<uint8_t> rest(block + firstPart, block + blockSize);
+            if (!(i + 1 == blocks_ ? sendAnswerEnd(rest, faults) : send(rest.data(), rest.size())))
                 return false;
         }
         return true;
     }
 
-    // The extra bytes of an answer leave in the same write as its end, so that they are on the
-    // line as one answer, whatever the scheduling of this thread.
-    static void appendExtra(std::vector<uint8_t> &answerEnd, const Faults &faults)
+    // The end of an answer with the extra bytes of that fault. They leave in the same call as the
+    // answer's end: without a pause they are on the line as one answer whatever the scheduling of
+    // this thread, with one the carrier keeps the pause as well as it can (Channel::writeWithPause).
+    // A paced line sends its pieces in their time and sleeps the pause.
+    bool sendAnswerEnd(std::vector<uint8_t> bytes, const Faults &faults)
     {
+        const size_t answer = bytes.size();
         const std::vector<uint8_t> extra = extraBytes(faults.extraAfterReply);
-        answerEnd.insert(answerEnd.end(), extra.begin(), extra.end());
+        bytes.insert(bytes.end(), extra.begin(), extra.end());
+        if (extra.empty() || faults.extraPauseMs <= 0)
+            return send(bytes.data(), bytes.size());
+        if (!faults.bytesPerSecond)
+            return channel_.writeWithPause(bytes.data(), bytes.size(), answer, faults.extraPauseMs);
+        if (!send(bytes.data(), answer))
+            return false;
+        pause(faults.extraPauseMs);
+        return send(bytes.data() + answer, extra.size());
     }
 
     bool blockReceived()
@@ -212,9 +221,7 @@ private:
         const auto it = faults.replies.find(index);
         const std::string &text = it != faults.replies.end() ? it->second : normal;
         std::vector<uint8_t> bytes(text.begin(), text.end());
-        if (endsAnswer)
-            appendExtra(bytes, faults);
-        return send(bytes.data(), bytes.size());
+        return endsAnswer ? sendAnswerEnd(std::move(bytes), faults) : send(bytes.data(), bytes.size());
     }
 
     Analyzer &analyzer_;

@@ -48,6 +48,10 @@ struct Faults {
     // block of a get (the handshake's included) and after the "*" CR that ends a put. The go-ahead
     // and the "C" CR inside a put stay exact. The bytes are extraBytes(n). 0: no such fault.
     uint32_t extraAfterReply = 0;
+    // The extra bytes follow the answer after a pause of this long, as a trailer the analyzer sends
+    // a moment later or the next delivery of a USB chip would. On the simulated USB device the pause
+    // runs from the moment the PC takes the answer's last byte. 0: no pause.
+    int extraPauseMs = 0;
 };
 
 // The bytes an analyzer with the extraAfterReply fault sends after an answer: a text that names

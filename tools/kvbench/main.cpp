@@ -108,8 +108,8 @@ bool run(const char *carrier, TcommSettings settings, uint8_t mode, bool paced, 
     bool ok = true;
     Timing put{1e30}, get{1e30};
     int putSteps = 0, getSteps = 0;
-    // The opening's own discard has waited the quiet time after the line opened.
-    Clock::time_point lastEnd = Clock::now();
+    // Nothing has been received on the new link, so the first put waits no quiet time.
+    Clock::time_point lastEnd{};
     for (int r = 0; r < runs && ok; ++r) {
         module.waitingFor = 2;
         module.shortPolls = 0;

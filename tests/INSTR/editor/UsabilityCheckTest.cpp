@@ -12,7 +12,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -321,6 +323,39 @@ TEST(UsabilityCheckGrids, FlagsACellWhosePictureLiesOffTheMiddleOfItsRow)
                                            "(1 pixels above it, 14 below)"},
                   problems);
     }
+}
+
+// The pages a user brings up later are checked too: a tab widget's second tab and a stack's second
+// page each hold a button too narrow for its caption; the pages on show stay on show.
+TEST(UsabilityCheckPages, FlagsCaptionsCutOnPagesNotOnShow)
+{
+    QDialog dialog;
+    dialog.setFixedSize(300, 200);
+    auto *tabs = new QTabWidget(&dialog);
+    tabs->setGeometry(8, 8, 284, 90);
+    tabs->addTab(new QWidget, "First");
+    auto *tab = new QWidget;
+    auto *onTab = new QPushButton("About KV480pc", tab);
+    onTab->setObjectName("onTab");
+    onTab->setGeometry(8, 8, 40, 25);
+    tabs->addTab(tab, "Second");
+    auto *stack = new QStackedWidget(&dialog);
+    stack->setGeometry(8, 104, 284, 90);
+    stack->addWidget(new QWidget);
+    auto *page = new QWidget;
+    auto *onPage = new QPushButton("About KV480pc", page);
+    onPage->setObjectName("onPage");
+    onPage->setGeometry(8, 8, 40, 25);
+    stack->addWidget(page);
+
+    EXPECT_EQ((std::vector<std::string>{"QPushButton 'onTab' clips its caption",
+                                        "QPushButton 'onPage' clips its caption"}),
+              kvtest::usabilityProblems(dialog));
+    EXPECT_EQ(0, tabs->currentIndex());
+    EXPECT_EQ(0, stack->currentIndex());
+    onTab->setFixedWidth(200);
+    onPage->setFixedWidth(200);
+    EXPECT_EQ(std::vector<std::string>{}, kvtest::usabilityProblems(dialog));
 }
 
 } // namespace

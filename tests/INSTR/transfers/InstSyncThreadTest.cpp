@@ -149,6 +149,26 @@ TEST_F(InstSyncTest, AnswersLongerThanAskedForLeaveTheTableAsACleanOne)
     }
 }
 
+// An analyzer that says more a moment after the handshake, as a trailer it sends late or a USB
+// chip's next delivery would bring it: nothing more waits when the handshake has been read, yet the
+// request waits the quiet time from its last byte and drops what comes meanwhile. The simulated USB
+// device holds the extra bytes back from the moment the link takes the handshake's last byte, so
+// that the pause is the same on a loaded machine.
+TEST_F(InstSyncTest, BytesAMomentAfterTheHandshakeAreNeverTakenForTheTable)
+{
+    auto sim = analyzerOn(Carrier::Usb);
+    kvsim::Faults late;
+    late.extraAfterReply = 200;
+    late.extraPauseMs = 12;
+    sim->analyzer.setFaults(late);
+
+    const Outcome outcome = sync(sim.get());
+
+    EXPECT_EQ(kv::mrOk, outcome.result);
+    EXPECT_EQ(sim->analyzer.image("UIN"), tableBytes(list));
+    EXPECT_EQ((std::vector<std::string>{"GKVI", "GUIN"}), sim->analyzer.commandLog());
+}
+
 TEST_F(InstSyncTest, UsbWithoutTheAnalyzer)
 {
     struct Case {
