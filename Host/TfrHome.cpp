@@ -6,10 +6,12 @@
 #include "Platform/AnsiText.h"
 #include "Platform/DialogFolder.h"
 #include "Platform/Paths.h"
+#include "Platform/PictureFile.h"
 #include "Platform/Shell.h"
 #include "Platform/TIniFile.h"
 #include "Platform/WindowUpdate.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPixmap>
@@ -106,7 +108,7 @@ void TfrHome::readBackgroundSetting()
 bool TfrHome::loadBackgroundImage(const QString &fileName)
 {
     QPixmap picture;
-    if (!picture.load(fileName, "BMP"))
+    if (!kv::loadPictureFile(picture, QFile::encodeName(fileName).toStdString(), "BMP"))
         return false;
     homeBackgroundImage->setPixmap(picture);
     return true;

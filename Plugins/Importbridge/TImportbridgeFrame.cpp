@@ -2,6 +2,7 @@
 
 #include "INSTR/FrameParts.h"
 #include "Platform/Paths.h"
+#include "Platform/PictureFile.h"
 #include "Platform/TIniFile.h"
 #include "Plugins/Importbridge/TReroduviForm.h"
 
@@ -55,7 +56,7 @@ void TImportbridgeFrame::loadBackground()
     }
     const std::string file = value == "default" ? kv::programPath("Background.bmp") : kv::winPath(value);
     QPixmap picture;
-    if (picture.load(QString::fromStdString(file))) {
+    if (kv::loadPictureFile(picture, file)) {
         ImageBackground->setPixmap(picture);
         ImageBackground->show();
     } else {

@@ -8,7 +8,9 @@
 #include "tests/Host/HostFixture.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/Usability.h"
+#include "tests/support/Watchdog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -231,6 +234,22 @@ TEST_F(HostTest, BackgroundSettingIsReadAtConstruction)
         writeBitmap(path("pictures/mine.bmp"));
         TMainWindow &w = makeWindow();
         EXPECT_EQ(c.visible, !w.frmHome->homeBackgroundImage->isHidden()) << c.name;
+    }
+}
+
+// A pipe or a device under the picture's name is a picture that cannot be loaded: the window comes up
+// without it instead of waiting for a writer or reading forever.
+TEST_F(HostTest, ABackgroundThatIsNotAFileLeavesTheHomeScreenPlain)
+{
+    writeFile("KV480pc.ini", "[CONFIG]\r\nBackgroundImage=default\r\n");
+    for (const kvtest::NotAFile kind : kvtest::everyNotAFile()) {
+        SCOPED_TRACE(kvtest::describe(kind));
+        window.reset();
+        kvtest::putNotAFile(kind, path("Background.bmp"));
+        const kvtest::Watchdog watchdog(std::string("a home screen over ") + kvtest::describe(kind),
+                                        std::chrono::seconds(20));
+        TMainWindow &w = makeWindow();
+        EXPECT_TRUE(w.frmHome->homeBackgroundImage->isHidden());
     }
 }
 

@@ -9,7 +9,9 @@
 #include "Platform/Tkv480Frame.h"
 #include "Platform/WindowUpdate.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/TempDirTest.h"
+#include "tests/support/Watchdog.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -132,6 +134,18 @@ TEST_F(PlatformHostTest, LogLinesCarryTheTimePrefixAndAppend)
     EXPECT_EQ("first", firstLine.substr(prefix.size()));
     EXPECT_EQ(2 * prefix.size() + std::string("first\r\n\r\n").size(), log.size());
     EXPECT_EQ(-1, kv::appendLogLine("no/such/dir/test.log", "x"));
+}
+
+// A log is appended to only when it is a file: a pipe under its name would hold the program at the
+// first line it logs, and a device would swallow the lines.
+TEST_F(PlatformHostTest, ALogThatIsNotAFileTakesNoLine)
+{
+    for (const kvtest::NotAFile kind : kvtest::everyNotAFile()) {
+        SCOPED_TRACE(kvtest::describe(kind));
+        kvtest::putNotAFile(kind, path("test.log"));
+        const kvtest::Watchdog watchdog(std::string("a log line into ") + kvtest::describe(kind), std::chrono::seconds(10));
+        EXPECT_EQ(-1, kv::appendLogLine("test.log", "x"));
+    }
 }
 
 TEST_F(PlatformHostTest, ShellAndHelpCallsReachTheHook)

@@ -12,7 +12,9 @@
 #include "Plugins/Assetbook/EquipFiles.h"
 #include "Plugins/Assetbook/EquipImportNote.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/Usability.h"
+#include "tests/support/Watchdog.h"
 #include "tests/support/WriteFault.h"
 
 #include <QComboBox>
@@ -26,6 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -175,6 +178,15 @@ TEST_F(ConverterTest, TheBackgroundFollowsTheHostSetting)
         if (c.visible) {
             EXPECT_EQ(c.corner, frame->ImageBackground->pixmap().toImage().pixel(1, 1)) << (c.value ? c.value : "none");
         }
+    }
+    // A pipe or a device under the picture's name is a picture that cannot be loaded, at once.
+    kv::TIniFile(path("KV480pc.ini")).WriteString("CONFIG", "BackgroundImage", "default");
+    for (const kvtest::NotAFile kind : kvtest::everyNotAFile()) {
+        kvtest::putNotAFile(kind, path("Background.bmp"));
+        const kvtest::Watchdog watchdog(std::string("the converter's background over ") + kvtest::describe(kind),
+                                        std::chrono::seconds(10));
+        showWindow();
+        EXPECT_FALSE(frame->ImageBackground->isVisibleTo(frame.get())) << kvtest::describe(kind);
     }
     EXPECT_FALSE(frame->btnDebug->isVisibleTo(frame.get()));
     EXPECT_FALSE(frame->BtnExit->isVisibleTo(frame.get()));

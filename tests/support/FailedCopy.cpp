@@ -53,14 +53,16 @@ void expectAFailedCopyStopsTheSave(const SaveOverDamagedFile &row)
     }
     EXPECT_EQ("", firstDifference(row.damaged, fileBytes(row.file))) << "the file as it loaded";
     EXPECT_EQ(std::vector<std::string>(), copiesOf(row.file)) << "no copy";
-    if (row.unsaved)
+    if (row.unsaved) {
         EXPECT_TRUE(row.unsaved()) << "the change is still to be saved";
+    }
 
     row.save();
     EXPECT_EQ("", firstDifference(row.damaged, fileBytes(row.file + ".bad"))) << "kept beside it by the next save";
     EXPECT_NE("", firstDifference(row.damaged, fileBytes(row.file))) << "and replaced by the save";
-    if (row.unsaved)
+    if (row.unsaved) {
         EXPECT_FALSE(row.unsaved());
+    }
 }
 
 } // namespace

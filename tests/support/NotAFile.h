@@ -36,15 +36,15 @@ struct FileReaderRow {
     std::string name; // the file and its reader
     std::string file; // the data file's full path
     // Optional: what has to run before each read, not timed (building a frame, starting the host).
-    std::function<void()> prepare;
+    std::function<void()> prepare = {};
     // Reads the file as the program does and checks what it does with a file that cannot be opened:
     // its box, or its result.
     std::function<void()> read;
     // Optional: reads an oversized file and checks what the reader does with a file larger than its
     // largest size (its case for a damaged or unreadable file, or the part it reads).
-    std::function<void()> readOversized;
+    std::function<void()> readOversized = {};
     // Optional: runs after each read (closing what prepare built).
-    std::function<void()> done;
+    std::function<void()> done = {};
 };
 
 // For each row, and for a pipe, a link to /dev/zero and (where the row checks it) an oversized file
