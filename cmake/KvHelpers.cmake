@@ -9,7 +9,11 @@ function(kv_add_plugin name)
     PREFIX ""
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
-    LIBRARY_OUTPUT_DIRECTORY ${KV_PLUGIN_DIR})
+    LIBRARY_OUTPUT_DIRECTORY ${KV_PLUGIN_DIR}
+    # The shared libraries of the program (libkvplatform.so, libkvcomp.so) stand beside kv480pc, one
+    # folder up: found there wherever the program directory is copied.
+    BUILD_RPATH "$ORIGIN/.."
+    INSTALL_RPATH "$ORIGIN/..")
   target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
   target_link_libraries(${name} PRIVATE kvplatform ${ARG_LIBRARIES})
   add_dependencies(${name} kvdata)

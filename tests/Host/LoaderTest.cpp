@@ -9,9 +9,13 @@
 #include "tests/support/ModalScript.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -339,6 +343,41 @@ TEST_F(LoaderTest, EmptyDirectoryTextIsRefused)
     EXPECT_EQ(-1, initializeLoader(""));
     EXPECT_EQ(-1, initializeLoader(nullptr));
     EXPECT_EQ((std::vector<std::string>{"pluginDir is NULL or empty", "pluginDir is NULL or empty"}), loaderLog());
+}
+
+// The program directory is the program: copied elsewhere (another disk, another user's folder), every
+// plug-in it ships still loads the libraries that stand beside kv480pc from the copy, not from where
+// it was built. The dynamic loader says where each library of a copied plug-in is found.
+TEST_F(LoaderTest, EveryShippedPluginFindsTheProgramsLibrariesInACopiedProgramDirectory)
+{
+    const QDir built = QFileInfo(KV_TEST_PROGRAM).dir();
+    const QString copy = QString::fromStdString(path("copied program"));
+    ASSERT_TRUE(QDir().mkpath(copy + "/Plugins"));
+    QStringList programLibraries;
+    for (const QFileInfo &library : built.entryInfoList({"*.so"}, QDir::Files)) {
+        programLibraries << library.fileName();
+        ASSERT_TRUE(QFile::copy(library.filePath(), copy + "/" + library.fileName()));
+    }
+    const QFileInfoList plugins = QDir(built.filePath("Plugins")).entryInfoList({"*.so"}, QDir::Files);
+    ASSERT_GE(plugins.size(), 11);
+    for (const QFileInfo &plugin : plugins) {
+        SCOPED_TRACE(plugin.fileName().toStdString());
+        const QString copied = copy + "/Plugins/" + plugin.fileName();
+        ASSERT_TRUE(QFile::copy(plugin.filePath(), copied));
+        QProcess ldd;
+        ldd.start("ldd", {copied});
+        ASSERT_TRUE(ldd.waitForFinished(30000));
+        const QString found = QString::fromLocal8Bit(ldd.readAllStandardOutput());
+        for (const QString &library : programLibraries) {
+            const QRegularExpression line("\\b" + QRegularExpression::escape(library) + " => (.+) \\(0x");
+            const QRegularExpressionMatch match = line.match(found);
+            if (!match.hasMatch())
+                continue; // a library this plug-in does not use
+            EXPECT_EQ(QFileInfo(copy + "/" + library).canonicalFilePath().toStdString(),
+                      QFileInfo(match.captured(1)).canonicalFilePath().toStdString())
+                << library.toStdString();
+        }
+    }
 }
 
 } // namespace
