@@ -1,9 +1,9 @@
 #include "Plugins/Defiraplan/DefiraTestTable.h"
 
-#include "Platform/DataFileReader.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Paths.h"
 #include "Plugins/Perfuvaplan/ExistingFileUpdate.h"
+#include "Plugins/Perfuvaplan/TesterTableFile.h"
 
 #include <algorithm>
 #include <string>
@@ -16,18 +16,9 @@ std::string defiraTableFile()
 bool readDefiraTests(std::vector<TDefInstr> &tests)
 {
     tests.clear();
-    const std::string path = defiraTableFile();
-    // The table is all that is read of its file.
-    kv::DataFileReader file(path, DefiraTableSize);
-    if (!file.isOpen()) {
-        kv::messageBox("Could not open proprietary instruction data file for reading.", "Error Opening File",
-                       kv::MB_OK | kv::MB_ICONSTOP);
+    std::vector<std::uint8_t> buffer;
+    if (!readTesterTable(defiraTableFile(), DefiraTableSize, buffer))
         return false;
-    }
-    std::string bytes;
-    file.readAll(bytes);
-    std::vector<std::uint8_t> buffer(DefiraTableSize, 0);
-    std::copy(bytes.begin(), bytes.end(), buffer.begin());
     for (int t = 0; t < DefiraTestCount; ++t) {
         TDefInstr test;
         std::copy_n(buffer.begin() + std::ptrdiff_t(std::size_t(t) * TDefInstr::Size), TDefInstr::Size,

@@ -1,9 +1,9 @@
 #include "Plugins/Saturixplan/SaturixTestTable.h"
 
-#include "Platform/DataFileReader.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Paths.h"
 #include "Plugins/Perfuvaplan/ExistingFileUpdate.h"
+#include "Plugins/Perfuvaplan/TesterTableFile.h"
 
 #include <algorithm>
 #include <string>
@@ -22,19 +22,11 @@ std::string saturixTableFile()
 bool readTestTable(std::vector<Tsatinstr> &table)
 {
     table.clear();
-    const std::string path = saturixTableFile();
-    // Nothing past the tests is read.
-    kv::DataFileReader file(path, SaturixTestsOffset + TestBytes);
-    if (!file.isOpen()) {
-        kv::messageBox("Could not open proprietary instruction data file for reading.", "Error Opening File",
-                       kv::MB_OK | kv::MB_ICONSTOP);
+    // The tests stand behind the table's first entries; nothing past them is read.
+    std::vector<std::uint8_t> image;
+    if (!readTesterTable(saturixTableFile(), SaturixTestsOffset + TestBytes, image))
         return false;
-    }
-    std::string bytes;
-    file.readAll(bytes);
-    std::vector<std::uint8_t> buffer(TestBytes, 0);
-    if (bytes.size() > SaturixTestsOffset)
-        std::copy(bytes.begin() + std::ptrdiff_t(SaturixTestsOffset), bytes.end(), buffer.begin());
+    const std::vector<std::uint8_t> buffer(image.begin() + std::ptrdiff_t(SaturixTestsOffset), image.end());
     for (int t = 0; t < SaturixTestCount; ++t) {
         Tsatinstr test;
         std::copy_n(buffer.begin() + std::ptrdiff_t(t * Tsatinstr::Size), Tsatinstr::Size, test.bytes.begin());

@@ -14,6 +14,7 @@
 #include "Plugins/Saturixplan/SaturixPrintouts.h"
 #include "Plugins/Perfuvaplan/TesterDropBar.h"
 #include "Plugins/Perfuvaplan/TesterFormPlacement.h"
+#include "Plugins/Perfuvaplan/TesterTableFile.h"
 #include "Plugins/Saturixplan/SaturixFormLayout.h"
 #include "Plugins/Saturixplan/TSaturixTableEditor.h"
 
@@ -449,17 +450,9 @@ void TSaturixAutoseqEditor::loadInstrTable()
 {
     tests.clear();
     setupInstr.clear();
-    std::vector<std::uint8_t> table(TableEntries * Tsatinstr::Size, 0);
-    // The table is all that is read of its file.
-    kv::DataFileReader file(instrFileName, table.size());
-    if (!file.isOpen()) {
-        kv::messageBox("Could not open proprietary instruction data file for reading.", "Error Opening File",
-                       kv::MB_OK | kv::MB_ICONSTOP);
+    std::vector<std::uint8_t> table;
+    if (!readTesterTable(instrFileName, TableEntries * Tsatinstr::Size, table))
         return;
-    }
-    std::string bytes;
-    file.readAll(bytes);
-    std::copy(bytes.begin(), bytes.end(), table.begin());
     auto entry = [&](int k) { return table.begin() + std::ptrdiff_t(k * Tsatinstr::Size); };
     for (int k = FirstTestEntry; k < FirstTestEntry + 63; ++k) {
         Tsatinstr test;
