@@ -94,10 +94,15 @@ void putNotAFile(NotAFile kind, const std::string &path)
 
 void putOversizedFile(const std::string &path)
 {
+    putSparseFile(path, std::uint64_t(1) << 40);
+}
+
+void putSparseFile(const std::string &path, std::uint64_t size)
+{
     removeWhatIsThere(path);
     std::FILE *file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(nullptr, file) << path;
-    const int truncated = ::ftruncate(::fileno(file), off_t(1) << 40);
+    const int truncated = ::ftruncate(::fileno(file), static_cast<off_t>(size));
     std::fclose(file);
     ASSERT_EQ(0, truncated) << path;
 }
@@ -115,8 +120,13 @@ void expectEveryReaderEndsAtOnce(const std::vector<FileReaderRow> &rows)
             restore(row.file, content);
         }
         if (row.readOversized) {
-            putOversizedFile(row.file);
-            expectReadEndsAtOnce(row, "a file of a terabyte", row.readOversized);
+            if (row.largestSize > 0) {
+                putSparseFile(row.file, row.largestSize + 1);
+                expectReadEndsAtOnce(row, "a file one byte over its largest size", row.readOversized);
+            } else {
+                putOversizedFile(row.file);
+                expectReadEndsAtOnce(row, "a file of a terabyte", row.readOversized);
+            }
             restore(row.file, content);
         }
     }

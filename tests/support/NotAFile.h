@@ -14,6 +14,7 @@
 //          [&] { delete frame; }},
 //     });
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ void putNotAFile(NotAFile kind, const std::string &path);
 // larger than any data file, and far too large to be read whole in the time a test has.
 void putOversizedFile(const std::string &path);
 
+// Replaces whatever is at path by a regular file of size bytes, all zero, that takes no room on the
+// disk.
+void putSparseFile(const std::string &path, std::uint64_t size);
+
 struct FileReaderRow {
     std::string name; // the file and its reader
     std::string file; // the data file's full path
@@ -45,10 +50,14 @@ struct FileReaderRow {
     std::function<void()> readOversized = {};
     // Optional: runs after each read (closing what prepare built).
     std::function<void()> done = {};
+    // The largest size the reader takes, when it has one: the oversized file is then one byte larger,
+    // so that only the reader's own size check can tell it from a file it takes. Without it, the
+    // oversized file is a terabyte.
+    std::uint64_t largestSize = 0;
 };
 
 // For each row, and for a pipe, a link to /dev/zero and (where the row checks it) an oversized file
-// under the file's name in turn: the read must end within a second and do what the row checks. A
+// (one byte over the row's largest size, or a terabyte) under the file's name in turn: the read must end within a second and do what the row checks. A
 // read that never ends stops the test binary with a message instead of holding it. The file's own
 // content comes back after each read.
 void expectEveryReaderEndsAtOnce(const std::vector<FileReaderRow> &rows);
