@@ -159,8 +159,8 @@ TEST_F(DataFilesNotFilesTest, EveryFrameTakesWhatIsNotAFileAsAFileItCannotOpen)
         row("safetyas.dat", "Safety AutoSeq. Editor", {{"Error", restoreFailed}}, {{"Error", restoreFailed}}),
         row("limits.dat", "Safety Limits Editor", {{"File Error", "The safety limits file could not be read."}}, {}),
         row("eq.dat", "Equipment Record Editor", {unknownEquipmentError}, {unknownEquipmentError}),
-        // The list stands without its descriptions, as when the data import wrote eq.dat alone.
-        row("eqinfo.dat", "Equipment Record Editor", {}, {unknownEquipmentError}),
+        // There but not a file that can be read: not eq.dat alone, as when eqinfo.dat is missing.
+        row("eqinfo.dat", "Equipment Record Editor", {unknownEquipmentError}, {unknownEquipmentError}),
         row("ecgas.dat", "ECG AutoSeq. Editor", {{"ECG Autosequence File Error", restoreFailed}},
             {{"ECG Autosequence File Error", restoreFailed}}),
         row("perfuva.asq", "Perfuva Autosequence Editor", {testerSequences}, {}),
