@@ -291,11 +291,10 @@ TEST_F(DamagedList, AnUnreadableEqInfoDatKeepsItsTextsThroughNewAndReturn)
         kv::setMessageBoxHandler(previous);
     }
     if (readFile("Data/eqinfo.dat") == info) {
-        // The copy could not be read: each save was refused, with its box.
+        // The file could not be kept or replaced: each save was refused, with its box.
         ASSERT_EQ(2u, saveBoxes.size());
         for (const kv::MessageBoxCall &box : saveBoxes)
-            EXPECT_EQ("The equipment record files could not be copied before saving.\nEquipment records were not saved",
-                      box.text);
+            EXPECT_TRUE(box.text.ends_with("\nEquipment records were not saved")) << box.text;
         EXPECT_EQ(eq, readFile("Data/eq.dat"));
     } else {
         EXPECT_TRUE(saveBoxes.empty());
