@@ -1,7 +1,8 @@
 // The Saturix test table "Data\sin.dat" and the pulse oximeter files, taken as files that cannot be
-// opened when they are a pipe or a link to /dev/zero, at once; of a larger file only what the reader
-// takes is read.
+// opened when they are a pipe or a link to /dev/zero, at once; of a longer table file only what the
+// reader takes is read, and a pulse oximeter file larger than any lists no model.
 
+#include "Plugins/Saturixplan/SaturixPulseOxFiles.h"
 #include "Plugins/Saturixplan/SaturixTestTable.h"
 #include "Plugins/Saturixplan/TSaturixAutoseqEditor.h"
 #include "tests/Saturixplan/EditorFixture.h"
@@ -59,11 +60,17 @@ TEST_F(NotAFileTest, TheTestTableAndThePulseOximeterListsEndAtOnce)
         editor->cbFirmwareChange();
         EXPECT_EQ(0, editor->cbPulseOx->count());
     };
+    // The reader reads the table as far as the last test, the editor as far as the table's end.
+    const std::size_t testsEnd = 76 * Tsatinstr::Size;
+    const std::size_t tableEnd = 120 * Tsatinstr::Size;
     kvtest::expectEveryReaderEndsAtOnce({
-        {"sin.dat, the test table", path("Data/sin.dat"), {}, tableBox(true, tests(false)), tableBox(false, tests(true))},
+        {"sin.dat, the test table", path("Data/sin.dat"), {}, tableBox(true, tests(false)), tableBox(false, tests(true)),
+         {}, testsEnd},
         {"sin.dat, the set-up entries of the editor", path("Data/sin.dat"), {}, tableBox(true, editorOpens),
-         tableBox(false, editorOpens)},
-        {"SaturixVeroFW20.dat, the models of firmware 2.0", path("Data/SaturixVeroFW20.dat"), {}, models, models},
+         tableBox(false, editorOpens), {}, tableEnd},
+        // A model line at its start: only the file's size keeps it from the list.
+        {"SaturixVeroFW20.dat, the models of firmware 2.0", path("Data/SaturixVeroFW20.dat"), {}, models, models, {},
+         LargestPulseOxFile, "\"Maker\",\"Model\",\"7\"\r\n"},
     });
 }
 
