@@ -5,7 +5,9 @@
 // than was asked for, the rest of a get that was cancelled or timed out, noise on the line) stays
 // waiting and would be read as the start of the next reply, shifting every later transfer on the
 // link. The link therefore drops whatever is waiting before each command (what came since the link
-// opened included), until the line has been quiet for quietMs.
+// opened included), until the line has been quiet for quietMs. The open counts as an arrival: bytes
+// still on their way from before it (the rest of a transfer given up on, a USB chip's latency
+// buffer) may show a few milliseconds later, and the first command waits for them as for any.
 //
 // Quiet means nothing waiting now and nothing received for quietMs. That is longer than the gaps
 // inside one answer: the USB chip's 16 ms latency timer, the serial port's 15 ms interval time-out.
@@ -44,7 +46,7 @@ public:
 
     static constexpr int quietMs = 20;
 
-    // Bytes were just received: more may be on their way.
+    // Bytes were just received, or the link has just opened: more may be on their way.
     void noteArrival();
     // Reads and drops what waits until the line has been quiet for quietMs, for at most limitMs.
     Outcome discard(Line &line, uint32_t limitMs);

@@ -140,6 +140,10 @@ void TgenericCommmunicationsModule::openByMode()
     case EthernetMode: openEthernet(settings); break;
     default: break;
     }
+    // Bytes may still be on their way from before the open (the rest of a transfer given up on, a
+    // USB chip's latency buffer): the first command waits for the quiet as after a reply.
+    if (state == Open)
+        staleBytes.noteArrival();
 }
 
 kvlink::StaleByteDiscard::Outcome TgenericCommmunicationsModule::discardWaiting()

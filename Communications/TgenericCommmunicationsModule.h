@@ -14,7 +14,8 @@
 //
 // Before each command the packet layer sends, the module drops whatever the analyzer has sent
 // unasked (StaleByteDiscard.h), so that a late or extra byte is never read as the next reply. What
-// came while the link was being opened is dropped there too, before the first command.
+// came while the link was being opened is dropped there too, before the first command, and the open
+// counts as an arrival: the first command waits until the line has been quiet since it.
 
 #include "Communications/CommExceptions.h"
 #include "Communications/StaleByteDiscard.h"

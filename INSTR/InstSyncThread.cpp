@@ -430,6 +430,8 @@ bool TinstSyncThread::transfer(Route &route)
     cancelCheck(nullptr);
     if (route.open() != 0)
         return false;
+    // What may still be on its way from before the open is waited for before the handshake.
+    staleBytes.noteArrival();
     Link &link = route.link();
     progress(20);
     cancelCheck(&link);

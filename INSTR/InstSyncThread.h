@@ -10,7 +10,8 @@
 // caller applies the completed transfer on the GUI thread.
 //
 // Like the link module, it drops whatever the analyzer has sent unasked before each command
-// (Communications/StaleByteDiscard.h); a line that will not go quiet ends the transfer as invalid
+// (Communications/StaleByteDiscard.h), counting the open as an arrival, so that the handshake waits
+// until the line has been quiet since it; a line that will not go quiet ends the transfer as invalid
 // data.
 
 #include "Communications/StaleByteDiscard.h"

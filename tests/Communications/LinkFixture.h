@@ -67,6 +67,8 @@ public:
     TcommSettings settings{};
     uint8_t mode = 0;
     Carrier carrier;
+    // The simulated USB bus while the carrier is USB, else null.
+    kvsim::SimulatedUsb *usb() const { return usb_.get(); }
 
 private:
     std::unique_ptr<kvsim::TcpServer> tcp_;

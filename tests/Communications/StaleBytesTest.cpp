@@ -129,6 +129,33 @@ TEST(StaleBytesAfterAPauseTest, BytesAMomentAfterAnAnswerAreNeverTakenForTheNext
     EXPECT_EQ((std::vector<std::string>{"GKVI", "PTST", "GTST"}), sim.analyzer.commandLog());
 }
 
+// Bytes still on their way when the link opens (the rest of a transfer given up on, held in the USB
+// chip's latency buffer) that show a few milliseconds after the open, before the analyzer has said
+// anything: the first command waits for the quiet counted from the open, so neither a get's block nor
+// a put's go-ahead is ever taken from them. The simulated USB device shows them a fixed time after
+// the open, so that a loaded machine reaching the first command late changes nothing.
+TEST(StaleBytesAfterOpeningTest, BytesOnTheirWayAtTheOpenAreNeverTakenForTheFirstReply)
+{
+    for (const bool put : {false, true}) {
+        SCOPED_TRACE(put ? "a put first" : "a get first");
+        SimulatedAnalyzer sim(Carrier::Usb);
+        addTestCommands(sim.analyzer, 3);
+        sim.usb()->leaveOnTheWay(kvsim::extraBytes(600), 15);
+        OpenLink link(sim);
+        if (put) {
+            const std::vector<uint8_t> sent = pattern(3 * 264, 27);
+            ASSERT_EQ(0, link.layer->putData("PTST\r", 5, sent.data(), 3));
+            EXPECT_EQ(sent, sim.analyzer.image("TST"));
+            EXPECT_EQ((std::vector<std::string>{"PTST"}), sim.analyzer.commandLog());
+        } else {
+            std::vector<uint8_t> kvi(264);
+            ASSERT_EQ(0, link.layer->getData("GKVI\r", 5, kvi.data(), 1));
+            EXPECT_EQ(sim.analyzer.image("KVI"), kvi);
+            EXPECT_EQ((std::vector<std::string>{"GKVI"}), sim.analyzer.commandLog());
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Carriers, StaleBytesTest, ::testing::Values(Carrier::Tcp, Carrier::Pty, Carrier::Usb),
                          [](const auto &info) { return std::string(carrierName(info.param)); });
 

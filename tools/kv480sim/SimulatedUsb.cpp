@@ -154,9 +154,13 @@ private:
 
 class HostSide : public kv::ftdi::Device {
 public:
-    HostSide(Analyzer *analyzer, std::shared_ptr<SimulatedUsb::Shared> shared)
+    // onTheWay: bytes that show showAfterMs after the opening, before the analyzer's first.
+    HostSide(Analyzer *analyzer, std::shared_ptr<SimulatedUsb::Shared> shared, const std::vector<uint8_t> &onTheWay,
+             int showAfterMs)
         : pipe_(std::make_shared<Pipe>()), shared_(std::move(shared))
     {
+        if (!onTheWay.empty())
+            putForHost(*pipe_, onTheWay.data(), onTheWay.size(), 0, showAfterMs);
         {
             std::lock_guard lock(shared_->mutex);
             shared_->pipes.push_back(pipe_);
@@ -236,6 +240,12 @@ void SimulatedUsb::unplugAll()
         }
 }
 
+void SimulatedUsb::leaveOnTheWay(std::vector<uint8_t> bytes, int showAfterMs)
+{
+    onTheWay_ = std::move(bytes);
+    onTheWayAfterMs_ = showAfterMs;
+}
+
 int SimulatedUsb::opens() const
 {
     if (!shared_)
@@ -266,7 +276,9 @@ std::unique_ptr<kv::ftdi::Device> SimulatedUsb::open(uint32_t index)
         return nullptr;
     if (!shared_)
         shared_ = std::make_shared<Shared>();
-    return std::make_unique<HostSide>(devices_[index].analyzer, shared_);
+    auto device = std::make_unique<HostSide>(devices_[index].analyzer, shared_, onTheWay_, onTheWayAfterMs_);
+    onTheWay_.clear();
+    return device;
 }
 
 } // namespace kvsim

@@ -28,6 +28,10 @@ public:
               uint16_t productId = 0x6001);
     // Every open device is gone from now on: reads, writes and the queue fail.
     void unplugAll();
+    // Bytes still on their way to the PC when the device is next opened, as the chip's latency
+    // buffer or a cable may hold the rest of a transfer the PC gave up on: they reach the PC
+    // showAfterMs after that open, ahead of anything the analyzer says. For that one open only.
+    void leaveOnTheWay(std::vector<uint8_t> bytes, int showAfterMs);
     // Opens and closes so far.
     int opens() const;
     int closes() const;
@@ -40,6 +44,8 @@ public:
 private:
     std::shared_ptr<Shared> shared_;
     std::vector<Plugged> devices_;
+    std::vector<uint8_t> onTheWay_;
+    int onTheWayAfterMs_ = 0;
 };
 
 } // namespace kvsim

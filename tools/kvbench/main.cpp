@@ -11,12 +11,15 @@
 // Floors:
 //   waits: what the link's own waiting costs at the least: the quiet time the link waits before
 //          the command for stray bytes to show (what is left of its 20 ms since the transfer before
-//          ended, which is all of it but for the first put), one 10 ms step for every poll of a put that found its reply not yet
-//          there, one 50 ms step for every poll of a get that found its block not yet complete, and
-//          the 1 ms sleep after every block of a get. The polls are counted as the transfer runs.
+//          ended, or since the link opened for the first put), one 10 ms step for every poll of a
+//          put that found its reply not yet there, one 50 ms step for every poll of a get that
+//          found its block not yet complete, and the 1 ms sleep after every block of a get. The
+//          polls are counted as the transfer runs.
 //   line:  the bytes on the line (command, blocks, replies) at 1,920 bytes per second.
 // The ratio is the measured time over the floor; the link's own overhead keeps it at 1.15 or
-// below, and the program exits with 1 when a ratio is above.
+// below, and the program exits with 1 when a ratio is above. It exits with 2, printing no table,
+// when a link cannot be opened, a transfer fails or a get brings back other bytes than the put
+// before it sent.
 
 #include "Communications/StaleByteDiscard.h"
 #include "Communications/TDataCommClass.h"
@@ -104,12 +107,13 @@ bool run(const char *carrier, TcommSettings settings, uint8_t mode, bool paced, 
     std::vector<uint8_t> image(blocks * blockSize);
     for (size_t i = 0; i < image.size(); ++i)
         image[i] = uint8_t(i * 7);
+    std::vector<uint8_t> received(image.size());
 
     bool ok = true;
     Timing put{1e30}, get{1e30};
     int putSteps = 0, getSteps = 0;
-    // Nothing has been received on the new link, so the first put waits no quiet time.
-    Clock::time_point lastEnd{};
+    // The open counts as an arrival: the first put waits what is left of the quiet time since it.
+    Clock::time_point lastEnd = Clock::now();
     for (int r = 0; r < runs && ok; ++r) {
         module.waitingFor = 2;
         module.shortPolls = 0;
@@ -120,15 +124,22 @@ bool run(const char *carrier, TcommSettings settings, uint8_t mode, bool paced, 
         }
         module.waitingFor = blockSize;
         module.shortPolls = 0;
+        std::fill(received.begin(), received.end(), 0);
         const Timing getRun =
-            ok ? timed([&] { return layer.getData("GUIN\r", 5, image.data(), blocks); }, lastEnd, ok) : Timing{};
+            ok ? timed([&] { return layer.getData("GUIN\r", 5, received.data(), blocks); }, lastEnd, ok) : Timing{};
+        if (ok && received != image) {
+            std::fprintf(stderr, "kvbench: GUIN over %s returned other bytes than PUIN sent\n", carrier);
+            return false;
+        }
         if (ok && getRun.ms < get.ms) {
             get = getRun;
             getSteps = module.shortPolls;
         }
     }
-    if (!ok)
+    if (!ok) {
+        std::fprintf(stderr, "kvbench: a transfer over %s failed\n", carrier);
         return false;
+    }
     const double putWaits = put.quietMs + 10.0 * putSteps;
     const double getWaits = get.quietMs + 50.0 * getSteps + 1.0 * blocks;
     const auto quietText = [](const Timing &t) { return std::to_string(int(t.quietMs + 0.5)) + " ms quiet + "; };

@@ -169,6 +169,29 @@ TEST_F(InstSyncTest, BytesAMomentAfterTheHandshakeAreNeverTakenForTheTable)
     EXPECT_EQ((std::vector<std::string>{"GKVI", "GUIN"}), sim->analyzer.commandLog());
 }
 
+// An analyzer that does not answer the handshake, while a block's worth of bytes from before the
+// open (the rest of a transfer given up on, held in the USB chip's latency buffer) shows a moment
+// after the open: those bytes are dropped before the handshake goes, so it times out as it must
+// instead of taking them for the analyzer's answer. The simulated USB device shows them a fixed
+// time after the open, so that a loaded machine reaching the handshake late changes nothing.
+TEST_F(InstSyncTest, BytesOnTheirWayAtTheOpenAreNeverTakenForTheHandshake)
+{
+    auto sim = analyzerOn(Carrier::Usb);
+    kvsim::Faults faults;
+    faults.unanswered = {"GKVI"};
+    sim->analyzer.setFaults(faults);
+    sim->usb->leaveOnTheWay(kvsim::extraBytes(2 * 264), 15);
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("A communications timeout occurred.\r\rOperation Canceled.", "Handshake Request Timed Out.",
+                 kv::MB_ICONSTOP);
+
+    const Outcome outcome = sync(sim.get());
+
+    EXPECT_EQ(kv::mrCancel, outcome.result);
+    EXPECT_EQ(tableBytes(original), tableBytes(list));
+    EXPECT_EQ((std::vector<std::string>{"GKVI"}), sim->analyzer.commandLog());
+}
+
 TEST_F(InstSyncTest, UsbWithoutTheAnalyzer)
 {
     struct Case {
