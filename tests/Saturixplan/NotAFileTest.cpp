@@ -51,11 +51,19 @@ TEST_F(NotAFileTest, TheTestTableAndThePulseOximeterListsEndAtOnce)
             EXPECT_EQ(read ? 63u : 0u, table.size());
         };
     };
-    const auto editorOpens = [this] { open(); };
+    // The editor is built once on the files as they are (its form takes far longer than a read), then
+    // reads again what it read when it was built.
+    const std::unique_ptr<TSaturixAutoseqEditor> editor = open();
+    ASSERT_EQ(63u, editor->tests.size());
+    const auto setUpEntries = [&editor](bool read) {
+        return [&editor, read] {
+            editor->loadInstrTable();
+            EXPECT_EQ(read ? 63u : 0u, editor->tests.size());
+        };
+    };
     // The second file serves firmware 2.0, the fourth item; its models fill the list when chosen.
-    const auto models = [this] {
-        auto editor = open();
-        ASSERT_EQ(4, editor->cbFirmware->count());
+    ASSERT_EQ(4, editor->cbFirmware->count());
+    const auto models = [&editor] {
         editor->cbFirmware->setCurrentIndex(3);
         editor->cbFirmwareChange();
         EXPECT_EQ(0, editor->cbPulseOx->count());
@@ -66,8 +74,8 @@ TEST_F(NotAFileTest, TheTestTableAndThePulseOximeterListsEndAtOnce)
     kvtest::expectEveryReaderEndsAtOnce({
         {"sin.dat, the test table", path("Data/sin.dat"), {}, tableBox(true, tests(false)), tableBox(false, tests(true)),
          {}, testsEnd},
-        {"sin.dat, the set-up entries of the editor", path("Data/sin.dat"), {}, tableBox(true, editorOpens),
-         tableBox(false, editorOpens), {}, tableEnd},
+        {"sin.dat, the set-up entries of the editor", path("Data/sin.dat"), {}, tableBox(true, setUpEntries(false)),
+         tableBox(false, setUpEntries(true)), {}, tableEnd},
         // A model line at its start: only the file's size keeps it from the list.
         {"SaturixVeroFW20.dat, the models of firmware 2.0", path("Data/SaturixVeroFW20.dat"), {}, models, models, {},
          LargestPulseOxFile, "\"Maker\",\"Model\",\"7\"\r\n"},
