@@ -169,7 +169,7 @@ TinstructionEditorForm::TinstructionEditorForm(QWidget *owner, std::vector<TInst
     fillOpCodeList();
     setInstructionNames(&opCodeNames_);
 
-    if (loadCategories(categoryMap_, categoryFilePath()) != 0)
+    if (categoryFile_.load(categoryMap_) != 0)
         kv::messageBox("There has been an error initializing the category descriptors\rThis will not affect the "
                        "operation of the program, however all\rinstructions will be displayed without a category "
                        "name.",
@@ -978,7 +978,7 @@ void TinstructionEditorForm::btnHelpClick()
 
 void TinstructionEditorForm::btnOkClick()
 {
-    saveCategories(categoryMap_, categoryFilePath());
+    categoryFile_.save(categoryMap_);
     done(kv::mrOk);
 }
 

@@ -3,8 +3,12 @@
 #include "Platform/DataFileReader.h"
 #include "Platform/FileSetWriter.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace kv {
@@ -37,20 +41,51 @@ int freeCopyNumber(const std::vector<std::string> &paths)
     return 0;
 }
 
-// Streams the file into the writer; the writer's own checks report a failed write. The copy takes
-// the file whole, however large it grew: it is what the user must not lose.
-bool copyInto(DataFileReader &in, const std::string &source, SafeFileWriter &writer, std::string &error)
+// Whether a second name cannot be made for the file but a copy can: it lies on another file system
+// (a data file that is a link to a file elsewhere), or the file system or its rules take no further
+// name for it.
+bool copyInstead(int errorNumber)
 {
-    char block[65536];
-    std::size_t n;
-    while ((n = in.read(block, sizeof block)) > 0) {
-        if (!writer.write(block, n)) {
-            error = writer.error();
-            return false;
-        }
+    return errorNumber == EXDEV || errorNumber == EPERM || errorNumber == EMLINK || errorNumber == ENOTSUP;
+}
+
+// The second names made so far, taken back unless the whole set was kept.
+class SecondNames {
+public:
+    SecondNames() = default;
+    SecondNames(const SecondNames &) = delete;
+    SecondNames &operator=(const SecondNames &) = delete;
+    ~SecondNames()
+    {
+        for (const std::string &name : names_)
+            ::unlink(name.c_str());
     }
-    if (!in.ok()) {
+
+    // Gives the file the name as well; false, with errno set, when that cannot be done.
+    bool make(const std::string &file, const std::string &name)
+    {
+        // Following a link: a data file that is a link keeps the file it names, not the link.
+        if (::linkat(AT_FDCWD, file.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            return false;
+        names_.push_back(name);
+        return true;
+    }
+    void keep() { names_.clear(); }
+
+private:
+    std::vector<std::string> names_;
+};
+
+// Copies the open file whole into the writer, its holes kept as holes, so that the copy costs what
+// the file holds and not its size.
+bool copyInto(const DataFileReader &in, const std::string &source, SafeFileWriter &writer, std::string &error)
+{
+    if (!in.isOpen()) {
         error = "cannot read " + source;
+        return false;
+    }
+    if (!writer.copyFrom(in.descriptor(), 0, in.size())) {
+        error = writer.error();
         return false;
     }
     return true;
@@ -66,8 +101,8 @@ bool keepFilesBeside(const std::vector<std::string> &paths, std::vector<std::str
             *error = failure;
         return false;
     };
-    // Only a regular file has content to keep; the check is made on the file opened for the copy,
-    // which never waits, so a pipe put under the name cannot hold the save.
+    // Only a regular file has content to keep; the check is made on the file as it opens, which
+    // never waits, so a pipe put under the name cannot hold the save.
     std::vector<std::string> sources;
     std::vector<std::unique_ptr<DataFileReader>> readers;
     for (const std::string &path : paths) {
@@ -86,15 +121,29 @@ bool keepFilesBeside(const std::vector<std::string> &paths, std::vector<std::str
         failure = "no free name for a copy of " + sources.front();
         return failed();
     }
-    // Every copy is written whole before any of them gets its name, so the set lands together.
+    // Every save replaces its file by a rename, so a second name for the file as it stands keeps its
+    // bytes at no cost, however large it is. Where no such name can be made the file is copied; the
+    // copies are written whole before any of them gets its name, and the names made are taken back
+    // when one fails, so the set lands together or not at all.
+    SecondNames names;
     FileSetWriter set;
-    for (std::size_t i = 0; i < sources.size(); ++i)
-        if (!copyInto(*readers[i], sources[i], set.add(copyName(sources[i], number)), failure))
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const std::string name = copyName(sources[i], number);
+        if (names.make(sources[i], name))
+            continue;
+        const int linkError = errno;
+        if (!copyInstead(linkError)) {
+            failure = "cannot keep " + sources[i] + " as " + name + ": " + std::strerror(linkError);
             return failed();
+        }
+        if (!copyInto(*readers[i], sources[i], set.add(name), failure))
+            return failed();
+    }
     if (!set.commit()) {
         failure = set.error();
         return failed();
     }
+    names.keep();
     if (copies)
         for (const std::string &source : sources)
             copies->push_back(copyName(source, number));

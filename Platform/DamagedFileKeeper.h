@@ -2,17 +2,24 @@
 // What the system does with a data file it could not take whole: the lines or records it dropped,
 // or the whole file when it could not be read, are data the user cannot see, so they must never
 // be thrown away by a save. A plug-in therefore writes such a file only when the user changed
-// something, and before that save replaces it, the file as it stands on disk is copied beside it:
+// something, and before that save replaces it, the file as it stands on disk is kept beside it:
 //
 //     eq.dat      -> eq.dat.bad       (the first copy)
 //     eq.dat      -> eq.dat.bad.2     (when eq.dat.bad is already there: older copies are never
 //                                      replaced, the next free number is taken)
 //
+// Every save replaces its file by a rename (SafeFileWriter), so the copy is a second name (a hard
+// link) for the file as it stands: it costs nothing however large the file is, and the save then
+// leaves the old file under that name. A data file that is a link keeps the file it names. Only
+// where no such name can be made (the file lies on another file system, or that file system takes
+// none) are the bytes copied, the holes of a sparse file kept as holes.
+//
 // Files that belong together (eq.dat with eqinfo.dat) are kept as one set under one number, so a
-// pair of copies always comes from the same moment. Files of the set that do not exist are skipped.
-// The copies are written as one FileSetWriter set (temporary files, renamed only when all were
-// written), so a failed copy leaves no copy behind; and when it fails, the caller must not save over
-// the files.
+// pair of copies always comes from the same moment. Files of the set that do not exist, or are not
+// regular files, are skipped. The set is kept together or not at all: copies are written as one
+// FileSetWriter set (temporary files, renamed only when all were written), and the names made are
+// taken back when a later file of the set fails; when it fails, the caller must not save over the
+// files.
 
 #include "Platform/Export.h"
 

@@ -59,6 +59,9 @@ public:
     bool ok() const { return status_ == Status::Open; }
     // The size the file had when it was opened; 0 when it did not open.
     std::uint64_t size() const { return size_; }
+    // The open file, for a copy that skips its holes (SafeFileWriter::copyFrom); -1 when it did not
+    // open. Reads through it ignore the largest size.
+    int descriptor() const { return fd_; }
 
     // Up to size bytes from where the last read ended; 0 at the end of the file, at the largest size
     // (the status then says whether more was there) or after a failed read.

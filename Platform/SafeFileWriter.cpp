@@ -1,5 +1,7 @@
 #include "Platform/SafeFileWriter.h"
 
+#include "Platform/FileCopy.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -82,14 +84,8 @@ SafeFileWriter::SafeFileWriter(const std::string &targetPath)
     }
     struct stat existing {};
     const bool exists = ::stat(target_.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode)) {
-        fail(target_ + " is a folder", 0);
+    if (exists && !mayReplace(existing))
         return;
-    }
-    if (exists && !S_ISREG(existing.st_mode)) {
-        openDirect();
-        return;
-    }
     const std::string folder = folderOf(target_);
     const std::string name = nameOf(target_);
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
@@ -116,14 +112,23 @@ SafeFileWriter::SafeFileWriter(const std::string &targetPath)
     }
 }
 
-void SafeFileWriter::openDirect()
+bool SafeFileWriter::mayReplace(const struct stat &existing)
 {
-    direct_ = true;
-    // Without waiting: a pipe that nobody reads would hold the program until a reader came, and
-    // fails at once instead.
-    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd_ < 0)
-        fail("cannot open " + target_, errno);
+    if (S_ISDIR(existing.st_mode)) {
+        fail(target_ + " is a folder", 0);
+        return false;
+    }
+    if (!S_ISREG(existing.st_mode)) {
+        fail("cannot open " + target_ + " for writing: not a regular file", 0);
+        return false;
+    }
+    // The rename needs only the folder's permission; the file's own is what the user set. The check
+    // is made with this thread's effective identity and capabilities, so root still writes.
+    if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+        fail("cannot open " + target_ + " for writing", errno);
+        return false;
+    }
+    return true;
 }
 
 SafeFileWriter::~SafeFileWriter()
@@ -135,19 +140,37 @@ bool SafeFileWriter::write(const void *data, std::size_t size)
 {
     if (failed_ || fd_ < 0)
         return false;
-    if (!direct_ && buffer_.size() + size <= BufferSize) {
+    written_ += size;
+    if (buffer_.size() + size <= BufferSize) {
         buffer_.append(static_cast<const char *>(data), size);
         return true;
     }
     if (!flushBuffer())
         return false;
-    if (!direct_ && size <= BufferSize) {
+    if (size <= BufferSize) {
         buffer_.assign(static_cast<const char *>(data), size);
         return true;
     }
     int errorNumber = 0;
     if (!writeAll(fd_, static_cast<const char *>(data), size, errorNumber)) {
-        fail("cannot write " + (direct_ ? target_ : temporary_), errorNumber);
+        fail("cannot write " + temporary_, errorNumber);
+        return false;
+    }
+    return true;
+}
+
+bool SafeFileWriter::copyFrom(int source, std::uint64_t offset, std::uint64_t length)
+{
+    if (failed_ || fd_ < 0 || !flushBuffer())
+        return false;
+    if (const int errorNumber = copyFileStretch(source, offset, fd_, written_, length)) {
+        fail("cannot copy into " + temporary_, errorNumber);
+        return false;
+    }
+    written_ += length;
+    // Later writes go on at the end of the copy, which may be a hole.
+    if (::lseek(fd_, static_cast<off_t>(written_), SEEK_SET) < 0) {
+        fail("cannot write " + temporary_, errno);
         return false;
     }
     return true;
@@ -179,8 +202,7 @@ bool SafeFileWriter::prepare()
         discard();
         return false;
     }
-    // A device may not know how to sync (EINVAL); its writes have been checked one by one.
-    if (::fsync(fd_) != 0 && !(direct_ && (errno == EINVAL || errno == EROFS))) {
+    if (::fsync(fd_) != 0) {
         fail("cannot flush " + temporary_, errno);
         discard();
         return false;
@@ -205,8 +227,6 @@ bool SafeFileWriter::commit()
     if (!prepare())
         return false;
     committed_ = true;
-    if (direct_)
-        return true;
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
         fail("cannot replace " + target_, errno);
         discard();

@@ -6,23 +6,30 @@
 // stays byte for byte, or the new one is there whole.
 //
 // The target keeps what users and the analyzer rely on: an existing file's permissions and owner are
-// carried over, and a link is followed so that the file it names is replaced and the link stays. A
-// folder is refused. A device (or a pipe) has no content to keep and cannot be replaced: it is written
-// directly, with every write checked all the same, so /dev/full fails the first write; it is opened
-// without waiting, so a pipe that nobody reads fails at once.
+// carried over, and a link is followed so that the file it names is replaced and the link stays (a
+// Data folder that is a link elsewhere keeps working). What could not be opened for writing is not
+// replaced either, although the rename would only need the folder's permission: a file this process
+// may not write (its permission bits, with this thread's identity and capabilities, so that root
+// still writes), and anything that is not a regular file once links are followed (a folder, a pipe,
+// a device, a socket, a link to /dev/null). The writer then stays closed, as a writer that cannot
+// open its file, and nothing is written into the thing under the name.
 
 #include "Platform/Export.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+struct stat;
 
 namespace kv {
 
 class KV_EXPORT SafeFileWriter {
 public:
     // Opens the temporary file beside targetPath (a Linux path, used as given). An empty path, a
-    // folder as the target or a folder that takes no new file leaves the writer closed.
+    // target that is not a regular file or that this process may not write, or a folder that takes
+    // no new file leaves the writer closed.
     explicit SafeFileWriter(const std::string &targetPath);
     ~SafeFileWriter(); // without a successful commit the temporary file is removed and the target kept
 
@@ -36,6 +43,10 @@ public:
     // system calls; a failure that only shows when they reach the file is reported by commit().
     bool write(const void *data, std::size_t size);
     bool write(std::string_view bytes) { return write(bytes.data(), bytes.size()); }
+    // Appends length bytes of the file open as source, from its offset on, as if they were written:
+    // the holes of a sparse file stay holes and cost nothing, so that keeping what lies in a large
+    // file costs the bytes it holds, not its size (FileCopy.h). Fails as write() does.
+    bool copyFrom(int source, std::uint64_t offset, std::uint64_t length);
 
     // Flushes to disk and closes: every byte is then in the temporary file, and only the rename is
     // left. On any failure (an earlier write included) the temporary file is removed, the target is
@@ -52,7 +63,7 @@ public:
     const std::string &targetPath() const { return target_; }
 
 private:
-    void openDirect();
+    bool mayReplace(const struct stat &existing);
     bool flushBuffer();
     void fail(const std::string &what, int errorNumber);
     void discard();
@@ -62,10 +73,10 @@ private:
     std::string error_;
     std::string buffer_;
     int fd_ = -1;
+    std::uint64_t written_ = 0; // the size of the temporary file, gathered bytes included
     bool failed_ = false;
     bool prepared_ = false; // flushed and closed: only the rename is left
     bool committed_ = false;
-    bool direct_ = false; // a device written in place
 };
 
 // Writes bytes as the whole new content of targetPath through a SafeFileWriter. On failure returns

@@ -9,10 +9,8 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <sys/stat.h>
 #include <utility>
 
 namespace kv {
@@ -25,11 +23,11 @@ using Ini = CSimpleIniA; // the case-insensitive flavour
 constexpr std::uint64_t LargestSettingsFile = 16u << 20;
 
 // What a load found: a file read whole, nothing (missing, or a folder, device or pipe, which hold no
-// settings), or a file that could not be read whole.
+// settings), or a file that is there but could not be read whole (too large, its permissions, a read
+// error).
 enum class Found { Text, Nothing, Unread };
 
-// The text of a settings file; empty when it is missing or anything but a regular file, as the
-// data-file reader decides.
+// The text of a settings file; empty unless it was read whole, as the data-file reader decides.
 Found readSettingsText(const std::string &fileName, std::string &text)
 {
     DataFileBytes file = readDataFile(fileName, LargestSettingsFile);
@@ -38,10 +36,13 @@ Found readSettingsText(const std::string &fileName, std::string &text)
     case DataFileReader::Status::Open:
         return Found::Text;
     case DataFileReader::Status::TooLarge:
+    case DataFileReader::Status::Unreadable:
         return Found::Unread;
-    default:
-        return Found::Nothing;
+    case DataFileReader::Status::Missing:
+    case DataFileReader::Status::NotAFile:
+        break;
     }
+    return Found::Nothing;
 }
 
 Found load(Ini &ini, const std::string &fileName)
@@ -56,28 +57,17 @@ Found load(Ini &ini, const std::string &fileName)
     return found;
 }
 
-// Loads a file to be changed: false for one too large to be read whole, which a write must not
-// replace by the little that was read of it.
+// Loads a file to be changed: false for one that is there but could not be read whole, which a write
+// must not replace by the one key it was asked to write and the little that was read of it.
 bool loadForChange(Ini &ini, const std::string &fileName)
 {
     return load(ini, fileName) != Found::Unread;
 }
 
-// A settings file is written only as a regular file, new or replaced. Anything else under its name (a
-// folder, a device, a pipe that would hold the writer until a reader comes) is left alone and the
-// write fails.
-bool isWritableAsSettings(const std::string &fileName)
-{
-    struct stat info {};
-    if (::stat(fileName.c_str(), &info) != 0)
-        return errno == ENOENT;
-    return S_ISREG(info.st_mode);
-}
-
+// A settings file is written only as a regular file, new or replaced: the writer leaves anything else
+// under its name (a folder, a device, a pipe) alone, and a file this user may not write, and fails.
 bool save(const Ini &ini, const std::string &fileName)
 {
-    if (!isWritableAsSettings(fileName))
-        return false;
     std::string text;
     if (ini.Save(text) < 0)
         return false;

@@ -4,21 +4,21 @@
 #include "Platform/SafeFileWriter.h"
 
 #include <algorithm>
-#include <cstdio>
 
 bool updateExistingFile(const std::string &path, std::size_t offset, const std::uint8_t *bytes, std::size_t size)
 {
-    kv::DataFileBytes file = kv::readDataFile(path, LargestUpdatedFile);
+    kv::DataFileReader file(path, kv::DataFileReader::NoSizeLimit);
     if (!file.ok())
         return false;
-    // The file must take an update as it stands (a read-only file refuses one).
-    std::FILE *update = std::fopen(path.c_str(), "r+b");
-    if (!update)
+    // The writer refuses a file this user may not write, as an update that could not open it.
+    kv::SafeFileWriter writer(path);
+    if (!writer.isOpen())
         return false;
-    std::fclose(update);
-    std::string &content = file.bytes;
-    if (content.size() < offset + size)
-        content.resize(offset + size, '\0');
-    std::copy_n(bytes, size, content.begin() + std::ptrdiff_t(offset));
-    return kv::writeFileAtomically(path, content);
+    const std::uint64_t length = file.size();
+    const std::uint64_t before = std::min<std::uint64_t>(offset, length);
+    const std::uint64_t after = offset + size;
+    const bool written = writer.copyFrom(file.descriptor(), 0, before)
+        && writer.write(std::string(offset - before, '\0')) && writer.write(bytes, size)
+        && (after >= length || writer.copyFrom(file.descriptor(), after, length - after));
+    return written && writer.commit();
 }

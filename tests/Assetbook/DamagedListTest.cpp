@@ -8,7 +8,7 @@
 #include "Plugins/Assetbook/EquipFiles.h"
 #include "Plugins/Assetbook/EquipImportNote.h"
 #include "tests/Assetbook/KilledSave.h"
-#include "tests/support/FileSizeLimit.h"
+#include "tests/support/UnkeepableFile.h"
 #include "tests/support/ModalScript.h"
 
 #include <QDir>
@@ -207,9 +207,10 @@ TEST_F(DamagedList, ACopyThatCannotBeMadeStopsTheSave)
     auto frame = open(pair);
     frame->records.push_back(record({"NEW"}, 2));
     {
-        // No file of more than a few bytes can be written meanwhile: the copy of eq.dat fails.
-        const kvtest::FileSizeLimit limit(8);
-        ASSERT_TRUE(limit.active());
+        // eq.dat cannot be kept meanwhile.
+        const kvtest::UnkeepableFile unkeepable(path("Data/eq.dat"));
+        if (!unkeepable.holds())
+            GTEST_SKIP() << "no other file system to keep eq.dat from";
         kvtest::MessageBoxScript boxes;
         boxes.expect("The equipment record files could not be copied before saving.\nEquipment records were not saved",
                      "Unknown", kv::MB_ICONSTOP);

@@ -306,7 +306,15 @@ TEST_F(RecordFiles, AFailedWriteKeepsTheOldPair)
     EXPECT_EQ(2, TequipRecToFile({record({"NEW"}, 1)}, 1, path("Data/folder.dat").c_str(), path("Data/eqinfo.dat").c_str()));
     EXPECT_EQ(eq, readFile("Data/eq.dat"));
     EXPECT_EQ(info, readFile("Data/eqinfo.dat"));
-    EXPECT_THROW(TequipRecToFile({record({"NEW"}, 1)}, 1, "/dev/full", path("Data/eqinfo.dat").c_str()), TERException);
+    {
+        // eq.dat's bytes meet the size limit.
+        const kvtest::FileSizeLimit limit(1);
+        ASSERT_TRUE(limit.active());
+        EXPECT_THROW(TequipRecToFile({record({"NEW", "new text"}, 1)}, 1, path("Data/eq.dat").c_str(),
+                                     path("Data/eqinfo.dat").c_str()),
+                     TERException);
+    }
+    EXPECT_EQ(eq, readFile("Data/eq.dat"));
     EXPECT_EQ(info, readFile("Data/eqinfo.dat")) << "nothing replaced when one file fails";
 }
 

@@ -2,6 +2,7 @@
 #include "INSTR/TautosequenceFile.h"
 
 #include "tests/INSTR/Bytes.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDirTest.h"
 
 #include <cstring>
@@ -166,10 +167,14 @@ TEST_F(AsqFile, WriteResultCodes)
 {
     TautosequenceFile file;
     EXPECT_EQ(-1, file.write(path("no/such/dir/x.asq")));
-    if (::access("/dev/full", W_OK) == 0) {
-        file.records.resize(20);
-        EXPECT_EQ(-3, file.write("/dev/full"));
+    file.records.resize(20);
+    {
+        // A write that comes back short: the file's bytes meet the size limit.
+        kvtest::FileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.active());
+        EXPECT_EQ(-3, file.write(path("x.asq")));
     }
+    EXPECT_FALSE(exists("x.asq"));
 }
 
 TEST(StoredSteps, ReadingRule)

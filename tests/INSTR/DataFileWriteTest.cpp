@@ -12,6 +12,7 @@
 #include "tests/support/TempDirTest.h"
 
 #include <QDir>
+#include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -122,10 +123,22 @@ TEST_F(DataFileWrite, AReadOnlyFolderFailsTheOpenAndKeepsTheOldFile)
     expectEveryOldFileWhole();
 }
 
-TEST_F(DataFileWrite, AFullDeviceIsReportedNeverAsSuccess)
+// A device under a file's name (a link to /dev/null would swallow every byte, /dev/full refuse them)
+// is no file to write: each writer fails as for a file it cannot create, and nothing is written.
+TEST_F(DataFileWrite, ADeviceIsAFileThatCannotBeCreated)
 {
-    for (const Writer &w : writers())
-        EXPECT_EQ(w.failure, w.write("/dev/full")) << w.file;
+    for (const char *device : {"/dev/null", "/dev/full"}) {
+        for (const Writer &w : writers()) {
+            const std::string target = path(std::string("Data/") + w.file);
+            ASSERT_TRUE(QFile::remove(QString::fromStdString(target)));
+            ASSERT_TRUE(QFile::link(device, QString::fromStdString(target)));
+            EXPECT_EQ(-1, w.write(target)) << w.file << " as a link to " << device;
+            EXPECT_EQ(device, QFile::symLinkTarget(QString::fromStdString(target)).toStdString()) << w.file;
+            ASSERT_TRUE(QFile::remove(QString::fromStdString(target)));
+            writeFile(std::string("Data/") + w.file, OldBytes);
+        }
+    }
+    expectEveryOldFileWhole();
 }
 
 TEST_F(DataFileWrite, AnUnlimitedWriteReplacesTheOldFile)

@@ -3,6 +3,7 @@
 
 #include "tests/INSTR/Bytes.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDirTest.h"
 
 #include <cstring>
@@ -112,9 +113,11 @@ TEST_F(InstrTableFile, WriteFailsWhenFileCannotBeCreated)
 
 TEST_F(InstrTableFile, WriteReportsShortWrite)
 {
-    if (::access("/dev/full", W_OK) != 0)
-        GTEST_SKIP() << "no /dev/full";
-    EXPECT_EQ(-2, writeInstructionFile(std::vector<TInstr>(MasterTableSize), "/dev/full"));
+    // The file's bytes meet the size limit.
+    kvtest::FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.active());
+    EXPECT_EQ(-2, writeInstructionFile(std::vector<TInstr>(MasterTableSize), path("mit.dat")));
+    EXPECT_FALSE(exists("mit.dat"));
 }
 
 TEST_F(InstrTableFile, TrailingPartialRecordIsIgnored)

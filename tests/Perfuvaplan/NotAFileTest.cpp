@@ -1,6 +1,6 @@
 // A tester's test table file "Data\pfv.dat", read by the editors and updated in place: a pipe or a
 // link to /dev/zero is a file that cannot be opened, at once. Of a longer file only the table is
-// read, and one larger than any table file is never updated.
+// read, and the update goes over its start without reading the rest.
 
 #include "Plugins/Perfuvaplan/ExistingFileUpdate.h"
 #include "Plugins/Perfuvaplan/TesterTableFile.h"
@@ -37,8 +37,8 @@ TEST_F(NotAFileTest, TheTableFileIsNeitherWaitedForNorReadWhole)
     const std::uint8_t bytes[] = {1, 2, 3};
     const auto update = [file, &bytes] { EXPECT_FALSE(updateExistingFile(file, 0, bytes, sizeof bytes)); };
     const auto updateOversized = [file, &bytes] {
-        EXPECT_FALSE(updateExistingFile(file, 0, bytes, sizeof bytes));
-        EXPECT_EQ(std::uintmax_t(1) << 40, std::filesystem::file_size(file)) << "left as it was";
+        EXPECT_TRUE(updateExistingFile(file, 0, bytes, sizeof bytes));
+        EXPECT_EQ(std::uintmax_t(1) << 40, std::filesystem::file_size(file)) << "its size kept";
     };
     kvtest::expectEveryReaderEndsAtOnce({
         {"pfv.dat, the editors' read", file, {}, read, readTable, {}, table.size(), table},

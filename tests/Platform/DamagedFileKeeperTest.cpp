@@ -1,7 +1,8 @@
 // Copies kept of files that loaded damaged: one set under one number, older copies never replaced,
-// the copy made once, and a failed copy that stops the save.
+// the copy made once and at no cost however large the file, and a failed copy that stops the save.
 
 #include "Platform/DamagedFileKeeper.h"
+#include "Platform/SafeFileWriter.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/NotAFile.h"
 #include "tests/support/TempDirTest.h"
@@ -10,7 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <chrono>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,6 +26,58 @@ protected:
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
     std::vector<std::string> pair() const { return {path("eq.dat"), path("eqinfo.dat")}; }
+
+    static ino_t inodeOf(const std::string &file)
+    {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+    }
+
+    // A file of size bytes that holds head at its start and tail at its end, holes in between.
+    static void writeSparse(const std::string &file, const std::string &head, std::uint64_t size,
+                            const std::string &tail)
+    {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0) << file;
+        EXPECT_EQ(ssize_t(head.size()), ::pwrite(fd, head.data(), head.size(), 0));
+        EXPECT_EQ(ssize_t(tail.size()), ::pwrite(fd, tail.data(), tail.size(), off_t(size - tail.size())));
+        ::close(fd);
+    }
+
+    static void expectSparse(const std::string &file, const std::string &head, std::uint64_t size,
+                             const std::string &tail)
+    {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << file;
+        struct stat st {};
+        ::fstat(fd, &st);
+        EXPECT_EQ(size, std::uint64_t(st.st_size)) << file;
+        std::string start(head.size(), '?'), end(tail.size(), '?'), middle(4, '?');
+        ::pread(fd, start.data(), start.size(), 0);
+        ::pread(fd, end.data(), end.size(), off_t(size - tail.size()));
+        ::pread(fd, middle.data(), middle.size(), off_t(size / 2));
+        ::close(fd);
+        EXPECT_EQ(head, start) << file;
+        EXPECT_EQ(tail, end) << file;
+        EXPECT_EQ(std::string(4, '\0'), middle) << file;
+    }
+
+    // A file with the bytes on a file system other than the test directory's (the shared memory
+    // one), removed by the caller; empty when there is none.
+    std::string otherFileSystemFile(const std::string &name, const std::string &bytes) const
+    {
+        struct stat here {}, there {};
+        if (::stat(dir().c_str(), &here) != 0 || ::stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev
+            || ::access("/dev/shm", W_OK) != 0)
+            return {};
+        const std::string file = "/dev/shm/kvtest-" + std::to_string(::getpid()) + "-" + name;
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return {};
+        const bool written = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+        ::close(fd);
+        return written ? file : std::string();
+    }
 };
 
 TEST_F(DamagedFileKeeperTest, ASetTakesTheFirstNumberFreeForAllItsFiles)
@@ -109,18 +165,37 @@ TEST_F(DamagedFileKeeperTest, TheKeeperCopiesOnceAfterADamagedLoad)
     EXPECT_FALSE(exists("eq.dat.bad.2")) << "the files the save wrote are whole";
 }
 
-// The copy that cannot be written (over the child's file size limit) comes first or last in the set:
-// either way no copy of the set lands.
-TEST_F(DamagedFileKeeperTest, AFailedCopyStopsTheSaveAndStaysDamaged)
+// A set is kept together or not at all. One of its files cannot be kept: its folder takes no new name
+// (first or last in the set), or it lies on another file system and its copy meets the child's file
+// size limit. The names made for the files before it are taken back.
+TEST_F(DamagedFileKeeperTest, AFileThatCannotBeKeptStopsTheSaveAndStaysDamaged)
 {
-    const std::string large(4096, 'x');
-    for (const bool largeFirst : {true, false}) {
-        SCOPED_TRACE(largeFirst ? "eq.dat too large" : "eqinfo.dat too large");
-        writeFile("eq.dat", largeFirst ? large : "small");
-        writeFile("eqinfo.dat", largeFirst ? "small" : large);
+    writeFile("eq.dat", std::string(4096, 'x'));
+    writeFile("locked/eqinfo.dat", "info");
+    ASSERT_EQ(0, ::chmod(path("locked").c_str(), 0555));
+    struct Case {
+        const char *name;
+        std::vector<std::string> set;
+        bool needsOtherFileSystem = false;
+    };
+    const std::string elsewhere = otherFileSystemFile("large.dat", std::string(4096, 'x'));
+    if (!elsewhere.empty()) {
+        ASSERT_EQ(0, ::symlink(elsewhere.c_str(), path("linked.dat").c_str()));
+    }
+    const Case cases[] = {
+        {"the first file's folder takes no name", {path("locked/eqinfo.dat"), path("eq.dat")}},
+        {"the last file's folder takes no name", {path("eq.dat"), path("locked/eqinfo.dat")}},
+        {"the last file's copy fails", {path("eq.dat"), path("linked.dat")}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsOtherFileSystem && elsewhere.empty()) {
+            ADD_FAILURE() << "no other file system to copy from";
+            continue;
+        }
         const int result = kvtest::runInChild(
-            [this]() {
-                kv::DamagedFileKeeper keeper(pair());
+            [&c]() {
+                kv::DamagedFileKeeper keeper(c.set);
                 keeper.setLoaded(true);
                 if (keeper.keepBeforeSave())
                     return 1;
@@ -128,12 +203,79 @@ TEST_F(DamagedFileKeeperTest, AFailedCopyStopsTheSaveAndStaysDamaged)
                     return 2;
                 return 0;
             },
-            {1000, false});
+            {1000, true});
         EXPECT_EQ(0, result);
-        EXPECT_FALSE(exists("eq.dat.bad"));
-        EXPECT_FALSE(exists("eqinfo.dat.bad")) << "the set lands together or not at all";
-        EXPECT_EQ(2, names().size()) << names().join(' ').toStdString();
+        EXPECT_FALSE(exists("eq.dat.bad")) << "the set lands together or not at all";
+        EXPECT_FALSE(exists("linked.dat.bad"));
+        EXPECT_FALSE(exists("locked/eqinfo.dat.bad"));
+        EXPECT_EQ(elsewhere.empty() ? 2 : 3, names().size()) << names().join(' ').toStdString();
     }
+    ::chmod(path("locked").c_str(), 0755);
+    if (!elsewhere.empty())
+        ::unlink(elsewhere.c_str());
+}
+
+// Keeping a file costs nothing however large it is: a sparse eq.dat of 2 GiB is kept at once, under a
+// second name for the same file, and after the save replaced eq.dat the old one is still there whole.
+TEST_F(DamagedFileKeeperTest, AHugeFileIsKeptAtNoCost)
+{
+    writeSparse(path("eq.dat"), "\"A-100\",12\r\n", 2ull << 30, "tail");
+    writeFile("eqinfo.dat", "info");
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::string> copies;
+    std::string error;
+    ASSERT_TRUE(kv::keepFilesBeside(pair(), &copies, &error)) << error;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(inodeOf(path("eq.dat")), inodeOf(path("eq.dat.bad")));
+    EXPECT_EQ(inodeOf(path("eqinfo.dat")), inodeOf(path("eqinfo.dat.bad")));
+
+    ASSERT_TRUE(kv::writeFileAtomically(path("eq.dat"), "\"NEW\",1\r\n"));
+    EXPECT_EQ("\"NEW\",1\r\n", readFile("eq.dat"));
+    expectSparse(path("eq.dat.bad"), "\"A-100\",12\r\n", 2ull << 30, "tail");
+}
+
+// A data file that is a link to a file in another folder: what is kept is the file it names, and it
+// keeps that file's bytes after the save replaced the file through the link.
+TEST_F(DamagedFileKeeperTest, ADataFileThatIsALinkKeepsTheFileItNames)
+{
+    writeFile("elsewhere/eq.dat", "old list");
+    ASSERT_EQ(0, ::symlink(path("elsewhere/eq.dat").c_str(), path("eq.dat").c_str()));
+    kv::DamagedFileKeeper keeper(pair());
+    keeper.setLoaded(true);
+    ASSERT_TRUE(keeper.keepBeforeSave()) << keeper.error();
+    ASSERT_TRUE(kv::writeFileAtomically(path("eq.dat"), "new list"));
+
+    EXPECT_EQ("new list", readFile("elsewhere/eq.dat"));
+    struct stat st {};
+    ASSERT_EQ(0, ::lstat(path("eq.dat.bad").c_str(), &st));
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << "the file is kept, not the link";
+    EXPECT_EQ("old list", readFile("eq.dat.bad"));
+}
+
+// Where no second name can be made (the file named by the data file's link lies on another file
+// system), the bytes are copied, and the holes of a sparse file stay holes: the copy of 2 GiB takes
+// no room and no time.
+TEST_F(DamagedFileKeeperTest, ACopyKeepsTheHolesOfASparseFile)
+{
+    const std::string elsewhere = otherFileSystemFile("eq.dat", "");
+    if (elsewhere.empty())
+        GTEST_SKIP() << "no other file system to keep a file from";
+    writeSparse(elsewhere, "\"A-100\",12\r\n", 2ull << 30, "tail");
+    ASSERT_EQ(0, ::symlink(elsewhere.c_str(), path("eq.dat").c_str()));
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::string> copies;
+    std::string error;
+    const bool kept = kv::keepFilesBeside(pair(), &copies, &error);
+    const auto took = std::chrono::steady_clock::now() - start;
+    ::unlink(elsewhere.c_str());
+    ASSERT_TRUE(kept) << error;
+    EXPECT_LT(took, std::chrono::milliseconds(500));
+    EXPECT_EQ(std::vector<std::string>{path("eq.dat.bad")}, copies);
+    expectSparse(path("eq.dat.bad"), "\"A-100\",12\r\n", 2ull << 30, "tail");
+    struct stat st {};
+    ASSERT_EQ(0, ::stat(path("eq.dat.bad").c_str(), &st));
+    EXPECT_LT(st.st_blocks * 512, 1 << 20) << "the holes take no room";
+    EXPECT_EQ(2, names().size()) << names().join(' ').toStdString();
 }
 
 } // namespace

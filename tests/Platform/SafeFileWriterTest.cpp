@@ -2,10 +2,12 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/NotAFile.h"
 #include "tests/support/TempDirTest.h"
+#include "tests/support/UnwritableFiles.h"
 #include "tests/support/Watchdog.h"
 
 #include <QDir>
 #include <chrono>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +23,25 @@ protected:
     {
         return QDir(QString::fromStdString(path(relative)))
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    // What tells a replaced file from the one that was there: its inode, its time of change and
+    // its bytes.
+    struct FileState {
+        ino_t inode = 0;
+        timespec modified {};
+        std::string bytes;
+        bool operator==(const FileState &other) const
+        {
+            return inode == other.inode && modified.tv_sec == other.modified.tv_sec
+                && modified.tv_nsec == other.modified.tv_nsec && bytes == other.bytes;
+        }
+    };
+    static FileState stateOf(const std::string &file)
+    {
+        struct stat st {};
+        ::stat(file.c_str(), &st);
+        return {st.st_ino, st.st_mtim, kvtest::fileBytes(file)};
     }
 
     static mode_t modeOf(const std::string &file)
@@ -106,13 +127,67 @@ TEST_F(SafeFileWriterTest, ALinkStaysALinkAndTheFileItNamesIsReplaced)
     EXPECT_EQ(QStringList {"KV480pc.ini"}, folderNames("real"));
 }
 
-TEST_F(SafeFileWriterTest, ADeviceIsWrittenInPlaceAndStaysADevice)
+// The rename needs only the folder's permission; a file this process may not write is kept all the
+// same, as a writer that opened it would find it. Root, allowed to write it, still replaces it.
+TEST_F(SafeFileWriterTest, AFileThisProcessMayNotWriteIsNotReplaced)
 {
-    ASSERT_TRUE(kv::writeFileAtomically("/dev/null", "bytes"));
+    writeFile("mit.dat", OldBytes);
+    writeFile("real/limits.dat", OldBytes);
+    ASSERT_EQ(0, ::symlink(path("real/limits.dat").c_str(), path("limits.dat").c_str()));
+    const FileState mit = stateOf(path("mit.dat"));
+    const FileState limits = stateOf(path("real/limits.dat"));
+    {
+        kvtest::UnwritableFiles unwritable({path("mit.dat"), path("real/limits.dat")});
+        ASSERT_TRUE(unwritable.hold());
+        for (const char *target : {"mit.dat", "limits.dat"}) {
+            SCOPED_TRACE(target);
+            kv::SafeFileWriter writer(path(target));
+            EXPECT_FALSE(writer.isOpen());
+            EXPECT_FALSE(writer.write("new"));
+            EXPECT_FALSE(writer.commit());
+            EXPECT_NE(std::string::npos, writer.error().find("for writing: Permission denied")) << writer.error();
+        }
+    }
+    EXPECT_EQ(mit, stateOf(path("mit.dat")));
+    EXPECT_EQ(limits, stateOf(path("real/limits.dat")));
+    EXPECT_EQ(OldBytes, readFile("mit.dat"));
+    EXPECT_EQ((QStringList {"limits.dat", "mit.dat", "real"}), folderNames());
+    EXPECT_EQ(QStringList {"limits.dat"}, folderNames("real"));
+
+    ASSERT_EQ(0, ::chmod(path("mit.dat").c_str(), 0444));
+    ASSERT_TRUE(kv::writeFileAtomically(path("mit.dat"), "new")) << "root may write";
+    EXPECT_EQ("new", readFile("mit.dat"));
+    EXPECT_EQ(0444u, modeOf(path("mit.dat")));
+}
+
+// What is not a regular file once links are followed is refused as a file that cannot be opened for
+// writing: nothing is written into it (a pipe with a reader receives nothing, a link to /dev/null
+// swallows nothing), and it stays what it was.
+TEST_F(SafeFileWriterTest, WhatIsNotARegularFileIsNeverWrittenInto)
+{
+    ASSERT_EQ(0, ::mkfifo(path("read pipe").c_str(), 0600));
+    const int reader = ::open(path("read pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(0, ::symlink(path("read pipe").c_str(), path("link to a read pipe").c_str()));
+    ASSERT_EQ(0, ::symlink("/dev/null", path("link to null").c_str()));
+    const std::vector<std::string> targets = {path("read pipe"), path("link to a read pipe"), path("link to null"),
+                                              "/dev/null", "/dev/full"};
+    for (const std::string &target : targets) {
+        SCOPED_TRACE(target);
+        std::string error;
+        EXPECT_FALSE(kv::writeFileAtomically(target, "bytes", &error));
+        EXPECT_NE(std::string::npos, error.find("for writing: not a regular file")) << error;
+    }
+    char received[16];
+    EXPECT_EQ(0, ::read(reader, received, sizeof received)) << "the pipe received nothing";
+    ::close(reader);
     struct stat st {};
+    ASSERT_EQ(0, ::lstat(path("link to null").c_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
     ASSERT_EQ(0, ::stat("/dev/null", &st));
     EXPECT_TRUE(S_ISCHR(st.st_mode));
-    EXPECT_EQ(QStringList {}, QDir("/dev").entryList({".null.*"}, QDir::Hidden | QDir::Files));
+    EXPECT_EQ((QStringList {"link to a read pipe", "link to null", "read pipe"}), folderNames());
+    EXPECT_EQ(QStringList {}, QDir("/dev").entryList({".null.*", ".full.*"}, QDir::Hidden | QDir::Files));
 }
 
 // A pipe put under a data file's name is never waited for: with nobody reading it, the write fails
@@ -140,24 +215,26 @@ TEST_F(SafeFileWriterTest, AFailedWriteKeepsTheOldFileWhole)
         std::string target;
         kvtest::ChildConditions conditions;
         int expected; // 0 refused at open, 1 failed at a write, 2 failed at the commit
+        std::size_t size = 20000; // the bytes written, in one write
     };
     writeFile("full/mit.dat", OldBytes);
     writeFile("locked/mit.dat", OldBytes);
     writeFile("folder/Data/x", "");
     ASSERT_EQ(0, ::chmod(path("locked").c_str(), 0555));
-    const std::string big(20000, 'n');
     const std::vector<Case> cases = {
-        // Gathered bytes meet the limit when the commit writes them out.
+        // Gathered bytes meet the limit when the commit writes them out; bytes too many to gather
+        // meet it at their write.
         {"file size limit", path("full/mit.dat"), {8192, false}, 2},
+        {"file size limit, a large write", path("full/mit.dat"), {8192, false}, 1, 200000},
         {"read-only folder", path("locked/mit.dat"), {0, true}, 0},
         {"a folder", path("folder/Data"), {}, 0},
-        {"a full device", "/dev/full", {}, 1},
         {"no name", "", {}, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const int result = kvtest::runInChild(
             [&] {
+                const std::string big(c.size, 'n');
                 kv::SafeFileWriter writer(c.target);
                 if (!writer.isOpen())
                     return writer.error().empty() ? 10 : 0;
@@ -174,9 +251,6 @@ TEST_F(SafeFileWriterTest, AFailedWriteKeepsTheOldFileWhole)
     EXPECT_EQ(OldBytes, readFile("locked/mit.dat"));
     EXPECT_EQ(QStringList {"mit.dat"}, folderNames("locked"));
     EXPECT_EQ(QStringList {"x"}, folderNames("folder/Data"));
-    struct stat st {};
-    ASSERT_EQ(0, ::stat("/dev/full", &st));
-    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "a device is written in place, never replaced";
 }
 
 TEST_F(SafeFileWriterTest, TheErrorNamesWhatFailed)

@@ -1,7 +1,9 @@
 #include "Platform/TIniFile.h"
 #include "tests/support/TempDirTest.h"
+#include "tests/support/ThreadCapabilities.h"
 #include "tests/support/Watchdog.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
@@ -12,7 +14,18 @@
 
 namespace {
 
-class TIniFileTest : public kvtest::TempDirTest {};
+class TIniFileTest : public kvtest::TempDirTest {
+protected:
+    // The names in the folder, so that a temporary file left behind shows.
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> found;
+        for (const auto &entry : std::filesystem::directory_iterator(dir()))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+};
 
 TEST_F(TIniFileTest, RoundTripKeepsBlanksInKeysAndKeyOrder)
 {
@@ -125,6 +138,40 @@ TEST_F(TIniFileTest, AFileTooLargeToReadIsNeitherReadNorReplaced)
     EXPECT_FALSE(ini.EraseSection("CONFIG"));
     EXPECT_EQ(17u << 20, std::filesystem::file_size(path("large.ini")));
     EXPECT_EQ(head, readFile("large.ini").substr(0, head.size()));
+}
+
+// A settings file that is there but cannot be read (another user's, a failing disk) is kept as it is,
+// even where it could be written: no write replaces it by the one key it was asked to write, and the
+// write says it failed. One this user may read but not write is kept the same way.
+TEST_F(TIniFileTest, AFileThatCannotBeReadOrWrittenIsKept)
+{
+    const std::string text = "[CONFIG]\r\nBackgroundImage=kept\r\n[COMM]\r\nIP1=10\r\n";
+    struct Case {
+        const char *name;
+        mode_t mode;
+        unsigned overrides; // the capabilities the thread gives up meanwhile
+        const char *read;   // what the key reads meanwhile
+    };
+    const Case cases[] = {
+        {"not readable, only writable", 0200, kvtest::PermissionOverrides, "dflt"},
+        {"not writable", 0444, kvtest::WriteOverride, "kept"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("KV480pc.ini", text);
+        kv::TIniFile ini(path("KV480pc.ini"));
+        ASSERT_EQ(0, ::chmod(path("KV480pc.ini").c_str(), c.mode));
+        const unsigned dropped = kvtest::dropEffectiveCapabilities(c.overrides);
+        EXPECT_EQ(c.read, ini.ReadString("CONFIG", "BackgroundImage", "dflt"));
+        EXPECT_FALSE(ini.WriteString("CONFIG", "BackgroundImage", "NULL"));
+        EXPECT_FALSE(ini.WriteInteger("COMM", "IP2", 20));
+        EXPECT_FALSE(ini.DeleteKey("COMM", "IP1"));
+        EXPECT_FALSE(ini.EraseSection("COMM"));
+        kvtest::restoreEffectiveCapabilities(dropped);
+        ASSERT_EQ(0, ::chmod(path("KV480pc.ini").c_str(), 0644));
+        EXPECT_EQ(text, readFile("KV480pc.ini"));
+        EXPECT_EQ((std::vector<std::string> {"KV480pc.ini"}), names());
+    }
 }
 
 } // namespace

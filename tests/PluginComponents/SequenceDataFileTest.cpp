@@ -2,6 +2,7 @@
 // boxes they show and the frame's claim on the host's unsaved-data flag.
 
 #include "Platform/HostRecords.h"
+#include "Platform/SafeFileWriter.h"
 #include "Platform/UnsavedData.h"
 #include "PluginComponents/SequenceDataFile.h"
 #include "tests/support/MessageBoxScript.h"
@@ -40,8 +41,8 @@ protected:
             [this](const char *) {
                 if (writeFails)
                     return 3;
-                writeFile("seq.dat", table);
-                return 0;
+                // As the real savers do: a new file takes the name.
+                return kv::writeFileAtomically(path("seq.dat"), table) ? 0 : 3;
             });
     }
     void TearDown() override

@@ -3,7 +3,7 @@
 #include "tests/support/FoundFiles.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/TempDirTest.h"
-#include "tests/support/UnreadableFile.h"
+#include "tests/support/UnkeepableFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,8 +45,9 @@ void expectAFailedCopyStopsTheSave(const SaveOverDamagedFile &row)
     row.load();
     row.change();
     {
-        const UnreadableFile unreadable(row.file);
-        ASSERT_TRUE(unreadable.holds());
+        const UnkeepableFile unkeepable(row.file);
+        if (!unkeepable.holds())
+            GTEST_SKIP() << "no other file system to keep " << row.file << " from";
         MessageBoxScript boxes;
         expectBoxes(boxes, row.failedSaveBoxes);
         row.save();

@@ -13,9 +13,9 @@
 //          [&] { return hostInfo.dataNotSaved == 1; }},
 //     });
 //
-// The copy is made to fail by making the file unreadable while the save runs: the copy has to read
-// it, while the save that replaces it does not, so a save that went on anyway would succeed and
-// show.
+// The copy is made to fail while the save runs (UnkeepableFile.h): the file lies on another file
+// system, so that it has to be copied, and cannot be read, so that the copy fails; the save that
+// replaces it needs neither, so a save that went on anyway would succeed and show.
 
 #include "Platform/MessageBox.h"
 
