@@ -176,8 +176,8 @@ TEST_F(DataFilesNotFilesTest, EveryFrameTakesWhatIsNotAFileAsAFileItCannotOpen)
         keptRow("limits.dat", "Safety Limits Editor", {{"File Error", "The safety limits file could not be read."}},
                 220),
         row("eq.dat", "Equipment Record Editor", {unknownEquipmentError}, {unknownEquipmentError}),
-        // The list stands without its descriptions, as when the data import wrote eq.dat alone.
-        row("eqinfo.dat", "Equipment Record Editor", {}, {unknownEquipmentError}),
+        // There but not a file that can be read: not eq.dat alone, as when eqinfo.dat is missing.
+        row("eqinfo.dat", "Equipment Record Editor", {unknownEquipmentError}, {unknownEquipmentError}),
         row("ecgas.dat", "ECG AutoSeq. Editor", {{"ECG Autosequence File Error", restoreFailed}},
             {{"ECG Autosequence File Error", restoreFailed}}),
         keptRow("perfuva.asq", "Perfuva Autosequence Editor", {testerSequences}, 12 * 88),
