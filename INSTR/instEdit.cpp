@@ -978,7 +978,10 @@ void TinstructionEditorForm::btnHelpClick()
 
 void TinstructionEditorForm::btnOkClick()
 {
-    saveCategories(categoryMap_, categoryFilePath());
+    // The descriptions the user gave would be lost without a word: a file that cannot be written says so.
+    if (saveCategories(categoryMap_, categoryFilePath()) != 0)
+        kv::messageBox("The category description file could not be written.", "File Error",
+                       kv::MB_ICONSTOP | kv::MB_TASKMODAL);
     done(kv::mrOk);
 }
 
