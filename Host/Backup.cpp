@@ -159,7 +159,11 @@ bool holdsEvery(const std::string &archive, const std::map<std::string, uintmax_
 // the archive counts only when it holds every file.
 bool archiveDataFiles(const std::string &archive)
 {
-    const std::vector<std::string> names = listedDataFiles(readBackupList());
+    // A list that cannot be read names no file: a backup of nothing would count as made.
+    const std::optional<std::vector<std::string>> list = readBackupList();
+    if (!list)
+        return false;
+    const std::vector<std::string> names = listedDataFiles(*list);
     ScratchFolder stage(kv::programPath("Data"), "backup");
     if (stage.path().empty() || !kv::ensureDirectory(stage.path() + "/Data"))
         return false;

@@ -93,9 +93,11 @@ void collectListed(const std::filesystem::path &folder, const std::string &name,
 
 } // namespace
 
-std::vector<std::string> readBackupList()
+std::optional<std::vector<std::string>> readBackupList()
 {
     const kv::DataFileBytes file = kv::readDataFile(kv::programPath("DATA\\backuplist.txt"), LargestBackupList);
+    if (!file.ok())
+        return std::nullopt;
     std::istringstream in(file.bytes);
     std::vector<std::string> names;
     std::string line;

@@ -5,6 +5,7 @@
 // Only regular files under Data/ count, whatever the list says.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +14,10 @@
 // under 500 bytes).
 constexpr std::uint64_t LargestBackupList = 64 * 1024;
 
-// The names of "Data\backuplist.txt" in the program directory, with '/' separators; empty when the
-// list cannot be opened (missing, not a regular file, or larger than LargestBackupList).
-std::vector<std::string> readBackupList();
+// The names of "Data\backuplist.txt" in the program directory, with '/' separators; none when the
+// list cannot be read (missing, not a regular file, unreadable, or larger than LargestBackupList),
+// which is never taken for a list that names nothing.
+std::optional<std::vector<std::string>> readBackupList();
 
 // True when an archive entry is a file the list names: it matches one line and it lies under Data/.
 bool isListedDataFile(std::string_view entry, const std::vector<std::string> &list);

@@ -171,7 +171,7 @@ RestoreOutcome restoreArchive(const std::string &archive, const RestoreLimits &l
 {
     if (kv::findProgram(kArchiver).empty())
         return failed("The archiver 7za could not be started.");
-    const std::vector<std::string> list = readBackupList();
+    const std::vector<std::string> list = readBackupList().value_or(std::vector<std::string>());
     if (list.empty())
         return failed("Missing backuplist.txt.");
     const auto entries = listArchive(archive);

@@ -59,25 +59,41 @@ int loadCategories(TcategoryMap &store, const std::string &path)
 
 int readCategoryFile(TcategoryMap &store, const std::string &path)
 {
-    kv::DataFileReader file(path, LargestCategoryFile);
+    return readCategories(store, path) == CategoryFileRead::Read ? 0 : -1;
+}
+
+CategoryFileRead readCategories(TcategoryMap &store, const std::string &path)
+{
+    // The file's lines bound the read, not its size: empty lines are taken however many there are.
+    kv::DataFileReader file(path, kv::DataFileReader::NoSizeLimit);
+    if (file.status() == kv::DataFileReader::Status::Missing)
+        return CategoryFileRead::Missing;
     if (!file.ok())
-        return -1;
+        return CategoryFileRead::NotRead;
     TcategoryMap read;
     try {
-        TextLineReader lines(file.stream());
+        TextLineReader lines(file);
         std::string line;
+        std::size_t taken = 0;
         while (lines.next(line)) {
+            if (line.empty())
+                continue;
+            if (++taken > CategoryFileLines)
+                return CategoryFileRead::NotRead;
             char designator = 0;
             std::string text;
             if (splitCategoryLine(line.c_str(), designator, text))
                 read.emplace(designator, std::move(text)); // the first line for a letter wins
         }
+        // Part of the descriptions is no store to write back over the whole.
+        if (lines.failed() || lines.stoppedInLongLine())
+            return CategoryFileRead::NotRead;
     } catch (const std::exception &) {
-        // Keeps what was read until then, as an unexpected error always did.
+        return CategoryFileRead::NotRead;
     }
     validateCategories(read);
     store = std::move(read);
-    return 0;
+    return CategoryFileRead::Read;
 }
 
 bool splitCategoryLine(const char *line, char &designator, std::string &text)
@@ -108,6 +124,15 @@ bool splitCategoryLine(const char *line, char &designator, std::string &text)
 void validateCategories(TcategoryMap &store)
 {
     std::erase_if(store, [](const auto &entry) { return !isCategoryLetter(entry.first); });
+}
+
+TcategoryMap describedCategories(const TcategoryMap &store)
+{
+    TcategoryMap described;
+    for (const auto &[letter, text] : store)
+        if (!text.empty())
+            described.emplace(letter, text);
+    return described;
 }
 
 std::string getCategoryName(TcategoryMap &store, char designator)

@@ -3,7 +3,6 @@
 // kept in "data\catdes.dat" beside the program, one "%c, %s" line per letter.
 
 #include "INSTR/TInstr.h"
-#include "INSTR/TextLineReader.h"
 #include "INSTR/TinstStruct.h"
 
 #include <cstdint>
@@ -27,12 +26,24 @@ int writeCategoryFile(const TcategoryMap &store, const std::string &path);
 // when they could not be written.
 int writeCategoryFile(const TcategoryMap &store, kv::SafeFileWriter &file);
 
-// The largest category file: a line for each of the 26 letters, each as long as one read takes.
-constexpr std::uint64_t LargestCategoryFile = 26 * (TextLineReader::PieceLength + 2);
+// The most lines a category file holds: one for each letter. Empty lines count for nothing, however
+// many there are; a file with more lines than this (or pieces of a longer line) is no category file.
+constexpr std::size_t CategoryFileLines = 26;
 
-// Replaces the store by the file's categories: 0 read (also when no line matched); -1 the file
-// cannot be opened (missing, not a regular file, or larger than LargestCategoryFile) and the store
-// keeps what it held.
+// What a read of the category file found.
+enum class CategoryFileRead {
+    Read,    // taken whole (also when no line matched)
+    Missing, // nothing under the name
+    NotRead, // there, but not taken: not a regular file, unreadable, a read that failed on the way,
+             // or more than CategoryFileLines lines that are not empty
+};
+
+// Replaces the store by the file's categories when it is read whole; otherwise the store keeps what
+// it held.
+CategoryFileRead readCategories(TcategoryMap &store, const std::string &path);
+
+// readCategories as a result: 0 read (also when no line matched); -1 the file cannot be opened or
+// read (missing or not read) and the store keeps what it held.
 int loadCategories(TcategoryMap &store, const std::string &path = std::string());
 int readCategoryFile(TcategoryMap &store, const std::string &path);
 
@@ -42,6 +53,10 @@ bool splitCategoryLine(const char *line, char &designator, std::string &text);
 
 // Removes every entry whose designator is not 'A'..'Z'.
 void validateCategories(TcategoryMap &store);
+
+// The categories that carry a description: the lookups add an empty one for every letter they meet,
+// so these are what the user wrote.
+TcategoryMap describedCategories(const TcategoryMap &store);
 
 // "<empty>" for designator 0; an empty text for any other designator outside 'A'..'Z'. A letter
 // not yet in the store is added with an empty description.

@@ -88,11 +88,11 @@ TInstr importedInstruction(char category, char opCode, const std::string &text)
 
 int importInstructionsCsv(std::vector<TInstr> &table, const std::string &path)
 {
-    kv::DataFileReader file(path, LargestInstructionCsv);
+    kv::DataFileReader file(path, kv::DataFileReader::NoSizeLimit);
     if (!file.ok())
         return -1;
     try {
-        TextLineReader lines(file.stream());
+        TextLineReader lines(file);
         std::string line;
         while (lines.next(line)) {
             char category = 0;
@@ -106,7 +106,7 @@ int importInstructionsCsv(std::vector<TInstr> &table, const std::string &path)
                 throw TinstListOverflowException();
             table[static_cast<std::size_t>(slot)].set(entry.category, entry.opCode, entry.text);
         }
-        if (lines.failed())
+        if (lines.failed() || lines.stoppedInLongLine())
             return -3;
     } catch (const TinstListOverflowException &) {
         throw; // the holder closes the file on the way out

@@ -4,9 +4,7 @@
 
 #include "INSTR/InstrTable.h"
 #include "INSTR/TInstr.h"
-#include "INSTR/TextLineReader.h"
 
-#include <cstdint>
 #include <exception>
 #include <string>
 #include <vector>
@@ -24,14 +22,14 @@ std::string instructionCsvPath();
 // whole (it then keeps its previous content).
 int exportInstructionsCsv(const std::vector<TInstr> &table, const std::string &path);
 
-// The largest instruction CSV file: a line for every entry of the table, each as long as one read
-// takes. A larger file could not fit the table and is not read.
-constexpr std::uint64_t LargestInstructionCsv = MasterTableSize * (TextLineReader::PieceLength + 2);
-
 // Adds every well-formed line to the first empty entry of the table; 0 done (also when no line was
-// taken), -1 the file cannot be opened (missing, not a regular file, or larger than
-// LargestInstructionCsv), -3 an unexpected error while reading. Throws
-// TinstListOverflowException when a line finds no empty entry.
+// taken), -1 the file cannot be opened (missing, unreadable or not a regular file), -3 an unexpected
+// error while reading. Throws TinstListOverflowException when a line finds no empty entry.
+//
+// The file is one the user picks: it has no largest size. It is read until the table is full and
+// the rest is left unread; what bounds the read otherwise is its text. A run of more than
+// TextLineReader::LongestLine characters without a line end is no text (a sparse file reads as
+// zeros without end): the read stops there with -3, the lines imported before it staying.
 int importInstructionsCsv(std::vector<TInstr> &table, const std::string &path);
 
 // true when the whole line is one character, ",", one character, "," and the text (possibly empty);

@@ -35,16 +35,6 @@ constexpr char CategoryLoadError[] =
     "There has been an error initializing the category descriptors\rThis will not affect the operation of "
     "the program, however all\rinstructions will be displayed without a category name.";
 
-// The categories that carry a description; the lookups add empty ones for every letter they meet.
-TcategoryMap describedCategories(const TcategoryMap &categories)
-{
-    TcategoryMap described;
-    for (const auto &[letter, text] : categories)
-        if (!text.empty())
-            described.emplace(letter, text);
-    return described;
-}
-
 bool endsList(std::uint16_t step)
 {
     return step == StepEnd || step == StepFiller;
@@ -212,8 +202,8 @@ SequenceEditorBase::~SequenceEditorBase()
     withdrawInstructionNames(&opCodeNames_);
     if (!instrTable_)
         return;
-    if (categoriesRead_ || describedCategories(categoryMap_) != describedCategories(categoriesAsRead_))
-        saveCategories(categoryMap_, categoryFilePath());
+    if (categoriesRead_ || categoryFile_.changed(categoryMap_))
+        categoryFile_.save(categoryMap_);
 }
 
 void SequenceEditorBase::buildForm()
@@ -350,8 +340,7 @@ int SequenceEditorBase::loadInstructionNames()
 
 void SequenceEditorBase::loadCategoryDescriptions()
 {
-    categoriesRead_ = loadCategories(categoryMap_, categoryFilePath()) == 0;
-    categoriesAsRead_ = categoryMap_;
+    categoriesRead_ = categoryFile_.load(categoryMap_) == 0;
     if (categoriesRead_)
         return;
     kv::messageBox(CategoryLoadError, "ERROR", kv::MB_OK | kv::MB_ICONSTOP);

@@ -10,6 +10,7 @@
 // instruction table editor opens.
 
 #include "INSTR/Categories.h"
+#include "INSTR/CategoryFile.h"
 #include "INSTR/TInstr.h"
 #include "INSTR/Tfilter.h"
 #include "INSTR/TinstStruct.h"
@@ -169,11 +170,11 @@ private:
     SaveCallback save_;
     bool allowSequenceCalls_ = false;
     TcategoryMap categoryMap_;
-    // Whether the last read of the file succeeded, and what the map held after it. The destructor
-    // writes the map back only after a successful read or when descriptions changed since, so that
-    // a failed read never erases the file.
+    // Whether the last read of the file succeeded. The destructor writes the map back only after a
+    // successful read or when descriptions changed since, so that a failed read never erases the
+    // file; a file that is there but could not be read is kept beside itself first.
     bool categoriesRead_ = false;
-    TcategoryMap categoriesAsRead_;
+    CategoryFile categoryFile_;
     TinstMap opCodeNames_;
     Tfilter filter_;
     std::vector<int> shownIndexes_;

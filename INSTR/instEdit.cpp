@@ -169,7 +169,7 @@ TinstructionEditorForm::TinstructionEditorForm(QWidget *owner, std::vector<TInst
     fillOpCodeList();
     setInstructionNames(&opCodeNames_);
 
-    if (loadCategories(categoryMap_, categoryFilePath()) != 0)
+    if (categoryFile_.load(categoryMap_) != 0)
         kv::messageBox("There has been an error initializing the category descriptors\rThis will not affect the "
                        "operation of the program, however all\rinstructions will be displayed without a category "
                        "name.",
@@ -978,10 +978,7 @@ void TinstructionEditorForm::btnHelpClick()
 
 void TinstructionEditorForm::btnOkClick()
 {
-    // The descriptions the user gave would be lost without a word: a file that cannot be written says so.
-    if (saveCategories(categoryMap_, categoryFilePath()) != 0)
-        kv::messageBox("The category description file could not be written.", "File Error",
-                       kv::MB_ICONSTOP | kv::MB_TASKMODAL);
+    categoryFile_.save(categoryMap_);
     done(kv::mrOk);
 }
 

@@ -9,6 +9,7 @@
 // that are created hidden and never shown; their handlers work when called.
 
 #include "INSTR/Categories.h"
+#include "INSTR/CategoryFile.h"
 #include "INSTR/TInstr.h"
 #include "INSTR/Tfilter.h"
 #include "INSTR/TinstStruct.h"
@@ -162,6 +163,7 @@ private:
     bool allowSequenceCalls = true;
     std::vector<int> shownIndexes_;
     TcategoryMap categoryMap_;
+    CategoryFile categoryFile_; // what the last read of the file found, for the save at OK
     Tfilter filter;
     std::map<char, TInstrPanel *, OpCodeLess> panels; // owned through pnlInst
     TinstMap opCodeNames_;

@@ -4,47 +4,65 @@
 #include "Platform/DataFileReader.h"
 #include "Plugins/Assetbook/EquipSortKeys.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
+namespace {
+
+constexpr std::size_t ReadBlock = 65536;
+
+} // namespace
+
 CsvLineReader::CsvLineReader(const std::string &path)
-    : source_(std::make_unique<kv::DataFileReader>(path, LargestFile))
+    : source_(path, kv::DataFileReader::NoSizeLimit), buffer_(ReadBlock)
 {
-    if (!source_->ok())
+    if (!fill())
         return;
-    file_ = source_->stream();
     // A byte-order mark only at the very start.
-    unsigned char mark[3] = {0, 0, 0};
-    const std::size_t n = std::fread(mark, 1, 3, file_);
-    if (!(n == 3 && mark[0] == 0xEF && mark[1] == 0xBB && mark[2] == 0xBF))
-        std::rewind(file_);
+    if (held_ >= 3 && buffer_[0] == '\xEF' && buffer_[1] == '\xBB' && buffer_[2] == '\xBF')
+        at_ = 3;
 }
 
-CsvLineReader::~CsvLineReader() = default;
+bool CsvLineReader::fill()
+{
+    at_ = 0;
+    held_ = source_.isOpen() ? source_.read(buffer_.data(), buffer_.size()) : 0;
+    return held_ > 0;
+}
 
 std::string CsvLineReader::next(bool &cut)
 {
     cut = false;
     std::string line;
-    if (!file_ || atEnd_) {
-        atEnd_ = true;
+    if (atEnd_)
         return line;
-    }
+    std::uint64_t length = 0; // the whole line's, kept or skipped
     for (;;) {
-        const int c = std::getc(file_);
-        if (c == EOF) {
+        if (at_ == held_ && !fill()) {
             atEnd_ = true;
             return line;
         }
-        if (c == '\n')
-            break;
+        const char *first = buffer_.data() + at_;
+        const std::size_t available = held_ - at_;
+        const void *feed = std::memchr(first, '\n', available);
+        const std::size_t run = feed ? static_cast<std::size_t>(static_cast<const char *>(feed) - first) : available;
         if (line.size() < CsvLineLength)
-            line.push_back(static_cast<char>(c));
-        else
-            cut = true;
+            line.append(first, std::min(run, CsvLineLength - line.size()));
+        length += run;
+        at_ += run;
+        cut = length > CsvLineLength;
+        if (length > LongestLine) {
+            atEnd_ = true;
+            stoppedInLongLine_ = true;
+            return line;
+        }
+        if (feed) {
+            ++at_; // a read that ends at the last line feed has not yet met the end; the next read does
+            return line;
+        }
     }
-    // A read that ends at the last line feed has not yet met the end; the next read does.
-    return line;
 }
 
 int splitLine(std::string_view line, char delimiter, bool quotes, std::vector<std::string> &fields)
@@ -118,6 +136,7 @@ CsvImportOutcome CsvImportRun::run(const CsvImportOptions &options, const std::a
 {
     CsvImportOutcome outcome;
     CsvLineReader reader(options.fileName);
+    outcome.status = reader.status();
     if (!reader.isOpen())
         return outcome;
     outcome.opened = true;
@@ -166,6 +185,10 @@ CsvImportOutcome CsvImportRun::run(const CsvImportOptions &options, const std::a
     }
     // The limit is worth a word only when the file holds more.
     while (outcome.records.size() >= EquipRecordLimit && !reader.atEnd()) {
+        if (cancelled && cancelled()) {
+            outcome.cancelled = true;
+            return outcome;
+        }
         splitLine(reader.next(cut), options.delimiter, options.quotes, fields);
         const std::string *deviceId = deviceIdOf(fields);
         if (deviceId && !deviceId->empty()) {
@@ -173,5 +196,8 @@ CsvImportOutcome CsvImportRun::run(const CsvImportOptions &options, const std::a
             break;
         }
     }
+    // Text that ran on without a line feed where lines were still read: what followed was not taken.
+    if (reader.stoppedInLongLine() && !outcome.moreThanLimit)
+        outcome.malformed = true;
     return outcome;
 }

@@ -4,47 +4,55 @@
 // repeated device IDs settled one by one. No widget: the import dialogs drive it, and the fuzz
 // target runs it over any file.
 
+#include "Platform/DataFileReader.h"
 #include "Plugins/Assetbook/TequipRec.h"
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace kv {
-class DataFileReader;
-}
-
 // Reads a text file line by line as the import does: up to a line feed (not kept), at most
 // CsvLineLength characters; the rest of a longer line is skipped and the line marked cut. A UTF-8
 // byte-order mark at the file's start is not part of the first line. The file is opened through
-// kv::DataFileReader: anything but a regular file, or a file larger than LargestFile, does not open.
+// kv::DataFileReader: anything but a regular file does not open. A file the user picks has no
+// largest size: the import reads what it needs and leaves the rest unread.
+//
+// What bounds a read is the line: a run of more than LongestLine characters without a line feed is
+// taken as the end of the text. No spreadsheet writes such a line; it is what a file that is not
+// text holds (a preallocated or sparse file reads as zeros without end), and skipping it would read
+// the whole file to find the next line. The reader then stops as at the end of the file and says so
+// (stoppedInLongLine), with the line's first characters as its last line.
 class CsvLineReader {
 public:
     static constexpr std::size_t CsvLineLength = 4095;
-    // A title line and a line for each record the list can hold, each as long as the import takes.
-    static constexpr std::uint64_t LargestFile = std::uint64_t{EquipRecordLimit + 1} * (CsvLineLength + 1);
+    static constexpr std::uint64_t LongestLine = std::uint64_t{64} << 20;
 
     explicit CsvLineReader(const std::string &path);
-    ~CsvLineReader();
-    CsvLineReader(const CsvLineReader &) = delete;
-    CsvLineReader &operator=(const CsvLineReader &) = delete;
 
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return source_.isOpen(); }
+    // Why the file did not open, or a read that failed (Unreadable) once it had.
+    kv::DataFileReader::Status status() const { return source_.status(); }
     // Whether a read has met the end of the file; every read counts, also the one that meets it
     // and gives an empty line.
     bool atEnd() const { return atEnd_; }
+    // Whether the reader stopped in a line longer than LongestLine, leaving the rest unread.
+    bool stoppedInLongLine() const { return stoppedInLongLine_; }
     // The next line; empty at the end of the file. cut is set when the line was longer.
     std::string next(bool &cut);
 
 private:
-    std::unique_ptr<kv::DataFileReader> source_;
-    std::FILE *file_ = nullptr; // the source's stream, while it is open
+    // The next block of the file into buffer_; false at its end or after a failed read.
+    bool fill();
+
+    kv::DataFileReader source_;
+    std::vector<char> buffer_;
+    std::size_t at_ = 0;   // the next character in buffer_
+    std::size_t held_ = 0; // characters in buffer_
     bool atEnd_ = false;
+    bool stoppedInLongLine_ = false;
 };
 
 // Splits a line into fields: entry 0 is the empty string, then the fields, each trimmed of blanks
@@ -67,8 +75,11 @@ struct CsvImportOptions {
 
 struct CsvImportOutcome {
     bool opened = false;
+    kv::DataFileReader::Status status = kv::DataFileReader::Status::Missing; // why it did not open
     bool cancelled = false;
-    bool malformed = false;    // a line had another number of fields than the start row (or was cut)
+    // A line had another number of fields than the start row, was cut, or ran on without a line
+    // feed past the longest line (the rest of the file then unread).
+    bool malformed = false;
     bool truncated = false;    // a device ID was longer than 17 characters
     bool moreThanLimit = false; // a further line with a device ID stood after the 18,432nd record
     std::vector<TequipRec> records;

@@ -7,6 +7,7 @@
 #include <boost/spirit/home/x3.hpp>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
 
 namespace x3 = boost::spirit::x3;
@@ -36,50 +37,68 @@ bool parseQuoted(std::string_view::const_iterator &first, std::string_view::cons
     return true;
 }
 
+// Where the next line end (CR or LF) stands in the first `within` characters from start, or npos.
+// Two searches of the library's own: a damaged file can hold megabytes without a line end.
+std::size_t lineEndIn(std::string_view text, std::size_t start, std::size_t within)
+{
+    const std::size_t length = std::min(within, text.size() - start);
+    const char *first = text.data() + start;
+    const void *lf = std::memchr(first, '\n', length);
+    const std::size_t lfAt = lf ? static_cast<std::size_t>(static_cast<const char *>(lf) - first) : length;
+    const void *cr = std::memchr(first, '\r', lfAt);
+    const std::size_t at = cr ? static_cast<std::size_t>(static_cast<const char *>(cr) - first) : lfAt;
+    return at < length ? start + at : std::string_view::npos;
+}
+
 // The next line of text from offset, without its line end, as a read of at most EqLinePieceLength
 // characters takes it: CR LF, LF or a lone CR end a line, and a longer line comes in pieces. False
 // when the text holds no whole piece yet (more may follow unless atEnd) or nothing is left.
 bool nextPiece(std::string_view text, std::size_t &offset, bool atEnd, std::string_view &line)
 {
     const std::size_t start = offset;
-    std::size_t i = start;
-    while (i < text.size() && i - start < EqLinePieceLength) {
-        const char c = text[i];
-        if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 == text.size() && !atEnd)
-                return false; // its LF may follow
-            line = text.substr(start, i - start);
-            offset = i + 1;
-            if (c == '\r' && offset < text.size() && text[offset] == '\n')
-                ++offset;
-            return true;
-        }
-        ++i;
-    }
-    if (i == start || (i - start < EqLinePieceLength && !atEnd))
+    if (start >= text.size())
         return false;
-    line = text.substr(start, i - start);
-    offset = i;
+    const std::size_t end = lineEndIn(text, start, EqLinePieceLength);
+    if (end != std::string_view::npos) {
+        const char c = text[end];
+        if (c == '\r' && end + 1 == text.size() && !atEnd)
+            return false; // its LF may follow
+        line = text.substr(start, end - start);
+        offset = end + 1;
+        if (c == '\r' && offset < text.size() && text[offset] == '\n')
+            ++offset;
+        return true;
+    }
+    const std::size_t length = std::min(text.size() - start, EqLinePieceLength);
+    if (length < EqLinePieceLength && !atEnd)
+        return false;
+    line = text.substr(start, length);
+    offset = start + length;
     return true;
 }
 
 // The steps both readers share: open, skip empty lines, refuse lines beyond the limit before they
-// are parsed, drop corrupt ones. The file is read in blocks, never whole, and never past a line of
-// the longest piece for each record the limit allows: a larger file (or anything but a regular file)
-// is refused before a line of it is taken.
+// are parsed, drop corrupt ones. The file is read in blocks, never whole, and however large it is:
+// what bounds the read is its lines. Besides the limit's own overflow (a non-empty line once the
+// limit's records are taken), a file that held more dropped lines than the list holds records is
+// no list of this kind either, and is refused the same way: so a file of megabytes with no line end
+// (a preallocated or damaged file, a terabyte of zeros) is given up after the limit's count of
+// pieces, not read to its end.
 template <typename Entry, typename Parse>
-std::uint8_t readListFile(std::vector<Entry> &entries, std::uint32_t limit, const std::string &path, Parse parse)
+std::uint8_t readListFile(std::vector<Entry> &entries, std::uint32_t limit, const std::string &path, Parse parse,
+                          kv::DataFileReader::Status *status = nullptr)
 {
-    kv::DataFileReader file(path, std::uint64_t{limit} * (EqLinePieceLength + 2));
+    kv::DataFileReader file(path, kv::DataFileReader::NoSizeLimit);
+    if (status)
+        *status = file.status();
     if (!file.isOpen())
         return ER1STFILENOTFOUND;
-    if (!file.ok())
-        return EREXCEPTION;
     entries.clear();
     // Room for as many entries as the file can hold lines (six characters at least), so that the
     // list is not moved while it grows.
     entries.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(limit, file.size() / 6 + 1)));
     std::uint8_t result = ERNOERROR;
+    std::uint32_t dropped = 0;
     bool overflow = false;
     std::string text;
     std::size_t offset = 0;
@@ -100,16 +119,18 @@ std::uint8_t readListFile(std::vector<Entry> &entries, std::uint32_t limit, cons
                 break;
             }
             Entry entry;
-            if (parse(line, entry))
+            if (parse(line, entry)) {
                 entries.push_back(std::move(entry));
-            else
+            } else if (dropped == limit) {
+                overflow = true;
+                break;
+            } else {
                 result = ERINVALIDRECORDS;
+                ++dropped;
+            }
         }
     }
-    // A file that grew past its largest size while it was read has more lines than the limit.
-    if (file.status() == kv::DataFileReader::Status::TooLarge)
-        overflow = true;
-    else if (!file.ok())
+    if (!overflow && !file.ok())
         throw TERException("Unspecified Exception and the read failed", EREXCEPTION);
     return overflow ? static_cast<std::uint8_t>(EREXCEPTION) : result;
 }
@@ -235,14 +256,17 @@ std::uint8_t TequipRecFromFile(std::vector<TequipRec> &records, std::uint32_t li
     const std::uint8_t eqResult = readEqFile(eq, limit, eqPath);
     if (eqResult != ERNOERROR && eqResult != ERINVALIDRECORDS)
         return ERUNKNOWN;
-    const std::uint8_t infoResult = readEqInfoFile(info, limit, eqInfoPath);
+    kv::DataFileReader::Status infoStatus = kv::DataFileReader::Status::Missing;
+    const std::uint8_t infoResult = readListFile(info, limit, eqInfoPath, parseEqInfoLine, &infoStatus);
     const bool dropped = eqResult == ERINVALIDRECORDS || infoResult == ERINVALIDRECORDS;
 
     std::vector<TequipRec> loaded;
     loaded.reserve(eq.size());
     std::uint8_t result;
-    if (infoResult == ER1STFILENOTFOUND) {
-        // eq.dat written alone by the data import: control numbers and procedures only.
+    if (infoResult == ER1STFILENOTFOUND && infoStatus == kv::DataFileReader::Status::Missing) {
+        // eq.dat written alone by the data import: control numbers and procedures only. An
+        // eqinfo.dat that is there but cannot be read is no such case: its texts are still the
+        // user's, so the pair fails to load below and is kept as it is.
         for (const _EQDAT &entry : eq)
             loaded.push_back(recordFrom(entry));
         result = ERDATAONLY;

@@ -39,8 +39,10 @@ std::string eqLine(const TequipRec &record);
 std::string eqInfoLine(const TequipRec &record);
 
 // Reads one file: 0 all lines taken, 9 some dropped as corrupt, 2 the file cannot be opened (missing,
-// or not a regular file; the list is kept), 1 more non-empty lines than the limit or a file larger
-// than a longest piece of a line for each of them. Throws TERException (code 1) when a read fails.
+// unreadable, or not a regular file; the list is kept), 1 a non-empty line once the limit's records
+// are taken, or once as many lines as the limit were dropped (a file that holds no list, such as
+// megabytes without a line end). A file has no largest size: its lines bound the read. Throws
+// TERException (code 1) when a read fails.
 std::uint8_t readEqFile(std::vector<_EQDAT> &entries, std::uint32_t limit, const std::string &path);
 std::uint8_t readEqInfoFile(std::vector<_EQINFO> &entries, std::uint32_t limit, const std::string &path);
 
@@ -54,7 +56,8 @@ std::uint8_t compareEqFiles(const std::vector<_EQDAT> &eq, const std::vector<_EQ
 //       takes the texts of the first unused eqinfo.dat entry with its control number, so that a
 //       bad line or a mixed pair costs only the texts that lost their record; the caller keeps the
 //       files beside the first save over them;
-//   10  eq.dat alone: eqinfo.dat is missing, or the files disagree and eq.dat holds exactly what
+//   10  eq.dat alone: eqinfo.dat is missing (not there at all: one that is there but cannot be
+//       opened or read fails the load with 8), or the files disagree and eq.dat holds exactly what
 //       the data import wrote (its note beside eq.dat says so): control numbers and procedures
 //       only, the old descriptions dropped as the import meant;
 //   8   nothing loaded, records kept.

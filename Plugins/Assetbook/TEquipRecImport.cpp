@@ -46,7 +46,8 @@ TEquipRecImport::TEquipRecImport(QWidget *owner, const CsvImportOptions &options
         line = reader.next(cut);
         ++reads;
     }
-    if (reads == options.startRow)
+    fileStatus = reader.status();
+    if (reads == options.startRow && fileStatus == kv::DataFileReader::Status::Open)
         columnCount = splitLine(line, options.delimiter, options.quotes, previewFields);
     LabelNumOfColumns->setText(QString("Found %1 column%2").arg(columnCount).arg(columnCount == 1 ? "" : "s"));
     loadColumnMap();
@@ -57,6 +58,31 @@ TEquipRecImport::TEquipRecImport(QWidget *owner, const CsvImportOptions &options
 }
 
 TEquipRecImport::~TEquipRecImport() = default;
+
+bool TEquipRecImport::fileRead() const
+{
+    return fileStatus == kv::DataFileReader::Status::Open;
+}
+
+void TEquipRecImport::showUnreadFile() const
+{
+    const std::string &name = options.fileName;
+    std::string text;
+    switch (fileStatus) {
+    case kv::DataFileReader::Status::Missing:
+        text = "The file\n" + name + "\nwas not found.";
+        break;
+    case kv::DataFileReader::Status::NotAFile:
+        text = name + "\nis not a file: it is a folder, a pipe or a device.";
+        break;
+    default:
+        text = "The file\n" + name + "\ncould not be read. You may not have the right to read it,\nor the disk could "
+               "not be read.";
+        break;
+    }
+    kv::messageBox(text + "\n\nChoose the file to import.", "Import Equipment Records",
+                   kv::MB_OK | kv::MB_ICONERROR | kv::MB_TASKMODAL);
+}
 
 void TEquipRecImport::buildForm()
 {

@@ -23,6 +23,12 @@ public:
     TEquipRecImport(QWidget *owner, const CsvImportOptions &options, std::vector<TequipRec> *records, int *result);
     ~TEquipRecImport() override;
 
+    // Whether the file could be read up to the start row. A file that could not (missing, not a
+    // file, unreadable) is not one to map: its columns are unknown, not 0. The caller shows
+    // showUnreadFile() in place of this dialog.
+    bool fileRead() const;
+    void showUnreadFile() const;
+
     void loadColumnMap();
     void fillColumnChoices();
     void saveColumnMap();
@@ -45,6 +51,7 @@ public:
     CsvImportOptions options;
     std::array<int, CsvFieldCount> columnMap{};
     int columnCount = 0;
+    kv::DataFileReader::Status fileStatus = kv::DataFileReader::Status::Missing;
     std::vector<std::string> previewFields;
 
 private:

@@ -140,6 +140,10 @@ void TEquipRecImportOptions::BtnContinueClick()
     options.quotes = CheckBoxQuotes->isChecked();
     {
         TEquipRecImport mapping(this, options, records_, &result);
+        if (!mapping.fileRead()) {
+            mapping.showUnreadFile();
+            return; // this dialog again, for another file
+        }
         kv::showModal(mapping);
     }
     if (result == 2)

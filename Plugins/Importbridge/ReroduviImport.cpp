@@ -23,12 +23,11 @@ namespace {
 
 // The export files are read in pieces of at most 4,095 characters, line end included.
 constexpr std::size_t ExportPieceLength = 4095;
-// The largest export file read: a header and a line for each device the analyzer can hold, the
-// longest list of the three, each line a whole piece.
-constexpr std::uint64_t LargestExportFile = std::uint64_t{EquipImageSlots + 1} * (ExportPieceLength + 1);
 
-// An export file opened through kv::DataFileReader: it never waits, and nothing past its largest
-// size is read. get() is its C stream; null when it did not open or is too large.
+// An export file opened through kv::DataFileReader: it never waits. An export file has no largest
+// size: each reader stops at its own bound (the table's free entries, 500 check lists, the
+// analyzer's 18,432 devices, the first empty line) and leaves the rest unread. get() is its C
+// stream; null when it did not open.
 class File {
 public:
     File() = default;
@@ -42,7 +41,7 @@ private:
 
 File openText(const std::string &path)
 {
-    auto reader = std::make_unique<kv::DataFileReader>(path, LargestExportFile);
+    auto reader = std::make_unique<kv::DataFileReader>(path, kv::DataFileReader::NoSizeLimit);
     return reader->ok() ? File(std::move(reader)) : File();
 }
 
@@ -141,7 +140,7 @@ int ReroduviImport::countItmLines() const
     for (;;) {
         const bool got = reader.next(line);
         ++reads;
-        if (!got || std::feof(file.get()))
+        if (!got || std::feof(file.get()) || reads > MostItmLineReads)
             return reads;
     }
 }

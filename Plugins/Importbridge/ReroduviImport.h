@@ -7,6 +7,7 @@
 // them, and then every file of the run lands together or none does.
 
 #include "INSTR/AutosequenceSets.h"
+#include "INSTR/InstrTable.h"
 #include "INSTR/TInstr.h"
 #include "Plugins/Assetbook/TequipRec.h"
 #include "Plugins/Importbridge/ImportOptions.h"
@@ -39,8 +40,10 @@ public:
     void cutTable();
 
     // The reads of the ITM file, the read that meets its end included (lines + 1 after a final line
-    // break); -1 when the file cannot be opened.
+    // break); -1 when the file cannot be opened. The count stops past MostItmLineReads: no table
+    // has room for more, so a larger count (a file of megabytes) fails the room check all the same.
     int countItmLines() const;
+    static constexpr int MostItmLineReads = static_cast<int>(MasterTableSize) + 1;
     // Table entries that are empty or of category 'Z'.
     int countFreeSlots() const;
     // Whether the check items fit: the reads less the header line against the free entries.

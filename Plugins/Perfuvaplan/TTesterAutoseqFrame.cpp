@@ -406,13 +406,13 @@ bool TTesterAutoseqFrame::readInstrFile(std::vector<std::uint8_t> &table, std::v
     autoSeqs.resize(std::max(autoSeqs.size(), image.size()));
     std::copy(image.begin(), image.end(), autoSeqs.begin());
 
-    // The table is all that is read of its file.
+    // The table is all that is read of its file, however long the file is.
     kv::DataFileReader file(tablePath_, instrument_.tableSize);
     std::string bytes;
     if (file.isOpen())
         file.readAll(bytes);
-    // A table that cannot be read whole is never sent: the analyzer would take the gap as tests.
-    if (bytes.size() < instrument_.tableSize || file.status() == kv::DataFileReader::Status::Unreadable) {
+    // Exactly the table is sent, or nothing: the analyzer would take a gap in it as tests.
+    if (bytes.size() != instrument_.tableSize || file.status() == kv::DataFileReader::Status::Unreadable) {
         errorBox(TableReadError, OpenErrorCaption);
         return false;
     }

@@ -18,6 +18,8 @@ bool readTesterTable(const std::string &path, std::size_t size, std::vector<std:
     }
     std::string bytes;
     file.readAll(bytes);
-    std::copy(bytes.begin(), bytes.end(), image.begin());
+    // The image is what was read: a short file leaves zeros where it ends.
+    image.assign(bytes.begin(), bytes.end());
+    image.resize(std::max(image.size(), size), 0);
     return true;
 }

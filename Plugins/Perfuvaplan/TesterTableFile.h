@@ -1,7 +1,7 @@
 #pragma once
-// Reading a tester's test table file for its editors: up to size bytes into a zero-filled image, so
-// a short file leaves zeros where it ends; nothing past them is read. A file that cannot be opened
-// (missing, or not a regular file) gets the editors' box.
+// Reading a tester's test table file for its editors: its first size bytes, whatever its length, as
+// an image of size bytes, so a short file leaves zeros where it ends; nothing past them is read. A
+// file that cannot be opened (missing, or not a regular file) gets the editors' box.
 
 #include <cstddef>
 #include <cstdint>

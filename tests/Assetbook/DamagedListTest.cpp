@@ -10,6 +10,7 @@
 #include "tests/Assetbook/KilledSave.h"
 #include "tests/support/UnkeepableFile.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/UnreadableFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -252,6 +253,55 @@ TEST_F(DamagedList, ADescriptionFileShorterThanTheListLosesNoTextThroughNewAndRe
     ASSERT_EQ(ERNOERROR, TequipRecFromFile(saved, EquipRecordLimit, path("Data/eq.dat"), path("Data/eqinfo.dat")));
     EXPECT_EQ((std::vector<std::string>{"Infusion pump", "Defibrillator", "", ""}), descriptions(saved));
     EXPECT_STREQ("D-400", saved[3].field(0));
+}
+
+// eqinfo.dat there but unreadable to this user: not the data import's eq.dat alone. The pair does
+// not load, and the save of a change keeps the descriptions (beside the new pair, or by refusing
+// the save with its box); they are never replaced by empty texts.
+TEST_F(DamagedList, AnUnreadableEqInfoDatKeepsItsTextsThroughNewAndReturn)
+{
+    writeList({record({"A-100", "Infusion pump"}, 12), record({"B-200", "Defibrillator"}, 7)});
+    const std::string eq = readFile("Data/eq.dat");
+    const std::string info = readFile("Data/eqinfo.dat");
+    std::vector<kv::MessageBoxCall> saveBoxes;
+    {
+        const kvtest::UnreadableFile unreadable(path("Data/eqinfo.dat"));
+        ASSERT_TRUE(unreadable.holds());
+        std::unique_ptr<TAssetbookFrame> frame;
+        {
+            kvtest::MessageBoxScript boxes;
+            boxes.expect(UnknownLoadText, "Unknown", kv::MB_ICONSTOP);
+            frame = makeFrame();
+        }
+        EXPECT_TRUE(frame->records.empty());
+        {
+            kvtest::ModalScript dialogs;
+            dialogs.expect("TfrmEqRecEditor", [](QDialog &d) {
+                kvtest::child<QLineEdit>(d, "txtControlNum")->setText("C-300");
+                kvtest::child<QPushButton>(d, "btnOk")->click();
+            });
+            frame->btnAddClick();
+        }
+        const kv::MessageBoxHandler previous = kv::setMessageBoxHandler([&saveBoxes](const kv::MessageBoxCall &box) {
+            saveBoxes.push_back(box);
+            return static_cast<int>(kv::IDOK);
+        });
+        frame->BtnExitClick();
+        frame.reset(); // unloading saves again
+        kv::setMessageBoxHandler(previous);
+    }
+    if (readFile("Data/eqinfo.dat") == info) {
+        // The file could not be kept or replaced: each save was refused, with its box.
+        ASSERT_EQ(2u, saveBoxes.size());
+        for (const kv::MessageBoxCall &box : saveBoxes)
+            EXPECT_TRUE(box.text.ends_with("\nEquipment records were not saved")) << box.text;
+        EXPECT_EQ(eq, readFile("Data/eq.dat"));
+    } else {
+        EXPECT_TRUE(saveBoxes.empty());
+        EXPECT_EQ(info, readFile("Data/eqinfo.dat.bad")) << "the descriptions are kept beside the new pair";
+        EXPECT_EQ(eq, readFile("Data/eq.dat.bad"));
+        EXPECT_NE(std::string::npos, readFile("Data/eq.dat").find("\"C-300\",1"));
+    }
 }
 
 // The list's own save stopped between its two files (kill -9, a power cut): the new eq.dat beside the

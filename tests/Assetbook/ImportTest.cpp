@@ -10,6 +10,7 @@
 #include "Plugins/Assetbook/TEquipRecImportOptions.h"
 #include "Plugins/Assetbook/TImportProgress.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/UnreadableFile.h"
 #include "tests/support/Usability.h"
 
 #include <QCheckBox>
@@ -25,7 +26,11 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWindow>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace assetbooktest;
 
@@ -211,6 +216,125 @@ TEST_F(Import, TheLimitIsReportedOnlyWhenMoreFollow)
     EXPECT_TRUE(over.moreThanLimit);
 }
 
+// A file the user picks has no largest size: the import reads until it has taken the list's 18,432
+// devices and leaves the rest unread.
+TEST_F(Import, AnExportOfAnySizeImportsItsFirst18432Devices)
+{
+    // An ordinary export of 100,000 devices: a 40-byte title line and lines of 780 bytes, each made
+    // from one pattern with its numbers put in place.
+    const std::string title = "Device,Name,Maker,Model,Room,Procedure\r\n";
+    const std::string pattern = "DEV000000," + std::string(743, 'd') + ",Medline,IP-7,Ward 00,000\r\n";
+    const std::size_t ward = pattern.find("Ward ") + 5, procedure = pattern.rfind(',') + 1;
+    ASSERT_EQ(40u, title.size());
+    ASSERT_EQ(780u, pattern.size());
+    const auto putNumber = [](char *at, int value, int digits) {
+        for (int d = digits - 1; d >= 0; --d, value /= 10)
+            at[d] = static_cast<char>('0' + value % 10);
+    };
+    std::string bytes = title;
+    bytes.resize(title.size() + 100000 * pattern.size());
+    for (int i = 0; i < 100000; ++i) {
+        char *line = bytes.data() + title.size() + static_cast<std::size_t>(i) * pattern.size();
+        std::memcpy(line, pattern.data(), pattern.size());
+        putNumber(line + 3, 100000 + i, 6);
+        putNumber(line + ward, i % 40, 2);
+        putNumber(line + procedure, i % 500 + 1, 3);
+    }
+    ASSERT_EQ(78000040u, bytes.size());
+    const std::string file = csv("export.csv", bytes);
+    bytes = std::string();
+    kv::TIniFile ini(path("Assetbook.ini"));
+    for (const auto &[key, column] : {std::pair{"DeviceID", "1"}, {"Desc", "2"}, {"Make", "3"}, {"Model", "4"},
+                                      {"Custom1", "5"}, {"TestProc", "6"}})
+        ini.WriteString("Import", key, column);
+    std::vector<TequipRec> records{record({"OLD"}, 1)};
+    int result = -1;
+    TEquipRecImport dialog(nullptr, {file, ',', 2, false}, &records, &result);
+    EXPECT_EQ("Found 6 columns", dialog.LabelNumOfColumns->text().toStdString());
+    ASSERT_TRUE(dialog.BtnImport->isEnabled());
+    {
+        kvtest::MessageBoxScript boxes;
+        boxes.expect("More than 18432 equipment records were found.\nOnly the first 18432 records were imported.",
+                     "Equipment records exceeded", kv::MB_ICONWARNING);
+        kvtest::ModalScript dialogs;
+        dialogs.expect("TImportProgress", [](QDialog &d) { kvtest::child<QPushButton>(d, "BtnOK")->click(); });
+        dialog.BtnImportClick();
+    }
+    ASSERT_EQ(EquipRecordLimit, records.size());
+    EXPECT_STREQ("DEV100000", records.front().field(0));
+    EXPECT_STREQ("DEV118431", records.back().field(0));
+    EXPECT_STREQ("Ward 31", records.back().field(4));
+    EXPECT_EQ(432, records.back().testProcedure());
+    QFile::remove(QString::fromStdString(file));
+
+    // The largest file an earlier version took (a line for each record and one more, each 4,095
+    // characters and its line feed), and one empty line after it.
+    const std::string longLine = "N00000," + std::string(CsvLineReader::CsvLineLength - 7, 'x') + "\n";
+    std::string longest(std::size_t{EquipRecordLimit + 1} * longLine.size() + 1, '\n');
+    for (std::uint32_t i = 0; i <= EquipRecordLimit; ++i) {
+        char *line = longest.data() + i * longLine.size();
+        std::memcpy(line, longLine.data(), longLine.size());
+        putNumber(line + 1, static_cast<int>(i), 5);
+    }
+    ASSERT_EQ(75501569u, longest.size());
+    const CsvImportOutcome outcome = run(csv("longest.csv", longest), {1, 2, 0, 0, 0, 0, 0, 0}, 2);
+    QFile::remove(QString::fromStdString(path("longest.csv")));
+    EXPECT_TRUE(outcome.opened);
+    ASSERT_EQ(EquipRecordLimit, outcome.records.size());
+    EXPECT_STREQ("N18431", outcome.records.back().field(0));
+    EXPECT_TRUE(outcome.moreThanLimit);
+    EXPECT_FALSE(outcome.malformed) << "every line held its 4,095 characters whole";
+}
+
+// A run of characters without a line feed longer than any line is the end of what can be text: the
+// reader stops there and the run says the data may be malformed. A shorter run is one long line,
+// cut, and the lines after it are read.
+TEST_F(Import, ALineThatNeverEndsIsTheEndOfTheText)
+{
+    // head, then a run of zeros of the given length that takes no room on the disk, then tail.
+    const auto sparse = [this](const std::string &name, const std::string &head, std::uint64_t zeros,
+                               const std::string &tail) {
+        writeFile(name, head);
+        std::FILE *file = std::fopen(path(name).c_str(), "r+b");
+        EXPECT_NE(nullptr, file);
+        if (!file)
+            return path(name);
+        if (tail.empty())
+            EXPECT_EQ(0, ::ftruncate(::fileno(file), static_cast<off_t>(head.size() + zeros)));
+        else
+            EXPECT_EQ(static_cast<ssize_t>(tail.size()),
+                      ::pwrite(::fileno(file), tail.data(), tail.size(), static_cast<off_t>(head.size() + zeros)));
+        std::fclose(file);
+        return path(name);
+    };
+    struct Case {
+        const char *name;
+        std::uint64_t zeros;
+        std::string tail;
+        std::vector<std::string> ids;
+        bool malformed;
+    };
+    const Case cases[] = {
+        // A line without a device ID, passed over as any such line.
+        {"a line as long as any", CsvLineReader::LongestLine, "\nB,y\n", {"A", "B"}, false},
+        {"a line longer than any", CsvLineReader::LongestLine + 1, "\nB,y\n", {"A"}, true},
+        {"a terabyte", std::uint64_t{1} << 40, "", {"A"}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = sparse("long.csv", "ID,Desc\nA,x\n", c.zeros, c.tail);
+        const CsvImportOutcome outcome = run(file, {1, 2, 0, 0, 0, 0, 0, 0}, 2, 2);
+        EXPECT_EQ(c.ids, ids(outcome));
+        EXPECT_EQ(c.malformed, outcome.malformed);
+    }
+    // The mapping dialog reads its start row and no further.
+    std::vector<TequipRec> records;
+    int result = -1;
+    TEquipRecImport dialog(nullptr, {sparse("long.csv", "ID,Desc\n", std::uint64_t{1} << 40, ""), ',', 1, false},
+                           &records, &result);
+    EXPECT_EQ("Found 2 columns", dialog.LabelNumOfColumns->text().toStdString());
+}
+
 TEST_F(Import, TheMappingDialog)
 {
     const std::string two = csv("two.csv", "A1,Pump\nABCDEFGHIJKLMNOPQRST,Monitor,x,y,z\n");
@@ -283,6 +407,49 @@ TEST_F(Import, TheOptionsDialog)
     EXPECT_EQ(3, again.SpinEditStartRow->value());
     EXPECT_TRUE(again.CheckBoxQuotes->isChecked());
     EXPECT_TRUE(again.EditDelimiter->isVisibleTo(&again));
+}
+
+// A file the mapping dialog could not read has no columns to map: a box says why, and the first
+// dialog stays for another file.
+TEST_F(Import, AFileThatCannotBeReadIsNamedWithItsReason)
+{
+    const std::string file = path("list.csv");
+    const auto readable = [&] {
+        QFile::remove(QString::fromStdString(file));
+        writeFile("list.csv", "ID,Desc\nA,x\n");
+    };
+    struct Case {
+        const char *name;
+        std::function<void()> lay;  // before Continue is enabled
+        std::function<void()> then; // after
+        bool unreadable;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a pipe", [&] { QFile::remove(QString::fromStdString(file)); ::mkfifo(file.c_str(), 0600); }, [] {}, false,
+         file + "\nis not a file: it is a folder, a pipe or a device."},
+        {"unreadable", readable, [] {}, true,
+         "The file\n" + file + "\ncould not be read. You may not have the right to read it,\nor the disk could not be read."},
+        {"removed after it was chosen", readable, [&] { QFile::remove(QString::fromStdString(file)); }, false,
+         "The file\n" + file + "\nwas not found."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.lay();
+        TEquipRecImportOptions options(nullptr, nullptr);
+        options.EditFilename->setText(QString::fromStdString(file));
+        ASSERT_TRUE(options.BtnContinue->isEnabled());
+        c.then();
+        std::optional<kvtest::UnreadableFile> unreadable;
+        if (c.unreadable)
+            unreadable.emplace(file);
+        kvtest::MessageBoxScript boxes;
+        boxes.expect(c.reason + "\n\nChoose the file to import.", "Import Equipment Records", kv::MB_ICONSTOP);
+        kvtest::ModalScript dialogs; // no mapping dialog
+        options.BtnContinue->click();
+        boxes.verify();
+        EXPECT_EQ(0, options.result()) << "the first dialog stays";
+    }
 }
 
 TEST_F(Import, TheWizardFromTheFrameReplacesTheListAndRaisesTheClaim)

@@ -8,11 +8,13 @@
 #include "Plugins/Assetbook/EquipSortKeys.h"
 #include "tests/Assetbook/KilledSave.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/UnreadableFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -251,6 +253,106 @@ TEST_F(RecordFiles, MissingFilesAndTheRecordLimit)
     std::vector<_EQINFO> infos;
     writeFile("Data/eqinfo.dat", lines(EquipRecordLimit + 1, true));
     EXPECT_EQ(1, readEqInfoFile(infos, EquipRecordLimit, path("Data/eqinfo.dat")));
+}
+
+// A list file is bounded by its lines, never by its bytes: empty lines count for nothing, however
+// many there are; corrupt lines are dropped until the file has dropped as many as the list holds
+// records, which no list file does (a run of zeros without a line end is read in pieces, each one
+// dropped). A small limit shows the same bounds as the list's own 18,432 on files of kilobytes.
+TEST_F(RecordFiles, AListFileIsBoundedByItsLinesNotItsBytes)
+{
+    constexpr std::uint32_t limit = 10;
+    // The longest line a read takes whole, each the same record form.
+    std::string longest;
+    for (std::uint32_t i = 0; i < limit; ++i) {
+        const std::string head = "\"L" + std::to_string(i);
+        longest += head + std::string(EqLinePieceLength - head.size() - 3, 'x') + "\",7\r\n";
+    }
+    ASSERT_EQ(limit * (EqLinePieceLength + 2), longest.size());
+    std::string corrupt, valid;
+    for (std::uint32_t i = 0; i < limit; ++i) {
+        corrupt += "corrupt " + std::to_string(i) + "\r\n";
+        valid += "\"V" + std::to_string(i) + "\",3\r\n";
+    }
+    struct Case {
+        const char *name;
+        std::string bytes;
+        std::uint8_t result;
+        std::size_t entries;
+    };
+    const Case cases[] = {
+        {"the longest lines", longest, ERNOERROR, limit},
+        {"the longest lines and one empty line", longest + "\r\n", ERNOERROR, limit},
+        {"the longest lines among 100,000 empty lines", std::string(50000, '\n') + longest + std::string(50000, '\n'),
+         ERNOERROR, limit},
+        {"as many corrupt lines as records", corrupt + valid, ERINVALIDRECORDS, limit},
+        {"one corrupt line more than the list holds", corrupt + "one more\r\n" + valid, EREXCEPTION, 0},
+        {"a megabyte of zeros", std::string(1 << 20, '\0'), EREXCEPTION, 0},
+        {"a line of the list after a megabyte of zeros", std::string(1 << 20, '\0') + "\r\n\"A\",1\r\n", EREXCEPTION, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("Data/eq.dat", c.bytes);
+        std::vector<_EQDAT> entries(3);
+        EXPECT_EQ(c.result, readEqFile(entries, limit, path("Data/eq.dat")));
+        EXPECT_EQ(c.entries, entries.size());
+    }
+    // eqinfo.dat the same: its longest lines, and one empty line more.
+    std::string longestInfo;
+    for (std::uint32_t i = 0; i < limit; ++i) {
+        const std::string head = "\"L" + std::to_string(i) + "\",\"\",\"\",\"\",\"\",\"\",\"";
+        longestInfo += head + std::string(EqLinePieceLength - head.size() - 1, 'x') + "\"\r\n";
+    }
+    writeFile("Data/eqinfo.dat", longestInfo + "\r\n");
+    ASSERT_EQ(limit * (EqLinePieceLength + 2) + 2, readFile("Data/eqinfo.dat").size());
+    std::vector<_EQINFO> infos;
+    EXPECT_EQ(ERNOERROR, readEqInfoFile(infos, limit, path("Data/eqinfo.dat")));
+    EXPECT_EQ(limit, infos.size());
+}
+
+// Only an eqinfo.dat that is not there is eq.dat alone (the data import's case). One that is there
+// but cannot be opened or read still holds the user's descriptions: the pair does not load, and
+// the list keeps what it held.
+TEST_F(RecordFiles, AnEqInfoDatThatIsThereButCannotBeReadIsNotEqDatAlone)
+{
+    const std::string eq = "\"A-100\",12\r\n";
+    const std::string info = "\"A-100\",\"Pump\",\"\",\"\",\"\",\"\",\"\"\r\n";
+    const std::string infoPath = path("Data/eqinfo.dat");
+    const auto remove = [&] {
+        QDir(QString::fromStdString(infoPath)).removeRecursively();
+        QFile::remove(QString::fromStdString(infoPath));
+    };
+    struct Case {
+        const char *name;
+        std::function<void()> lay;
+        std::uint8_t result;
+        bool unreadable = false;
+    };
+    const Case cases[] = {
+        {"missing", remove, ERDATAONLY},
+        {"a link to nothing", [&] { remove(); QFile::link(QString::fromStdString(path("Data/gone.dat")), QString::fromStdString(infoPath)); },
+         ERDATAONLY},
+        {"unreadable", [&] { writeFile("Data/eqinfo.dat", info); }, ERUNKNOWN, true},
+        {"a folder", [&] { remove(); QDir().mkpath(QString::fromStdString(infoPath)); }, ERUNKNOWN},
+        {"a pipe", [&] { remove(); ::mkfifo(infoPath.c_str(), 0600); }, ERUNKNOWN},
+        {"a device", [&] { remove(); QFile::link("/dev/null", QString::fromStdString(infoPath)); }, ERUNKNOWN},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("Data/eq.dat", eq);
+        c.lay();
+        std::vector<TequipRec> records{record({"kept", "old"})};
+        std::optional<kvtest::UnreadableFile> unreadable;
+        if (c.unreadable) {
+            unreadable.emplace(infoPath);
+            ASSERT_TRUE(unreadable->holds());
+        }
+        EXPECT_EQ(c.result, load(records));
+        unreadable.reset();
+        ASSERT_EQ(1u, records.size());
+        EXPECT_STREQ(c.result == ERDATAONLY ? "A-100" : "kept", records[0].field(0));
+        remove();
+    }
 }
 
 TEST_F(RecordFiles, TheSameLongControlNumberInBothFilesAgrees)

@@ -1,5 +1,5 @@
 // The Defira test table "Data\dfx.dat": a pipe or a link to /dev/zero is a file that cannot be
-// opened, at once; of a larger file only the table is read.
+// opened, at once; of a longer file only the table is read.
 
 #include "Plugins/Defiraplan/DefiraTestTable.h"
 #include "tests/support/MessageBoxScript.h"
@@ -23,12 +23,20 @@ TEST_F(NotAFileTest, TheTestTableIsNeitherWaitedForNorReadWhole)
         EXPECT_FALSE(readDefiraTests(tests));
         EXPECT_TRUE(tests.empty());
     };
-    const auto tableRead = [] {
+    // Of a file one byte longer than the table, the tests it begins with.
+    std::string table;
+    for (int k = 0; k < DefiraTableRecords; ++k)
+        table += std::string(TDefInstr::Size, char('A' + k % 26));
+    const auto tableRead = [&table] {
         std::vector<TDefInstr> tests;
         EXPECT_TRUE(readDefiraTests(tests));
-        EXPECT_EQ(std::size_t(DefiraTestCount), tests.size());
+        ASSERT_EQ(std::size_t(DefiraTestCount), tests.size());
+        for (int t = 0; t < DefiraTestCount; ++t)
+            EXPECT_EQ(table.substr(std::size_t(t) * TDefInstr::Size, TDefInstr::Size),
+                      std::string(tests[std::size_t(t)].bytes.begin(), tests[std::size_t(t)].bytes.end()));
     };
-    kvtest::expectEveryReaderEndsAtOnce({{"dfx.dat", path("Data/dfx.dat"), {}, cannotOpen, tableRead}});
+    kvtest::expectEveryReaderEndsAtOnce(
+        {{"dfx.dat", path("Data/dfx.dat"), {}, cannotOpen, tableRead, {}, DefiraTableSize, table}});
 }
 
 } // namespace

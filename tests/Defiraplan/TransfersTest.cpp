@@ -54,6 +54,20 @@ TEST_F(TransfersTest, UploadSendsAllOfTheTableAndTheRecordsInMemory)
         << ::testing::PrintToString(statuses);
 }
 
+// A table file longer than the table sends the 150 records and nothing past them.
+TEST_F(TransfersTest, AnUploadSendsTheTableAndNothingPastIt)
+{
+    auto frame = makeLoadedFrame();
+    writeFile("Data/dfx.dat", tableImage() + "user's notes");
+    kvtest::ModalScript dialogs;
+    expectTransfer(dialogs);
+    frame->btnUpload->click();
+    dialogs.verify();
+
+    EXPECT_EQ((std::vector<std::string>{"GKVI", "PDIN", "PDFB"}), analyzer.commandLog());
+    EXPECT_EQ(tableImage(), text(analyzer.image("DIN")));
+}
+
 TEST_F(TransfersTest, DownloadWritesTheTableAndReplacesTheRecords)
 {
     std::vector<TDefAutoSeq> sent(24);

@@ -1,5 +1,6 @@
 #include "Host/ArchiveListing.h"
 #include "Host/Backup.h"
+#include "Host/BackupList.h"
 #include "Host/HostRecords.h"
 #include "Host/TBackupRestoreForm.h"
 #include "Host/TBkupCommentsForm.h"
@@ -9,6 +10,7 @@
 #include "tests/Host/HostFixture.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/TempDirTest.h"
 
 #include <QDateTime>
@@ -21,6 +23,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -160,6 +163,30 @@ TEST_F(BackupTest, MissingArchiverOrListIsReportedAndNothingRegistered)
         EXPECT_EQ(-1, createBackup("x"));
     }
     EXPECT_TRUE(registerKeys().empty());
+}
+
+// A list that is there but cannot be read (not a file, or larger than any list) names no file: the
+// archive would hold none, and a backup of nothing is no backup.
+TEST_F(BackupTest, AListThatCannotBeReadMakesNoBackup)
+{
+    const auto unreadableLists = std::vector<std::pair<const char *, std::function<void()>>>{
+        {"a link to /dev/zero",
+         [this] { kvtest::putNotAFile(kvtest::NotAFile::EndlessDevice, path("Data/backuplist.txt")); }},
+        {"a list one byte larger than any",
+         [this] {
+             kvtest::putSparseFile(path("Data/backuplist.txt"), LargestBackupList + 1, hosttest::shippedBackupList());
+         }},
+    };
+    for (const auto &[name, put] : unreadableLists) {
+        SCOPED_TRACE(name);
+        put();
+        kvtest::MessageBoxScript boxes;
+        boxes.expect("An error occurred and the backup file was not created.", "Error creating backup",
+                     kv::MB_ICONSTOP);
+        EXPECT_EQ(-1, createBackup("x"));
+        EXPECT_TRUE(registerKeys().empty());
+        EXPECT_TRUE(QDir(QString::fromStdString(path("Data"))).entryList({"*.backup.zip"}).isEmpty());
+    }
 }
 
 TEST_F(BackupTest, FailedArchiverRegistersNothingAndKeepsAnEarlierArchive)

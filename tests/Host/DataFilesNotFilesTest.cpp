@@ -12,6 +12,7 @@
 
 #include <QPushButton>
 #include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -128,6 +129,21 @@ protected:
         return row;
     }
 
+    // A row whose file, one byte longer than its largest size, opens without a box and is left as it
+    // is when the frame returns without a change: the bytes past what the frame shows are the user's.
+    kvtest::FileReaderRow keptRow(const std::string &file, const char *caption, std::vector<Box> boxes,
+                                  std::uint64_t largestSize)
+    {
+        kvtest::FileReaderRow kept = row(file, caption, std::move(boxes), {});
+        kept.largestSize = largestSize;
+        kept.readOversized = [this, show = kept.readOversized, caption, onDisk = kept.file, largestSize] {
+            show();
+            returnFrom(TfrHome::frameOf(homeButtonReading(caption)));
+            EXPECT_EQ(largestSize + 1, std::filesystem::file_size(onDisk)) << "left as it was";
+        };
+        return kept;
+    }
+
     std::vector<Box> boxes_;
 
 private:
@@ -157,15 +173,16 @@ TEST_F(DataFilesNotFilesTest, EveryFrameTakesWhatIsNotAFileAsAFileItCannotOpen)
         row("inspection.asq", "Autosequence Editor", {corruptInspections}, {corruptInspections}),
         row("testProc.asq", "Test Procedure Editor", {corruptProcedures}, {corruptProcedures}),
         row("safetyas.dat", "Safety AutoSeq. Editor", {{"Error", restoreFailed}}, {{"Error", restoreFailed}}),
-        row("limits.dat", "Safety Limits Editor", {{"File Error", "The safety limits file could not be read."}}, {}),
+        keptRow("limits.dat", "Safety Limits Editor", {{"File Error", "The safety limits file could not be read."}},
+                220),
         row("eq.dat", "Equipment Record Editor", {unknownEquipmentError}, {unknownEquipmentError}),
-        // The list stands without its descriptions, as when the data import wrote eq.dat alone.
-        row("eqinfo.dat", "Equipment Record Editor", {}, {unknownEquipmentError}),
+        // There but not a file that can be read: not eq.dat alone, as when eqinfo.dat is missing.
+        row("eqinfo.dat", "Equipment Record Editor", {unknownEquipmentError}, {unknownEquipmentError}),
         row("ecgas.dat", "ECG AutoSeq. Editor", {{"ECG Autosequence File Error", restoreFailed}},
             {{"ECG Autosequence File Error", restoreFailed}}),
-        row("perfuva.asq", "Perfuva Autosequence Editor", {testerSequences}, {}),
-        row("defira.asq", "Defira Autosequence Editor", {testerSequences}, {}),
-        row("saturix.asq", "Saturix Autosequence Editor", {testerSequences}, {}),
+        keptRow("perfuva.asq", "Perfuva Autosequence Editor", {testerSequences}, 12 * 88),
+        keptRow("defira.asq", "Defira Autosequence Editor", {testerSequences}, 24 * 88),
+        keptRow("saturix.asq", "Saturix Autosequence Editor", {testerSequences}, 12 * 92),
         // The conversion table takes its defaults, as when the file is missing.
         row("senConvert.dat", "Importbridge", {NoExportFolder}, {NoExportFolder}),
     };
@@ -205,15 +222,20 @@ TEST_F(DataFilesNotFilesTest, TheProgramStaysUsableWhenNoDataFileIsAFile)
 }
 
 // The archive list is read by the backup and the restore: what is not a file, and a file larger than
-// any list, names no file.
+// any list, is a list that cannot be read.
 class ArchiveListNotAFileTest : public kvtest::TempDirTest {};
 
-TEST_F(ArchiveListNotAFileTest, WhatIsNotAFileNamesNoFile)
+TEST_F(ArchiveListNotAFileTest, WhatIsNotAFileIsAListThatCannotBeRead)
 {
     writeFile("Data/backuplist.txt", "Data/mit.dat\r\n");
     ASSERT_EQ(std::vector<std::string>{"Data/mit.dat"}, readBackupList());
-    const auto namesNothing = [] { EXPECT_EQ(std::vector<std::string>(), readBackupList()); };
-    kvtest::expectEveryReaderEndsAtOnce({{"backuplist.txt", path("Data/backuplist.txt"), {}, namesNothing, namesNothing}});
+    const auto cannotBeRead = [] {
+        const std::optional<std::vector<std::string>> names = readBackupList();
+        EXPECT_FALSE(names) << names->size() << " names, the first " << names->front().substr(0, 40);
+    };
+    // The oversized list begins as the list above: only its size keeps it from naming mit.dat.
+    kvtest::expectEveryReaderEndsAtOnce({{"backuplist.txt", path("Data/backuplist.txt"), {}, cannotBeRead,
+                                          cannotBeRead, {}, LargestBackupList, "Data/mit.dat\r\n"}});
 }
 
 } // namespace

@@ -274,7 +274,9 @@ TEST_F(DataFilesNotWritableTest, TheCategoryDescriptionsStayWhenTheyMayNotBeWrit
             frame = &open("Autosequence Editor");
         });
         kvtest::MessageBoxScript script;
-        expect(script, {{"The category description file could not be written.", "File Error", kv::MB_ICONSTOP}});
+        expect(script, {{"The category descriptions could not be saved.\nThe category description file was left as it "
+                         "was.",
+                         "File Error", kv::MB_ICONSTOP}});
         kvtest::ModalScript dialogs;
         dialogs.expect("TinstructionEditorForm",
                        [](QDialog &d) { kvtest::child<QPushButton>(d, "btnOk")->click(); });

@@ -1,4 +1,5 @@
 #include "INSTR/Categories.h"
+#include "INSTR/TextLineReader.h"
 
 #include "tests/support/TempDirTest.h"
 
@@ -88,6 +89,41 @@ TEST_F(CategoryFile, OverlongLineIsReadInPieces)
     ASSERT_EQ(0, readCategoryFile(store, path("c.dat")));
     EXPECT_EQ(std::string(4091, 'x'), store['A']);
     EXPECT_EQ("tail", store['B']);
+}
+
+// A file's lines bound its read, not its bytes: the longest file of 26 lines reads with any number
+// of empty lines after it, while a 27th line that is not empty (or a 27th piece of a long line)
+// makes it no category file, read as one that cannot be opened.
+TEST_F(CategoryFile, EmptyLinesCountForNothingAndAFileOfMoreLinesThanLettersIsNotRead)
+{
+    std::string longest;
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        longest += std::string(1, letter) + ", " + std::string(TextLineReader::PieceLength - 4, letter) + "\r\n";
+    struct Case {
+        const char *name;
+        std::string bytes;
+        int result;
+    };
+    const Case cases[] = {
+        {"26 longest lines", longest, 0},
+        {"and empty lines", "\n\r\n" + longest + std::string(100, '\n') + std::string(100, '\r'), 0},
+        {"and a line of a blank", longest + " \r\n", -1},
+        {"and a line that does not match", "A, first\r\n" + longest, -1},
+        {"a 27th piece of a long line", longest.substr(0, longest.size() - 2) + "xy\r\n", -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("catdes.dat", c.bytes);
+        TcategoryMap store{{'Q', "kept"}};
+        ASSERT_EQ(c.result, readCategoryFile(store, path("catdes.dat")));
+        if (c.result != 0) {
+            EXPECT_EQ((TcategoryMap{{'Q', "kept"}}), store);
+            continue;
+        }
+        ASSERT_EQ(26u, store.size());
+        EXPECT_EQ(std::string(TextLineReader::PieceLength - 4, 'A'), store['A']);
+        EXPECT_EQ(std::string(TextLineReader::PieceLength - 4, 'Z'), store['Z']);
+    }
 }
 
 TEST(CategoryLookup, Rules)

@@ -1,5 +1,7 @@
-// Every reader of the instruction data takes a pipe, a link to /dev/zero or a file larger than any
-// of its kind as a file it cannot open, and says so with its own result, at once.
+// Every reader of the instruction data takes a pipe or a link to /dev/zero as a file it cannot
+// open, and says so with its own result, at once. A reader with a largest size takes a file one
+// byte over it as one it cannot open (or a damaged one), however valid its start; the readers whose
+// lines bound them (the categories, a CSV import) end a sparse terabyte at once.
 
 #include "INSTR/Categories.h"
 #include "INSTR/InstrCsv.h"
@@ -9,10 +11,12 @@
 #include "INSTR/OpCodeValidation.h"
 #include "INSTR/SequenceEditorBase.h"
 #include "INSTR/TautosequenceFile.h"
+#include "TInstrPanel/DefinitionFile.h"
 
 #include "tests/support/NotAFile.h"
 #include "tests/support/TempDirTest.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,15 +39,17 @@ TEST_F(DataFileReadTest, EveryReaderTakesWhatIsNotAFileAsAFileItCannotOpen)
         EXPECT_EQ(-1, readCategoryFile(store, path("catdes.dat")));
         EXPECT_EQ((TcategoryMap {{'A', "kept"}}), store);
     };
-    const auto instructionCsv = [this] {
-        std::vector<TInstr> table(MasterTableSize);
-        EXPECT_EQ(-1, importInstructionsCsv(table, path("instList.csv")));
-        EXPECT_EQ(0, findFreeInstructionSlot(table));
+    const auto instructionCsv = [this](int result) {
+        return [this, result] {
+            std::vector<TInstr> table(MasterTableSize);
+            EXPECT_EQ(result, importInstructionsCsv(table, path("instList.csv")));
+            EXPECT_EQ(0, findFreeInstructionSlot(table));
+        };
     };
-    const auto autosequenceFile = [this](int oversized) {
-        return [this, oversized] {
+    const auto autosequenceFile = [this](int result) {
+        return [this, result] {
             TautosequenceFile file;
-            EXPECT_EQ(oversized, file.read(path("testProc.asq")));
+            EXPECT_EQ(result, file.read(path("testProc.asq")));
             EXPECT_TRUE(file.records.empty());
         };
     };
@@ -57,17 +63,30 @@ TEST_F(DataFileReadTest, EveryReaderTakesWhatIsNotAFileAsAFileItCannotOpen)
         TinstStruct named;
         EXPECT_EQ(-1, SequenceEditorBase::readInstructionName(path("P.in"), named));
     };
+    const std::string definition = "P Power\r\nY 3\r\n";
+    // The oversized definition file starts as a good one: only the size tells it from one.
+    const auto oversizedDefinitionFile = [this, definition, definitionFile] {
+        std::fstream(path("P.in"), std::ios::in | std::ios::out | std::ios::binary) << definition;
+        definitionFile();
+    };
     writeFile("mit.dat", std::string(44, 'm'));
     writeFile("catdes.dat", "A, Visual\r\n");
     writeFile("instList.csv", "A,P,text\r\n");
-    writeFile("P.in", "P Power\r\nY 3\r\n");
+    writeFile("P.in", definition);
     kvtest::expectEveryReaderEndsAtOnce({
-        {"mit.dat, the instruction table", path("mit.dat"), {}, instructionFile, instructionFile},
+        {"mit.dat, the instruction table", path("mit.dat"), {}, instructionFile, instructionFile, {},
+         LargestInstructionFile},
+        // No largest size: more lines than there are letters (a sparse file's zeros are lines of
+        // 4,094 characters) is no category file.
         {"catdes.dat, the categories", path("catdes.dat"), {}, categoryFile, categoryFile},
-        {"a CSV import of instructions", path("instList.csv"), {}, instructionCsv, instructionCsv},
+        // No largest size: a file the user picks is read until the table is full, and a run of zeros
+        // without a line end is no text.
+        {"a CSV import of instructions", path("instList.csv"), {}, instructionCsv(-1), instructionCsv(-3)},
         // An autosequence file larger than any is a damaged one.
-        {"testProc.asq, an autosequence file", path("testProc.asq"), {}, autosequenceFile(-1), autosequenceFile(-3)},
-        {"P.in, an op-code definition", path("P.in"), {}, definitionFile, definitionFile},
+        {"testProc.asq, an autosequence file", path("testProc.asq"), {}, autosequenceFile(-1), autosequenceFile(-3),
+         {}, LargestAutosequenceFile},
+        {"P.in, an op-code definition", path("P.in"), {}, definitionFile, oversizedDefinitionFile, {},
+         LargestDefinitionFile},
     });
 }
 

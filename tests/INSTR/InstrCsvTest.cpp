@@ -1,8 +1,12 @@
 #include "INSTR/InstrCsv.h"
 #include "INSTR/InstrTable.h"
 
+#include "INSTR/TextLineReader.h"
+
+#include "tests/support/NotAFile.h"
 #include "tests/support/TempDirTest.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -120,6 +124,42 @@ TEST_F(CsvFile, OverflowKeepsLinesImportedBefore)
     EXPECT_THROW(importInstructionsCsv(table, path("in.csv")), TinstListOverflowException);
     EXPECT_STREQ("1", table[1].text);
     EXPECT_STREQ("2", table[3].text);
+}
+
+// A file the user picks has no largest size: lines that do not match are skipped however many come
+// before the good ones, and the read ends where the table is full, the rest of the file unread.
+TEST_F(CsvFile, AFileOfAnySizeIsReadUntilTheTableIsFull)
+{
+    std::string bytes;
+    for (int i = 0; i < 1100; ++i)
+        bytes += "# not an instruction " + std::string(4070, '-') + "\r\n";
+    bytes += "B,P,late\r\n";
+    writeFile("in.csv", bytes);
+    ASSERT_GT(bytes.size(), MasterTableSize * (TextLineReader::PieceLength + 2)) << "more than a line for each entry";
+    std::vector<TInstr> table(MasterTableSize);
+    ASSERT_EQ(0, importInstructionsCsv(table, path("in.csv")));
+    EXPECT_EQ('B', table[0].category);
+    EXPECT_STREQ("late", table[0].text);
+    EXPECT_TRUE(table[1].isEmpty());
+
+    // Full after two lines: the third finds no room, and the terabyte of zeros after it is never read.
+    kvtest::putSparseFile(path("full.csv"), std::uint64_t(1) << 40);
+    std::fstream(path("full.csv"), std::ios::in | std::ios::out | std::ios::binary) << "A,P,1\nA,P,2\nA,P,3\n";
+    std::vector<TInstr> small(2);
+    EXPECT_THROW(importInstructionsCsv(small, path("full.csv")), TinstListOverflowException);
+    EXPECT_STREQ("2", small[1].text);
+}
+
+// Zeros without a line end, as a sparse file holds, are no text: the read stops in them at once with
+// the unexpected error, the lines before them imported.
+TEST_F(CsvFile, ARunOfZerosEndsTheReadAsAnError)
+{
+    kvtest::putSparseFile(path("zeros.csv"), std::uint64_t(1) << 40);
+    std::fstream(path("zeros.csv"), std::ios::in | std::ios::out | std::ios::binary) << "A,P,first\r\n";
+    std::vector<TInstr> table(MasterTableSize);
+    EXPECT_EQ(-3, importInstructionsCsv(table, path("zeros.csv")));
+    EXPECT_STREQ("first", table[0].text);
+    EXPECT_TRUE(table[1].isEmpty());
 }
 
 TEST_F(CsvFile, MissingOrUnreadableFile)

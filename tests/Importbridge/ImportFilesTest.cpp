@@ -7,14 +7,18 @@
 #include "INSTR/InstrTable.h"
 #include "Platform/FileSetWriter.h"
 #include "Platform/Paths.h"
+#include "Plugins/Importbridge/ReroduviLines.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/Watchdog.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <unistd.h>
 
 using namespace importbridgetest;
 
@@ -338,6 +342,48 @@ TEST_F(ImportFilesTest, MoreDevicesThanTheAnalyzerHoldsAreCut)
     EXPECT_EQ(18432u, model.equipRecords.size());
     EXPECT_EQ(18432u, model.equipLines->size());
     EXPECT_EQ("\"D18431\",2\r\n", model.equipLines->back());
+}
+
+// An export file has no largest size: each conversion reads to its own bound (the table's room, 500
+// check lists, the first empty line, the analyzer's 18,432 devices) and leaves the rest unread.
+TEST_F(ImportFilesTest, ExportFilesOfAnySizeAreReadToTheirOwnBound)
+{
+    // Adds bytes at the end of the file, then zeros up to size, taking no room on the disk.
+    const auto grow = [](const std::string &file, const std::string &bytes, std::uint64_t size) {
+        std::FILE *stream = std::fopen(file.c_str(), "ab");
+        ASSERT_NE(nullptr, stream) << file;
+        std::fwrite(bytes.data(), 1, bytes.size(), stream);
+        std::fflush(stream);
+        EXPECT_EQ(0, ::ftruncate(::fileno(stream), static_cast<off_t>(size)));
+        std::fclose(stream);
+    };
+    // Larger than a header and 18,432 lines of 4,095 characters and their line ends.
+    constexpr std::uint64_t largerThanAnyList = std::uint64_t{EquipRecordLimit + 1} * 4096 + 1;
+    grow(model.lstPath, "\r\n", largerThanAnyList);
+    grow(model.idnPath, "\r\n", largerThanAnyList);
+    model.table = mixedTable(1000);
+    ASSERT_EQ(0, convertAll());
+    EXPECT_EQ("ANNUAL CHECK", model.procedures[0].titleText().substr(0, 12));
+    EXPECT_TRUE(model.procedures[3].isUnused());
+    ASSERT_EQ(3u, model.equipLines->size());
+    EXPECT_EQ("\"Q\",1\r\n", model.equipLines->back());
+
+    // The header, then a terabyte of zeros: lines of 4,095 zeros without end. (The device list's
+    // bound, the analyzer's 18,432 devices, reads 75 MB of them; MoreDevicesThanTheAnalyzerHoldsAreCut
+    // shows it on short lines.)
+    const kvtest::Watchdog watchdog("export files of a terabyte", std::chrono::seconds(20));
+    for (const auto &[file, header] : {std::pair{&model.itmPath, ItmHeader}, {&model.lstPath, LstHeader}}) {
+        writeFile(header, std::string(header) + "\r\n");
+        grow(path(header), "", std::uint64_t{1} << 40);
+        *file = path(header);
+    }
+    model.table.assign(MasterTableSize, TInstr());
+    EXPECT_EQ(ReroduviImport::MostItmLineReads + 1, model.countItmLines());
+    EXPECT_FALSE(model.roomForCheckItems()) << "more lines than the table has entries";
+    int steps = 0;
+    model.stepProgress = [&steps] { ++steps; };
+    ASSERT_EQ(0, model.convertCheckLists());
+    EXPECT_EQ(500, steps);
 }
 
 TEST_F(ImportFilesTest, SavesReportTheirFailure)

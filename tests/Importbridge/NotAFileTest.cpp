@@ -1,5 +1,6 @@
 // The export files an import reads, and the conversion table, taken as files that cannot be opened
-// when they are a pipe, a link to /dev/zero or larger than any of their kind, at once.
+// when they are a pipe or a link to /dev/zero, at once; of a terabyte of zeros each reads only what
+// its own bound lets it, at once.
 
 #include "Plugins/Importbridge/ImportOptions.h"
 #include "Plugins/Importbridge/ReroduviImport.h"
@@ -36,12 +37,25 @@ TEST_F(NotAFileTest, TheExportFilesGiveTheirOpeningBox)
         EXPECT_EQ(-1, model.countItmLines());
         converts(model.itmPath, &ReroduviImport::convertCheckItems, model)();
     };
+    // An export file has no largest size: a terabyte of zeros opens, its count of lines stops where
+    // no table has room for more, and its first line is not the file's header.
+    const auto formatIncorrect = [](const char *header, int (ReroduviImport::*convert)(), ReroduviImport &model) {
+        return [=, &model] {
+            kvtest::MessageBoxScript boxes;
+            boxes.expect(std::string(header) + " format incorrect", "Error converting", kv::MB_ICONSTOP);
+            EXPECT_EQ(-1, (model.*convert)());
+        };
+    };
+    const auto manyItems = [&] {
+        EXPECT_EQ(ReroduviImport::MostItmLineReads + 1, model.countItmLines());
+        formatIncorrect(ItmHeader, &ReroduviImport::convertCheckItems, model)();
+    };
     kvtest::expectEveryReaderEndsAtOnce({
-        {"MTEXPORT.ITM", model.itmPath, {}, items, items},
+        {"MTEXPORT.ITM", model.itmPath, {}, items, manyItems},
         {"MTEXPORT.LST", model.lstPath, {}, converts(model.lstPath, &ReroduviImport::convertCheckLists, model),
-         converts(model.lstPath, &ReroduviImport::convertCheckLists, model)},
+         formatIncorrect(LstHeader, &ReroduviImport::convertCheckLists, model)},
         {"MTEXPORT.IDN", model.idnPath, {}, converts(model.idnPath, &ReroduviImport::convertEquipment, model),
-         converts(model.idnPath, &ReroduviImport::convertEquipment, model)},
+         formatIncorrect(IdnHeader, &ReroduviImport::convertEquipment, model)},
     });
 }
 

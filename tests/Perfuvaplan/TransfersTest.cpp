@@ -335,6 +335,20 @@ TEST_F(TransfersTest, AnUnreadableOrShortTableIsNeverSent)
     }
 }
 
+// A table file longer than the table (the user's notes after it) sends the table and nothing past it,
+// and stays as it is.
+TEST_F(TransfersTest, AnUploadSendsTheTableAndNothingPastIt)
+{
+    const std::string file = tableImage() + "user's notes";
+    frame = makeLoadedFrame();
+    writeFile("Data/pfv.dat", file);
+    analyzer.setImage("IIN", std::vector<std::uint8_t>(5280, 0));
+    upload();
+    EXPECT_EQ((std::vector<std::string>{"GKVI", "PIIN", "PIVP"}), commands());
+    EXPECT_EQ(tableImage(), text(analyzer.image("IIN")));
+    EXPECT_EQ(file, readFile("Data/pfv.dat"));
+}
+
 TEST_F(TransfersTest, AnUnknownLinkChoiceOpensNoLink)
 {
     frame = makeLoadedFrame();

@@ -1,6 +1,7 @@
 // A saved report picked for "Open Existing" that is a pipe, a link to /dev/zero or larger than any
 // report is a file that cannot be opened: the frame says so at once.
 
+#include "Plugins/Reportloom/ReportFiles.h"
 #include "Plugins/Reportloom/TReportloomFrame.h"
 #include "tests/Reportloom/ReportloomFixture.h"
 #include "tests/support/MessageBoxScript.h"
@@ -30,8 +31,8 @@ TEST_F(NotAFileTest, APickedReportThatIsNotAFileCannotBeOpened)
         boxes.expect("Cannot open file " + report, "Error", kv::MB_ICONSTOP);
         frame->BtnOpen->click();
     };
-    kvtest::expectEveryReaderEndsAtOnce(
-        {{"a saved report picked to open", report, [&] { frame = makeFrame(); }, open, open, [&] { frame.reset(); }}});
+    kvtest::expectEveryReaderEndsAtOnce({{"a saved report picked to open", report, [&] { frame = makeFrame(); }, open,
+                                          open, [&] { frame.reset(); }, LargestSavedReport, "report\r\n"}});
 }
 
 } // namespace

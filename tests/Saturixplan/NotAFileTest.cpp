@@ -1,7 +1,8 @@
 // The Saturix test table "Data\sin.dat" and the pulse oximeter files, taken as files that cannot be
-// opened when they are a pipe or a link to /dev/zero, at once; of a larger file only what the reader
-// takes is read.
+// opened when they are a pipe or a link to /dev/zero, at once; of a longer table file only what the
+// reader takes is read, and a pulse oximeter file larger than any lists no model.
 
+#include "Plugins/Saturixplan/SaturixPulseOxFiles.h"
 #include "Plugins/Saturixplan/SaturixTestTable.h"
 #include "Plugins/Saturixplan/TSaturixAutoseqEditor.h"
 #include "tests/Saturixplan/EditorFixture.h"
@@ -50,20 +51,34 @@ TEST_F(NotAFileTest, TheTestTableAndThePulseOximeterListsEndAtOnce)
             EXPECT_EQ(read ? 63u : 0u, table.size());
         };
     };
-    const auto editorOpens = [this] { open(); };
+    // The editor is built once on the files as they are (its form takes far longer than a read), then
+    // reads again what it read when it was built.
+    const std::unique_ptr<TSaturixAutoseqEditor> editor = open();
+    ASSERT_EQ(63u, editor->tests.size());
+    const auto setUpEntries = [&editor](bool read) {
+        return [&editor, read] {
+            editor->loadInstrTable();
+            EXPECT_EQ(read ? 63u : 0u, editor->tests.size());
+        };
+    };
     // The second file serves firmware 2.0, the fourth item; its models fill the list when chosen.
-    const auto models = [this] {
-        auto editor = open();
-        ASSERT_EQ(4, editor->cbFirmware->count());
+    ASSERT_EQ(4, editor->cbFirmware->count());
+    const auto models = [&editor] {
         editor->cbFirmware->setCurrentIndex(3);
         editor->cbFirmwareChange();
         EXPECT_EQ(0, editor->cbPulseOx->count());
     };
+    // The reader reads the table as far as the last test, the editor as far as the table's end.
+    const std::size_t testsEnd = 76 * Tsatinstr::Size;
+    const std::size_t tableEnd = 120 * Tsatinstr::Size;
     kvtest::expectEveryReaderEndsAtOnce({
-        {"sin.dat, the test table", path("Data/sin.dat"), {}, tableBox(true, tests(false)), tableBox(false, tests(true))},
-        {"sin.dat, the set-up entries of the editor", path("Data/sin.dat"), {}, tableBox(true, editorOpens),
-         tableBox(false, editorOpens)},
-        {"SaturixVeroFW20.dat, the models of firmware 2.0", path("Data/SaturixVeroFW20.dat"), {}, models, models},
+        {"sin.dat, the test table", path("Data/sin.dat"), {}, tableBox(true, tests(false)), tableBox(false, tests(true)),
+         {}, testsEnd},
+        {"sin.dat, the set-up entries of the editor", path("Data/sin.dat"), {}, tableBox(true, setUpEntries(false)),
+         tableBox(false, setUpEntries(true)), {}, tableEnd},
+        // A model line at its start: only the file's size keeps it from the list.
+        {"SaturixVeroFW20.dat, the models of firmware 2.0", path("Data/SaturixVeroFW20.dat"), {}, models, models, {},
+         LargestPulseOxFile, "\"Maker\",\"Model\",\"7\"\r\n"},
     });
 }
 

@@ -41,6 +41,20 @@ TEST_F(TransfersTest, UploadSendsTheTableAndTheRecordsWithoutTheirIndexes)
     EXPECT_FALSE(holder.inUseNow());
 }
 
+// A table file longer than the table sends its 120 entries and nothing past them.
+TEST_F(TransfersTest, AnUploadSendsTheTableAndNothingPastIt)
+{
+    auto frame = makeLoadedFrame();
+    writeFile("Data/sin.dat", tableImage() + "user's notes");
+    kvtest::ModalScript dialogs;
+    expectTransfer(dialogs);
+    frame->btnUpload->click();
+    dialogs.verify();
+
+    EXPECT_EQ((std::vector<std::string>{"GKVI", "POIN", "PPOX"}), analyzer.commandLog());
+    EXPECT_EQ(tableImage(), text(analyzer.image("OIN")));
+}
+
 TEST_F(TransfersTest, DownloadReplacesTheRecordsAndKeepsEveryIndex)
 {
     std::vector<Tsatautoseq> sent(12);

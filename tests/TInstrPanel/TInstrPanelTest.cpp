@@ -1,3 +1,4 @@
+#include "TInstrPanel/DefinitionFile.h"
 #include "TInstrPanel/TInstrPanel.h"
 
 #include "tests/support/NotAFile.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QWidget>
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -180,10 +182,12 @@ TEST_F(PanelTest, MissingFileIsCodeZero)
 }
 
 // A pipe, a link to /dev/zero or a file larger than any definition is a file that cannot be opened,
-// and the panel says so at once.
+// and the panel says so at once. The oversized file starts as a good definition: only its size, one
+// byte over the largest, tells it from one the panel is built from.
 TEST_F(PanelTest, WhatIsNotADefinitionFileIsCodeZero)
 {
-    writeFile("def.in", "X - Fixed\r\nN\r\n\"Value:\"\t\"\"\t\"N5,5\"\r\n");
+    const std::string definition = "X - Fixed\r\nN\r\n\"Value:\"\t\"\"\t\"N5,5\"\r\n";
+    writeFile("def.in", definition);
     const auto built = [this] {
         try {
             TInstrPanel panel(&owner, path("def.in"), 56, 4, 10, 25, 517);
@@ -192,7 +196,12 @@ TEST_F(PanelTest, WhatIsNotADefinitionFileIsCodeZero)
             EXPECT_EQ(0, e.code());
         }
     };
-    kvtest::expectEveryReaderEndsAtOnce({{"def.in, the instruction panel", path("def.in"), {}, built, built}});
+    const auto builtFromOversized = [this, definition, built] {
+        std::fstream(path("def.in"), std::ios::in | std::ios::out | std::ios::binary) << definition;
+        built();
+    };
+    kvtest::expectEveryReaderEndsAtOnce(
+        {{"def.in, the instruction panel", path("def.in"), {}, built, builtFromOversized, {}, LargestDefinitionFile}});
 }
 
 TEST_F(PanelTest, EqualBoundsAndTrailingLineBreaksAreAccepted)

@@ -26,7 +26,7 @@ TEST_F(AnalyzerFilesTest, ImagesLoadAndDumpAsRawBlockFiles)
     EXPECT_EQ(264u, analyzer.image("KVI").size());
 
     writeFile("asq.bin", std::string(100, 'A'));
-    ASSERT_TRUE(analyzer.loadImage("ASQ", path("asq.bin")));
+    ASSERT_EQ(100u, analyzer.loadImage("ASQ", path("asq.bin")));
     const std::vector<uint8_t> asq = analyzer.image("ASQ");
     EXPECT_EQ('A', asq[99]);
     EXPECT_EQ(0xFF, asq[100]) << "a short file leaves the rest as memory never written";
@@ -36,17 +36,19 @@ TEST_F(AnalyzerFilesTest, ImagesLoadAndDumpAsRawBlockFiles)
     EXPECT_FALSE(analyzer.loadImage("ASQ", path("missing.bin")));
 }
 
-// An image given as a pipe or a link to /dev/zero is not loaded, and of a larger file only the image
+// An image given as a pipe or a link to /dev/zero is not loaded, and of a longer file only the image
 // is read.
 TEST_F(AnalyzerFilesTest, AnImageIsNeverWaitedForNorReadPastItsSize)
 {
     kvsim::Analyzer analyzer;
+    const std::string asq(27u * 264, 'A');
     const auto notLoaded = [&] { EXPECT_FALSE(analyzer.loadImage("ASQ", path("asq.bin"))); };
     const auto imageLoaded = [&] {
-        ASSERT_TRUE(analyzer.loadImage("ASQ", path("asq.bin")));
-        EXPECT_EQ(std::vector<uint8_t>(27u * 264, 0), analyzer.image("ASQ"));
+        EXPECT_EQ(asq.size(), analyzer.loadImage("ASQ", path("asq.bin")));
+        EXPECT_EQ(std::vector<uint8_t>(asq.begin(), asq.end()), analyzer.image("ASQ"));
     };
-    kvtest::expectEveryReaderEndsAtOnce({{"an image for the simulated analyzer", path("asq.bin"), {}, notLoaded, imageLoaded}});
+    kvtest::expectEveryReaderEndsAtOnce(
+        {{"an image for the simulated analyzer", path("asq.bin"), {}, notLoaded, imageLoaded, {}, asq.size(), asq}});
 }
 
 TEST_F(AnalyzerFilesTest, CompletedPutIsDumpedForAPersonToSee)

@@ -8,8 +8,10 @@
 #include "tools/kv480sim/Analyzer.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -123,6 +125,20 @@ TEST(ProgramTest, LoadedRecordsAndItemsAreAnnouncedUnlessTheCountsAreGiven)
         "127.251.2.2", {"--load", "REC=" + records, "--records", "1", "--load", "PDI=" + items, "--items", "12"});
     EXPECT_EQ(announced[260] | announced[261] << 8, 1);
     EXPECT_EQ(announced[262] | announced[263] << 8, 12);
+}
+
+// A record file longer than the analyzer's memory announces the 170 records it took, not the file's.
+TEST(ProgramTest, ARecordFileLongerThanTheMemoryAnnouncesWhatItHolds)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString records = folder.filePath("rec-171.bin");
+    QFile file(records);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(qint64(171) * kvsim::testRecordSize));
+    file.close();
+    const std::vector<uint8_t> loaded = identificationFromProgram("127.251.2.5", {"--load", "REC=" + records});
+    EXPECT_EQ(loaded[260] | loaded[261] << 8, 170);
 }
 
 } // namespace

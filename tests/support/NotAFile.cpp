@@ -97,11 +97,14 @@ void putOversizedFile(const std::string &path)
     putSparseFile(path, std::uint64_t(1) << 40);
 }
 
-void putSparseFile(const std::string &path, std::uint64_t size)
+void putSparseFile(const std::string &path, std::uint64_t size, const std::string &start)
 {
     removeWhatIsThere(path);
     std::FILE *file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(nullptr, file) << path;
+    const std::size_t written = std::fwrite(start.data(), 1, start.size(), file);
+    std::fflush(file);
+    EXPECT_EQ(start.size(), written) << path;
     const int truncated = ::ftruncate(::fileno(file), static_cast<off_t>(size));
     std::fclose(file);
     ASSERT_EQ(0, truncated) << path;
@@ -121,10 +124,10 @@ void expectEveryReaderEndsAtOnce(const std::vector<FileReaderRow> &rows)
         }
         if (row.readOversized) {
             if (row.largestSize > 0) {
-                putSparseFile(row.file, row.largestSize + 1);
+                putSparseFile(row.file, row.largestSize + 1, row.oversizedStart);
                 expectReadEndsAtOnce(row, "a file one byte over its largest size", row.readOversized);
             } else {
-                putOversizedFile(row.file);
+                putSparseFile(row.file, std::uint64_t(1) << 40, row.oversizedStart);
                 expectReadEndsAtOnce(row, "a file of a terabyte", row.readOversized);
             }
             restore(row.file, content);

@@ -33,9 +33,9 @@ void putNotAFile(NotAFile kind, const std::string &path);
 // larger than any data file, and far too large to be read whole in the time a test has.
 void putOversizedFile(const std::string &path);
 
-// Replaces whatever is at path by a regular file of size bytes, all zero, that takes no room on the
-// disk.
-void putSparseFile(const std::string &path, std::uint64_t size);
+// Replaces whatever is at path by a regular file of size bytes that takes no room on the disk: start,
+// then zeros.
+void putSparseFile(const std::string &path, std::uint64_t size, const std::string &start = {});
 
 struct FileReaderRow {
     std::string name; // the file and its reader
@@ -54,6 +54,9 @@ struct FileReaderRow {
     // so that only the reader's own size check can tell it from a file it takes. Without it, the
     // oversized file is a terabyte.
     std::uint64_t largestSize = 0;
+    // Optional: what the oversized file begins with (the rest is zeros): content the reader would
+    // take from a file of its size, so that only its size check can refuse it.
+    std::string oversizedStart = {};
 };
 
 // For each row, and for a pipe, a link to /dev/zero and (where the row checks it) an oversized file

@@ -297,18 +297,20 @@ void Analyzer::setImage(const std::string &name, const std::vector<uint8_t> &byt
     std::copy_n(bytes.begin(), std::min(bytes.size(), target.size()), target.begin());
 }
 
-bool Analyzer::loadImage(const std::string &name, const std::string &path)
+std::optional<std::size_t> Analyzer::loadImage(const std::string &name, const std::string &path)
 {
     const std::size_t size = image(name).size();
     // The image is all that is read: a longer file gives its start, and anything but a regular
     // file gives nothing.
     kv::DataFileReader file(path, size);
     if (size == 0 || !file.isOpen())
-        return false;
+        return std::nullopt;
     std::string bytes;
     file.readAll(bytes);
+    if (file.status() == kv::DataFileReader::Status::Unreadable)
+        return std::nullopt;
     setImage(name, std::vector<uint8_t>(bytes.begin(), bytes.end()));
-    return true;
+    return bytes.size();
 }
 
 bool Analyzer::dumpImage(const std::string &name, const std::string &path) const

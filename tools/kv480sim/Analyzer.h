@@ -16,6 +16,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,8 +84,11 @@ public:
     void setImage(const std::string &name, const std::vector<uint8_t> &bytes);
     // Replaces the identification block that GKVI answers with.
     void setIdentification(const Identification &identification);
-    // Loads and dumps an image as a raw file of its blocks.
-    bool loadImage(const std::string &name, const std::string &path);
+    // Loads an image from a raw file of its blocks: as much of the file's start as the image holds,
+    // a shorter file padded as setImage() pads it. Gives the number of the file's bytes taken, none
+    // when there is no such image or the file is not a regular file that can be read.
+    std::optional<std::size_t> loadImage(const std::string &name, const std::string &path);
+    // Dumps an image as a raw file of its blocks.
     bool dumpImage(const std::string &name, const std::string &path) const;
     // After every completed put the image is also written to <directory>/<name>.bin.
     void setDumpDirectory(const std::string &directory);

@@ -27,6 +27,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -154,16 +155,16 @@ int main(int argc, char **argv)
     kvsim::Analyzer analyzer(memory);
     for (const std::string &load : loads) {
         std::string name, file;
-        if (!splitAt(load, '=', name, file) || !analyzer.loadImage(name, file)) {
+        std::optional<std::size_t> taken;
+        if (!splitAt(load, '=', name, file) || !(taken = analyzer.loadImage(name, file))) {
             std::fprintf(stderr, "kv480sim: cannot load %s\n", load.c_str());
             return 1;
         }
-        std::error_code error;
-        const auto size = std::filesystem::file_size(file, error);
-        if (name == "REC" && !error)
-            loadedRecords = int(std::min<uintmax_t>(size / kvsim::testRecordSize, 0xFFFF));
-        if (name == "PDI" && !error)
-            loadedItems = int(std::min<uintmax_t>(size / kvsim::procedureItemSize, 0xFFFF));
+        // What the image took, not what the file held: a longer file announces no record it lacks.
+        if (name == "REC")
+            loadedRecords = int(std::min<std::size_t>(*taken / kvsim::testRecordSize, 0xFFFF));
+        if (name == "PDI")
+            loadedItems = int(std::min<std::size_t>(*taken / kvsim::procedureItemSize, 0xFFFF));
     }
     if (!dumpDirectory.empty())
         analyzer.setDumpDirectory(dumpDirectory);

@@ -7,8 +7,11 @@
 #include "Platform/Shell.h"
 #include "TInstrPanel/TInstrPanel.h"
 #include "tests/INSTR/editor/EditorFixture.h"
+#include "tests/support/FailedCopy.h"
+#include "tests/support/FoundFiles.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/UnreadableFile.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -439,6 +442,82 @@ TEST_F(InstructionEditor, UnreadableCategoryFileStillMapsEveryLetter)
     EXPECT_EQ('Z', table[0].category);
     editor->btnUpdate->click();
     EXPECT_EQ('Z', table[0].category);
+}
+
+// A category file that is there but could not be read holds descriptions the editor never showed:
+// OK leaves it as it is until a description changes, and the OK that then replaces it keeps it
+// beside itself first, or tells that it could not and leaves it.
+class DamagedCategoryFile : public InstructionEditor {
+protected:
+    // 27 lines of the longest kind: more lines than letters, and more bytes than 26 such lines.
+    static std::string tooManyLines()
+    {
+        std::string bytes;
+        for (char letter = 'A'; letter <= 'Z'; ++letter)
+            bytes += std::string(1, letter) + ", " + std::string(4090, letter) + "\r\n";
+        return bytes + "Z, one line more\r\n";
+    }
+    std::unique_ptr<TinstructionEditorForm> openWithTheErrorBox()
+    {
+        kvtest::MessageBoxScript boxes;
+        boxes.expect(CategoryErrorText, "ERROR", kv::MB_ICONSTOP);
+        return open();
+    }
+    // Names the first free letter, as New Category in an edit does.
+    static void nameACategory(TinstructionEditorForm &editor)
+    {
+        editor.instList->setCurrentCell(0, 0);
+        editor.btnEditInst->click();
+        kvtest::ModalScript modal;
+        modal.expect("TcategoryEditorForm", [](QDialog &d) {
+            auto &form = static_cast<TcategoryEditorForm &>(d);
+            form.txtName->setText("Labels");
+            form.btnOK->click();
+        });
+        editor.btnNewCat->click();
+        editor.btnUpdate->click();
+    }
+    static constexpr char CategoryErrorText[] =
+        "There has been an error initializing the category descriptors\rThis will not affect the operation of "
+        "the program, however all\rinstructions will be displayed without a category name.";
+};
+
+TEST_F(DamagedCategoryFile, OkWithoutAChangeLeavesIt)
+{
+    writeFile("Data/catdes.dat", tooManyLines());
+    {
+        auto editor = openWithTheErrorBox();
+        editor->btnOk->click();
+    }
+    EXPECT_EQ("", kvtest::firstDifference(tooManyLines(), readFile("Data/catdes.dat")));
+    EXPECT_FALSE(exists("Data/catdes.dat.bad"));
+
+    writeFile("Data/catdes.dat", "A, Visual\r\n");
+    {
+        std::unique_ptr<TinstructionEditorForm> editor;
+        {
+            kvtest::UnreadableFile unreadable(path("Data/catdes.dat"));
+            ASSERT_TRUE(unreadable.holds());
+            editor = openWithTheErrorBox();
+        }
+        editor->btnOk->click();
+    }
+    EXPECT_EQ("A, Visual\r\n", readFile("Data/catdes.dat"));
+    EXPECT_FALSE(exists("Data/catdes.dat.bad"));
+}
+
+TEST_F(DamagedCategoryFile, OkAfterAChangeKeepsItFirst)
+{
+    std::unique_ptr<TinstructionEditorForm> editor;
+    kvtest::expectFailedCopiesStopTheirSaves({
+        {"catdes.dat of more lines than letters", path("Data/catdes.dat"), tooManyLines(),
+         [&] { editor = openWithTheErrorBox(); },
+         [&] { nameACategory(*editor); },
+         [&] { editor->btnOk->click(); },
+         {{"The category descriptions could not be saved.\nThe category description file was left as it was.",
+           "File Error", kv::MB_ICONSTOP}}},
+    });
+    EXPECT_NE(std::string::npos, readFile("Data/catdes.dat").find("A, Labels\r\n"));
 }
 
 // ---- delete ----------------------------------------------------------------------------------------

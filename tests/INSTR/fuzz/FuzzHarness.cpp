@@ -108,7 +108,11 @@ void autosequenceFile(const std::uint8_t *data, std::size_t size)
 void categoryFile(const std::uint8_t *data, std::size_t size)
 {
     TcategoryMap store{{'Q', "kept"}};
-    require(readCategoryFile(store, scratch(data, size)) == 0);
+    // A file of more lines than letters is not read, and the store keeps what it held.
+    if (readCategoryFile(store, scratch(data, size)) != 0) {
+        require(store == TcategoryMap{{'Q', "kept"}});
+        return;
+    }
     require(store.size() <= 26);
     for (const auto &[designator, text] : store)
         require(designator >= 'A' && designator <= 'Z' && text.size() < TextLineReader::PieceLength);
