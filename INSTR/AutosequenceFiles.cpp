@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cstring>
 
+// The parsers take their steps from what a read keeps of each record.
+static_assert(Tautosequence::StepCount <= AsqStepsKept && TTestProc::StepCount <= AsqStepsKept);
+
 namespace {
 
 constexpr char InspectionTitle[] = "Inspection Autosequences";

@@ -42,12 +42,14 @@ int writeInstructionFile(const std::vector<TInstr> &table, kv::SafeFileWriter &f
 
 int readInstructionFile(std::vector<TInstr> &table, const std::string &path)
 {
-    kv::DataFileReader file(path, LargestInstructionFile);
+    // Bounded by its records, not its size: what lies past them is left unread.
+    kv::DataFileReader file(path, kv::DataFileReader::NoSizeLimit);
     if (!file.ok())
         return -1;
     std::vector<TInstr> entries;
     _instructionStruct record;
-    while (std::fread(&record, 1, sizeof record, file.stream()) == sizeof record) {
+    while (entries.size() < MostInstructionRecords
+           && std::fread(&record, 1, sizeof record, file.stream()) == sizeof record) {
         entries.emplace_back();
         entries.back().fromRecord(record);
     }

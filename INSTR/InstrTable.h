@@ -2,6 +2,7 @@
 // The master instruction table and its file "Data\mit.dat": the entries in table order as
 // consecutive 44-byte records, no header, no trailer.
 
+#include "INSTR/StepWords.h"
 #include "INSTR/TInstr.h"
 
 #include <cstdint>
@@ -22,13 +23,14 @@ int writeInstructionFile(const std::vector<TInstr> &table, const std::string &pa
 // -2 when a record could not be written.
 int writeInstructionFile(const std::vector<TInstr> &table, kv::SafeFileWriter &file);
 
-// The largest instruction file: the most entries a step word can name (32,768; the analyzer's
-// proprietary table has 3,072). A larger file is no instruction table and is never read.
-constexpr std::uint64_t LargestInstructionFile = 32768 * sizeof(_instructionStruct);
+// The most records any reader of an instruction file takes: the entries a step word can name (the
+// analyzer's proprietary table has 3,072). A file may hold more, of any size; the records past
+// these are never read, since no step can use them.
+constexpr std::size_t MostInstructionRecords = LastMasterStep;
 
-// Replaces the table by every whole record of the file (a trailing partial record is ignored);
-// 0 read, whatever the count; -1 the file cannot be opened (missing, not a regular file, or larger
-// than LargestInstructionFile) and the table is left as it was.
+// Replaces the table by the file's whole records, the first MostInstructionRecords of them (a
+// trailing partial record is ignored); 0 read, whatever the count or the file's size; -1 the file
+// cannot be opened (missing, not a regular file) or a read failed, and the table is left as it was.
 int readInstructionFile(std::vector<TInstr> &table, const std::string &path);
 
 // Empties every entry whose category is 'A'..'Z'; blank and empty categories stay. Returns 0.

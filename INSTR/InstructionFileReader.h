@@ -16,8 +16,8 @@ public:
 
 class InstructionFileReader {
 public:
-    // Every whole record of the file (a trailing partial record is ignored), through
-    // readInstructionFile. Throws InstructionFileError, naming the path, when the file cannot be
+    // The file's whole records, at most the MostInstructionRecords a step word can name, through
+    // readInstructionFile (a trailing partial record is ignored). Throws InstructionFileError, naming the path, when the file cannot be
     // opened or read.
     std::vector<TInstr> read(const std::string &path) const;
 };

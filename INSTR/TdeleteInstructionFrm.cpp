@@ -140,11 +140,21 @@ void TdeleteInstructionFrm::btnYesClick()
 bool findSequencesUsingInstruction(TautosequenceFile &file, std::uint16_t stepValue, const char *path,
                                    std::vector<std::string> &sequences)
 {
-    if (file.read(path ? path : "") != 0)
+    // Every stored word counts, also those past what a read keeps of a record.
+    std::vector<bool> uses;
+    const auto seen = [&uses, stepValue](std::size_t record, std::span<const std::uint16_t> words) {
+        if (std::find(words.begin(), words.end(), stepValue) == words.end())
+            return;
+        if (uses.size() <= record)
+            uses.resize(record + 1);
+        uses[record] = true;
+    };
+    if (file.read(path ? path : "", seen) != 0)
         return false;
-    for (const TautosequenceFileStorage &record : file.records) {
-        if (std::find(record.steps.begin(), record.steps.end(), stepValue) == record.steps.end())
+    for (std::size_t r = 0; r < file.records.size() && r < uses.size(); ++r) {
+        if (!uses[r])
             continue;
+        const TautosequenceFileStorage &record = file.records[r];
         sequences.push_back(trimmedTitle(record.title1) + " - " + trimmedTitle(record.title2));
     }
     return !sequences.empty();

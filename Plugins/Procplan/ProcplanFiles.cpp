@@ -47,7 +47,7 @@ void TProcplanFrame::loadTestProcedures()
         testProcedures = TEST_PROCEDURE();
     }
     procedureFile_ = kv::DamagedFileKeeper({path});
-    procedureFile_.setLoaded(autosequenceFileHoldsMore(path, TestProcedureCount));
+    procedureFile_.setLoaded(autosequenceFileHoldsMore(path, TestProcedureCount, TTestProc::StepCount));
     rememberSavedProcedures();
     updateUnsavedFlag();
 }

@@ -49,7 +49,8 @@ void TAutoSeqEditFrame::loadInspectionSequences()
 {
     ::loadInspectionSequences(inspectionSequences);
     inspectionFile_ = kv::DamagedFileKeeper({inspectionFilePath()});
-    inspectionFile_.setLoaded(autosequenceFileHoldsMore(inspectionFilePath(), InspectionSequenceCount));
+    inspectionFile_.setLoaded(autosequenceFileHoldsMore(inspectionFilePath(), InspectionSequenceCount,
+                                                          Tautosequence::StepCount));
     rememberSavedSequences();
     updateUnsavedFlag();
 }
@@ -62,7 +63,7 @@ void TAutoSeqEditFrame::loadUserTesterSequences()
         const std::string path = userTesterFilePath(n);
         kv::DamagedFileKeeper &kept = testerFiles_[static_cast<std::size_t>(n - 1)];
         kept = kv::DamagedFileKeeper({path});
-        kept.setLoaded(autosequenceFileHoldsMore(path, UserTesterSequenceCount));
+        kept.setLoaded(autosequenceFileHoldsMore(path, UserTesterSequenceCount, Tautosequence::StepCount));
         TautosequenceFile file;
         if (file.read(path) != 0) {
             anyFailed = true;

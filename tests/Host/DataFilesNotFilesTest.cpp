@@ -167,9 +167,10 @@ TEST_F(DataFilesNotFilesTest, EveryFrameTakesWhatIsNotAFileAsAFileItCannotOpen)
     const Box unknownEquipmentError {"Unknown", "An unidentified error occurred while\nloading the equipment records"};
 
     // Files read whole are refused when they are too large, with the box of a damaged file; files of
-    // fixed records are read up to their records, the rest kept as the user's.
+    // fixed records are read up to their records, the rest kept as the user's. A terabyte of zeros is
+    // an instruction table of empty entries, and an autosequence file that counts no record.
     std::vector<kvtest::FileReaderRow> rows {
-        row("mit.dat", "Autosequence Editor", {corruptInstructions}, {corruptInstructions}),
+        row("mit.dat", "Autosequence Editor", {corruptInstructions}, {}),
         row("inspection.asq", "Autosequence Editor", {corruptInspections}, {corruptInspections}),
         row("testProc.asq", "Test Procedure Editor", {corruptProcedures}, {corruptProcedures}),
         row("safetyas.dat", "Safety AutoSeq. Editor", {{"Error", restoreFailed}}, {{"Error", restoreFailed}}),

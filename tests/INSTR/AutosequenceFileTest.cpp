@@ -1,12 +1,17 @@
+#include "INSTR/AutosequenceFileCheck.h"
 #include "INSTR/AutosequenceFiles.h"
 #include "INSTR/TautosequenceFile.h"
 
 #include "tests/INSTR/Bytes.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/TempDirTest.h"
 
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -161,6 +166,117 @@ TEST_F(AsqFile, ReadResultCodes)
     writeFile("huge.asq", header("T", "", 1) + record("a", "b", 0, {}).substr(0, 130) + bytes::word(0xFFFF) + "xx");
     EXPECT_EQ(-3, file.read(path("huge.asq")));
     EXPECT_EQ(-1, file.read(dir())); // a directory is no file
+}
+
+// The header and the step counts say what is read, never the file's size: bytes after the last
+// record are left unread however many there are.
+TEST_F(AsqFile, BytesAfterTheLastRecordAreNeverRead)
+{
+    const std::string start = header("Test Procedures", "", 2) + record("first", "", 1, {5, 0})
+        + record("second", "", 2, {6, 0});
+    kvtest::putSparseFile(path("testProc.asq"), std::uint64_t(1) << 40, start);
+    TautosequenceFile file;
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_EQ(0, file.read(path("testProc.asq")));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
+    ASSERT_EQ(2u, file.records.size());
+    EXPECT_EQ((std::vector<std::uint16_t>{6, 0}), file.records[1].steps);
+}
+
+// A record keeps the step words any reader uses; the others are passed over, and the next record
+// is read from where they end. Only a reader that asks sees them, a piece at a time.
+TEST_F(AsqFile, StepWordsPastTheKeptOnesArePassedOver)
+{
+    std::vector<std::uint16_t> twoHundred(200);
+    for (std::size_t i = 0; i < twoHundred.size(); ++i)
+        twoHundred[i] = static_cast<std::uint16_t>(i + 1);
+    writeFile("long.asq", header("T", "", 3) + record("long", "", 0, twoHundred)
+                              + record("longest", "", 0, std::vector<std::uint16_t>(0xFFFF, 9))
+                              + record("short", "", 3, {7}));
+    TautosequenceFile file;
+    ASSERT_EQ(0, file.read(path("long.asq")));
+    ASSERT_EQ(3u, file.records.size());
+    EXPECT_EQ(200, file.records[0].stepCount);
+    EXPECT_EQ(std::vector<std::uint16_t>(twoHundred.begin(), twoHundred.begin() + AsqStepsKept),
+              file.records[0].steps);
+    EXPECT_EQ(0xFFFF, file.records[1].stepCount);
+    EXPECT_EQ(AsqStepsKept, file.records[1].steps.size());
+    EXPECT_STREQ("short", file.records[2].title1);
+    EXPECT_EQ(3, file.records[2].portBaud);
+    EXPECT_EQ((std::vector<std::uint16_t>{7}), file.records[2].steps);
+
+    std::vector<std::vector<std::uint16_t>> seen(3);
+    ASSERT_EQ(0, file.read(path("long.asq"), [&seen](std::size_t r, std::span<const std::uint16_t> words) {
+        seen.at(r).insert(seen.at(r).end(), words.begin(), words.end());
+    }));
+    EXPECT_EQ(twoHundred, seen[0]);
+    EXPECT_EQ(std::vector<std::uint16_t>(0xFFFF, 9), seen[1]);
+    EXPECT_EQ((std::vector<std::uint16_t>{7}), seen[2]);
+    EXPECT_EQ(AsqStepsKept, file.records[0].steps.size()) << "seeing them keeps no more";
+
+    // Written back, such a record would lose what the read passed over: nothing is written.
+    EXPECT_EQ(-3, file.write(path("copy.asq")));
+    EXPECT_FALSE(exists("copy.asq"));
+}
+
+// The most a header can count, each record with the most words a step count can say (8.6 GB): the
+// read takes each record's titles and kept words and passes over the rest, so it costs what 65,535
+// records cost, not what the file's size would, and keeps no more than the words any reader uses.
+TEST_F(AsqFile, TheLargestCountsAFileCanHoldAreReadInTime)
+{
+    constexpr std::uint64_t recordSize = AsqRecordFixedSize + 2 * 0xFFFF;
+    const std::string asq = path("crafted.asq");
+    kvtest::putSparseFile(asq, AsqHeaderSize + 0xFFFF * recordSize, header("T", "", 0xFFFF));
+    const int fd = ::open(asq.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const std::string fixed = record("crafted", "", 0, {}).substr(0, AsqRecordFixedSize - 2) + bytes::word(0xFFFF);
+    for (std::uint64_t r = 0; r < 0xFFFF; ++r)
+        ASSERT_EQ(static_cast<ssize_t>(fixed.size()),
+                  ::pwrite(fd, fixed.data(), fixed.size(), static_cast<off_t>(AsqHeaderSize + r * recordSize)));
+    ::close(fd);
+
+    TautosequenceFile file;
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_EQ(0, file.read(asq));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+    ASSERT_EQ(0xFFFFu, file.records.size());
+    EXPECT_STREQ("crafted", file.records.back().title1);
+    EXPECT_EQ(AsqStepsKept, file.records.back().steps.size());
+}
+
+// Whether a save of the model would lose part of a file: records or step words past what the model
+// keeps, bytes past the last record (any number), or a file that cannot be read.
+TEST_F(AsqFile, AFileHoldsMoreThanItsModelWhenASaveWouldLoseAnyOfIt)
+{
+    const std::vector<std::uint16_t> steps24(24, 3);
+    const std::string two = header("T", "", 2) + bytes::repeat(record("a", "b", 0, steps24), 2);
+    struct Case {
+        const char *name;
+        std::optional<std::string> bytes; // none: a sparse terabyte that starts with the two records
+        bool holdsMore;
+    };
+    const Case cases[] = {
+        {"two records", two, false},
+        {"as many records as kept", header("T", "", 2) + record("a", "b", 0, steps24) + record("a", "b", 0, {1}),
+         false},
+        {"more records", header("T", "", 3) + bytes::repeat(record("a", "b", 0, steps24), 3), true},
+        {"more step words", header("T", "", 2) + record("a", "b", 0, steps24)
+                                + record("a", "b", 0, std::vector<std::uint16_t>(25, 0xFFFF)),
+         true},
+        {"a byte past the records", two + "x", true},
+        {"a terabyte past the records", std::nullopt, true},
+        {"cut inside a record", two.substr(0, two.size() - 1), true},
+        {"counting no record", header("T", "", 0), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bytes)
+            writeFile("f.asq", *c.bytes);
+        else
+            kvtest::putSparseFile(path("f.asq"), std::uint64_t(1) << 40, two);
+        EXPECT_EQ(c.holdsMore, autosequenceFileHoldsMore(path("f.asq"), 2, 24));
+    }
+    EXPECT_FALSE(autosequenceFileHoldsMore(path("missing.asq"), 2, 24));
 }
 
 TEST_F(AsqFile, WriteResultCodes)

@@ -1,7 +1,8 @@
 // Every reader of the instruction data takes a pipe or a link to /dev/zero as a file it cannot
 // open, and says so with its own result, at once. A reader with a largest size takes a file one
 // byte over it as one it cannot open (or a damaged one), however valid its start; the readers whose
-// lines bound them (the categories, a CSV import) end a sparse terabyte at once.
+// lines or records bound them (the categories, a CSV import, the instruction table, the
+// autosequence files) end a sparse terabyte at once.
 
 #include "INSTR/Categories.h"
 #include "INSTR/InstrCsv.h"
@@ -46,6 +47,16 @@ TEST_F(DataFileReadTest, EveryReaderTakesWhatIsNotAFileAsAFileItCannotOpen)
             EXPECT_EQ(0, findFreeInstructionSlot(table));
         };
     };
+    // A terabyte of records: the ones a step word can name are read, the rest never.
+    const std::string firstRecord = std::string("AP") + std::string(41, 'f') + '\0';
+    const auto terabyteOfRecords = [this, firstRecord] {
+        std::vector<TInstr> table(3);
+        ASSERT_EQ(0, readInstructionFile(table, path("mit.dat")));
+        ASSERT_EQ(MostInstructionRecords, table.size());
+        EXPECT_EQ(std::string(41, 'f'), table[0].text);
+        EXPECT_TRUE(table.back().isEmpty());
+        EXPECT_EQ(MostInstructionRecords, InstructionFileReader().read(path("mit.dat")).size());
+    };
     const auto autosequenceFile = [this](int result) {
         return [this, result] {
             TautosequenceFile file;
@@ -74,17 +85,17 @@ TEST_F(DataFileReadTest, EveryReaderTakesWhatIsNotAFileAsAFileItCannotOpen)
     writeFile("instList.csv", "A,P,text\r\n");
     writeFile("P.in", definition);
     kvtest::expectEveryReaderEndsAtOnce({
-        {"mit.dat, the instruction table", path("mit.dat"), {}, instructionFile, instructionFile, {},
-         LargestInstructionFile},
+        // No largest size: the records a step word can name, and nothing past them, are read.
+        {"mit.dat, the instruction table", path("mit.dat"), {}, instructionFile, terabyteOfRecords, {}, 0,
+         firstRecord},
         // No largest size: more lines than there are letters (a sparse file's zeros are lines of
         // 4,094 characters) is no category file.
         {"catdes.dat, the categories", path("catdes.dat"), {}, categoryFile, categoryFile},
         // No largest size: a file the user picks is read until the table is full, and a run of zeros
         // without a line end is no text.
         {"a CSV import of instructions", path("instList.csv"), {}, instructionCsv(-1), instructionCsv(-3)},
-        // An autosequence file larger than any is a damaged one.
-        {"testProc.asq, an autosequence file", path("testProc.asq"), {}, autosequenceFile(-1), autosequenceFile(-3),
-         {}, LargestAutosequenceFile},
+        // No largest size: its header says what is read, and a terabyte of zeros counts no record.
+        {"testProc.asq, an autosequence file", path("testProc.asq"), {}, autosequenceFile(-1), autosequenceFile(-2)},
         {"P.in, an op-code definition", path("P.in"), {}, definitionFile, oversizedDefinitionFile, {},
          LargestDefinitionFile},
     });

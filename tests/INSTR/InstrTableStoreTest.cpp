@@ -5,10 +5,13 @@
 #include "INSTR/InstrTableStore.h"
 
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/TempDirTest.h"
 #include "tests/support/UnreadableFile.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -106,6 +109,30 @@ TEST_F(InstrTableStoreTest, AGoodLoadEndsTheKeeping)
     EXPECT_EQ(-1, loadUnreadable(store, table));
     ASSERT_EQ(0, store.loadInstrTable(table));
     EXPECT_EQ(InstrTableStore::Written, store.saveInstrTable(table));
+}
+
+// A table file of any size loads; the entries past the table's make it one the table cannot hold
+// whole, so it is kept until an edit and then beside the new file. A terabyte costs neither time to
+// load nor room to keep.
+TEST_F(InstrTableStoreTest, AFileOfAnySizeLoadsAndIsKeptUntilAnEdit)
+{
+    const std::string start = fileHolding(tableWith(5, "Far past the table"));
+    kvtest::putSparseFile(path("Data/mit.dat"), std::uint64_t(1) << 40, start);
+    std::vector<TInstr> table;
+    const auto loadStart = std::chrono::steady_clock::now();
+    EXPECT_EQ(0, store.loadInstrTable(table)) << "no box: the file is read";
+    EXPECT_LT(std::chrono::steady_clock::now() - loadStart, std::chrono::seconds(1));
+    ASSERT_EQ(MasterTableSize, table.size());
+    EXPECT_STREQ("Far past the table", table[5].text);
+
+    EXPECT_EQ(InstrTableStore::KeptUnreadableFile, store.saveInstrTable(table));
+    EXPECT_FALSE(exists("Data/mit.dat.bad"));
+    table[6].set('B', 'M', "Edited");
+    EXPECT_EQ(InstrTableStore::Written, store.saveInstrTable(table));
+    EXPECT_EQ(fileHolding(table), readFile("Data/mit.dat"));
+    struct stat kept {};
+    ASSERT_EQ(0, ::stat(path("Data/mit.dat.bad").c_str(), &kept));
+    EXPECT_EQ(std::uint64_t(1) << 40, static_cast<std::uint64_t>(kept.st_size));
 }
 
 TEST_F(InstrTableStoreTest, AFailedWriteIsReported)

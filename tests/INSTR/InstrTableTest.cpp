@@ -163,6 +163,28 @@ TEST_F(InstrTableFile, LoadingRuleCutsOverlongFile)
     EXPECT_STREQ("1043", table[1043].text);
 }
 
+// A file of more records than a step word can name is no damaged one: its first records are read,
+// the rest is left unread, and the loading rule cuts the table as it cuts any longer file.
+TEST_F(InstrTableFile, RecordsPastTheMostAStepCanNameAreLeftUnread)
+{
+    const std::size_t stored = MostInstructionRecords + 7232; // 40,000 records
+    std::string image;
+    image.reserve(stored * sizeof(_instructionStruct));
+    for (std::size_t i = 0; i < stored; ++i)
+        image += std::string("AP") + bytes::field(std::to_string(i), 42);
+    writeFile("Data/mit.dat", image);
+
+    std::vector<TInstr> table;
+    ASSERT_EQ(0, readInstructionFile(table, path("Data/mit.dat")));
+    ASSERT_EQ(MostInstructionRecords, table.size());
+    EXPECT_STREQ("32767", table.back().text);
+
+    std::vector<TInstr> loaded;
+    EXPECT_EQ(0, loadMasterInstructionTable(loaded)) << "no box: the file is read";
+    ASSERT_EQ(MasterTableSize, loaded.size());
+    EXPECT_STREQ("1043", loaded[1043].text);
+}
+
 TEST_F(InstrTableFile, LoadingRuleWarnsOnMissingFileAndKeepsLoadedTable)
 {
     const char *text = "Warning!! Corrupt Instruction List\nPlease restore the list from the KV480.";

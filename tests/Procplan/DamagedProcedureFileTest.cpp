@@ -43,6 +43,17 @@ protected:
         return readFile("Data/testProc.asq");
     }
 
+    // A file of 500 procedures, with four step words more in its last one than a procedure shows.
+    std::string withMoreSteps() const
+    {
+        proceduresFile(500);
+        TautosequenceFile file;
+        EXPECT_EQ(0, file.read(path("Data/testProc.asq")));
+        file.records.back().steps.insert(file.records.back().steps.end(), {7, 7, 7, 7});
+        EXPECT_EQ(0, file.write(path("Data/testProc.asq")));
+        return readFile("Data/testProc.asq");
+    }
+
     std::vector<FoundFile> foundFiles() const
     {
         const std::string whole = proceduresFile(500);
@@ -51,6 +62,8 @@ protected:
             {"three procedures", proceduresFile(3), false, false},
             {"501 procedures", proceduresFile(501), false, true},
             {"bytes past the procedures", whole + "notes", false, true},
+            {"a MiB past the procedures", whole + std::string(std::size_t(1) << 20, 'n'), false, true},
+            {"a procedure of more steps", withMoreSteps(), false, true},
             {"cut inside a record", whole.substr(0, whole.size() / 2), true, true},
             {"counting no record", whole.substr(0, AsqTitles) + std::string(2, '\0'), true, true},
         };

@@ -33,12 +33,14 @@ struct FoundFile {
     std::function<void(TAutoSeqEditFrame &)> change;
 };
 
-// An autosequence file of n records titled "SEQ i", from the layout of a file the frame wrote.
-std::string asqOf(const std::string &written, std::size_t n, const std::string &scratch)
+// An autosequence file of n records titled "SEQ i", from the layout of a file the frame wrote; its
+// last record holds moreSteps step words past those of a sequence.
+std::string asqOf(const std::string &written, std::size_t n, const std::string &scratch, std::size_t moreSteps = 0)
 {
     TautosequenceFile file;
     EXPECT_EQ(0, file.read(written));
     file.records.resize(n, file.records.front());
+    file.records.back().steps.resize(file.records.back().steps.size() + moreSteps, 7);
     for (std::size_t i = 0; i < n; ++i) {
         std::memset(file.records[i].title1, 0, sizeof file.records[i].title1);
         const std::string title = "SEQ " + std::to_string(i);
@@ -63,11 +65,13 @@ protected:
 
     std::vector<FoundFile> foundFiles()
     {
-        std::vector<TInstr> table(1100);
+        // More entries than a step word can name, in a file larger than any table the analyzer holds.
+        std::vector<TInstr> table(40000);
         for (std::size_t i = 0; i < table.size(); ++i)
             table[i].set('A', 'P', ("entry " + std::to_string(i)).c_str());
         writeTable(table);
-        const std::string entries1100 = readFile("Data/mit.dat");
+        const std::string entries40000 = readFile("Data/mit.dat");
+        const std::string entries1100 = entries40000.substr(0, 1100 * 44);
         const std::string entries1044 = entries1100.substr(0, 1044 * 44);
         const std::string entries1000 = entries1100.substr(0, 1000 * 44);
         const std::string inspection = path("Data/inspection.asq");
@@ -85,6 +89,7 @@ protected:
             {"table empty", "Data/mit.dat", "", {}, false, editTable},
             {"table of more entries", "Data/mit.dat", entries1100, {}, true, editTable},
             {"table with a cut entry", "Data/mit.dat", entries1000 + "cut entry", {}, true, editTable},
+            {"table of 40,000 entries", "Data/mit.dat", entries40000, {}, true, editTable},
             {"inspection whole", "Data/inspection.asq", inspection18, {}, false, editInspection},
             {"inspection of 5 records", "Data/inspection.asq", asqOf(inspection, 5, path("scratch.asq")), {},
              false, editInspection},
@@ -92,6 +97,10 @@ protected:
              true, editInspection},
             {"inspection with bytes past its records", "Data/inspection.asq", inspection18 + "notes", {}, true,
              editInspection},
+            {"inspection with a MiB past its records", "Data/inspection.asq",
+             inspection18 + std::string(std::size_t(1) << 20, 'n'), {}, true, editInspection},
+            {"inspection with a sequence of more steps", "Data/inspection.asq", asqOf(inspection, 18, path("scratch.asq"), 6), {},
+             true, editInspection},
             {"inspection cut inside a record", "Data/inspection.asq", inspection18.substr(0, 1000),
              LoadBox::InspectionProcedures, true, editInspection},
             {"inspection counting no record", "Data/inspection.asq", headerOnly, LoadBox::InspectionProcedures,

@@ -109,8 +109,9 @@ TEST(DataBenchCases, EveryCaseDoesItsWorkAtASmallSize)
     }
 }
 
-// The file cases run at the largest file their readers take: one record more is refused, and the
-// case's work fails as it would with a reader that took less than the case writes.
+// The file cases run at the largest file their readers take whole: with one record more, the
+// instruction file's last record is left unread and the autosequence file's count cannot say it,
+// and the case's work fails as it would with a reader that took less than the case writes.
 TEST(DataBenchCases, TheFileCasesRunAtTheLargestFileTheirReadersTake)
 {
     for (const DataBenchCase &c : databench::dataBenchCases()) {

@@ -19,11 +19,11 @@
 namespace databench {
 namespace {
 
-// The file cases run at the largest file their readers take: the reader refuses a larger one.
-constexpr std::size_t LargestInstructionRecords = LargestInstructionFile / sizeof(_instructionStruct);
-constexpr std::size_t ProcedureSteps = 96;
-constexpr std::size_t LargestProcedureRecords =
-    (LargestAutosequenceFile - AsqHeaderSize) / (AsqRecordFixedSize + 2 * ProcedureSteps);
+// The file cases run at the largest file their readers take whole: an instruction file of the most
+// entries a step word can name (its reader leaves the rest unread), and an autosequence file of the
+// most records its header can count, each with the most step words a read keeps.
+constexpr std::size_t ProcedureSteps = AsqStepsKept;
+constexpr std::size_t LargestProcedureRecords = 0xFFFF;
 
 // An instruction file of `size` records, written and read back whole: the save and load of the
 // instruction table, up to the most entries a step word can name.
@@ -55,7 +55,7 @@ bool sameRecords(const TautosequenceFile &a, const TautosequenceFile &b)
 }
 
 // An autosequence file of `size` records of 96 steps each (a test procedure file), written and read
-// back whole, up to the largest file the reader takes.
+// back whole, up to the most records a file can count.
 Work autosequenceFile(std::size_t size, const std::string &dir)
 {
     TautosequenceFile file;
@@ -252,8 +252,8 @@ const std::vector<DataBenchCase> &dataBenchCases()
 {
     // name, item, full size, target ms at full size, case
     static const std::vector<DataBenchCase> cases = {
-        {"instruction file", "record", LargestInstructionRecords, 300, instructionFile},
-        {"autosequence file", "record", LargestProcedureRecords, 250, autosequenceFile},
+        {"instruction file", "record", MostInstructionRecords, 300, instructionFile},
+        {"autosequence file", "record", LargestProcedureRecords, 1000, autosequenceFile},
         {"report generation", "record", MAX_TEST_RECORDS, 1000, reportGeneration},
         {"equipment list load", "record", EquipRecordLimit, 1000, equipmentLoad},
         {"equipment list save", "record", EquipRecordLimit, 1000, equipmentSave},

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using editortest::EditorTest;
@@ -212,6 +213,24 @@ TEST_F(DeleteCheck, FindsEverySequenceOnceAndSkipsUnreadableFiles)
     EXPECT_TRUE(found.empty());
     EXPECT_TRUE(findSequencesUsingInstruction(file, 1, path("Data/usertester1.asq").c_str(), found));
     EXPECT_EQ((std::vector<std::string>{"SEQUENCE 2 - "}), found);
+}
+
+// Every stored word counts, also those past what a read of the file keeps of a record.
+TEST_F(DeleteCheck, FindsAStepAnywhereInALongRecord)
+{
+    TautosequenceFile written;
+    written.records.resize(2);
+    std::strcpy(written.records[0].title1, "SHORT");
+    written.records[0].steps = {4, 0};
+    std::strcpy(written.records[1].title1, "LONG");
+    written.records[1].steps.assign(300, 1);
+    written.records[1].steps[250] = 777;
+    ASSERT_EQ(0, written.write(path("Data/long.asq")));
+
+    TautosequenceFile file;
+    std::vector<std::string> found;
+    EXPECT_TRUE(findSequencesUsingInstruction(file, 777, path("Data/long.asq").c_str(), found));
+    EXPECT_EQ((std::vector<std::string>{"LONG - "}), found);
 }
 
 TEST_F(DeleteCheck, UnusedInstructionShowsAnEmptyListAndNoIsTheDefault)

@@ -72,7 +72,7 @@ void instructionFile(const std::uint8_t *data, std::size_t size)
 {
     std::vector<TInstr> table(3);
     require(readInstructionFile(table, scratch(data, size)) == 0);
-    require(table.size() == size / 44);
+    require(table.size() == std::min(size / 44, MostInstructionRecords));
     for (const TInstr &entry : table)
         require(entry.text[41] == 0);
     fitToMasterTableSize(table);
@@ -86,6 +86,8 @@ void autosequenceFile(const std::uint8_t *data, std::size_t size)
     TautosequenceFile file;
     const int result = file.read(scratch(data, size));
     require(result == 0 || result == -2 || result == -3);
+    for (const TautosequenceFileStorage &record : file.records)
+        require(record.steps.size() == std::min<std::size_t>(record.stepCount, AsqStepsKept));
     INSP_AUTO inspection;
     parseInspectionFile(file, inspection);
     for (const Tautosequence &s : inspection)
