@@ -12,8 +12,11 @@ class QPixmap;
 
 namespace kv {
 
-// Far above any background a screen shows (a 4K picture at 32 bits a pixel is 33 MB).
-inline constexpr std::uint64_t LargestPictureBytes = 64ull * 1024 * 1024;
+// Above any picture file whose picture the image reader takes: it refuses pictures of more than
+// 128 MiB (QImageReader::allocationLimit()), and a bitmap's file takes at most two and a half bytes
+// for each byte of its picture (run-length coded at its worst), headers and colour table aside. A
+// picture the user chose is never refused for its file's size alone.
+inline constexpr std::uint64_t LargestPictureBytes = 512ull * 1024 * 1024;
 
 // The picture in path (a Linux path) in the given format (null: told by its content); false when it
 // is not a regular file, is larger than LargestPictureBytes or holds no picture of that format.

@@ -428,7 +428,9 @@ void TReroduviForm::closingSteps(bool returnHome)
                         ComboAccount->currentIndex() >= 0 ? kv::toAnsi(ComboAccount->currentText()) : "");
         model.cancel = true;
         resetProgress();
-        model.saveOptions();
+        // The conversion choices would be lost without a word: a table that cannot be written says so.
+        if (!model.saveOptions())
+            errorBox("The conversion table file could not be written.", "File Error");
         hide();
         if (returnHome && frame)
             frame->BtnExitClick();

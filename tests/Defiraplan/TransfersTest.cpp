@@ -24,6 +24,15 @@ constexpr char Question[] =
 class TransfersTest : public DefiraTest, public kvtest::TesterTransfers {
 protected:
     TransfersTest() : TesterTransfers(holder) {}
+
+    // An upload through the settings and progress dialogs.
+    void upload(TTesterAutoseqFrame &frame)
+    {
+        kvtest::ModalScript dialogs;
+        expectTransfer(dialogs);
+        frame.btnUpload->click();
+        dialogs.verify();
+    }
 };
 
 } // namespace
@@ -59,10 +68,7 @@ TEST_F(TransfersTest, AnUploadSendsTheTableAndNothingPastIt)
 {
     auto frame = makeLoadedFrame();
     writeFile("Data/dfx.dat", tableImage() + "user's notes");
-    kvtest::ModalScript dialogs;
-    expectTransfer(dialogs);
-    frame->btnUpload->click();
-    dialogs.verify();
+    upload(*frame);
 
     EXPECT_EQ((std::vector<std::string>{"GKVI", "PDIN", "PDFB"}), analyzer.commandLog());
     EXPECT_EQ(tableImage(), text(analyzer.image("DIN")));
@@ -209,10 +215,7 @@ TEST_F(TransfersTest, UploadOverASerialLine)
 {
     auto frame = makeLoadedFrame();
     link.overPty();
-    kvtest::ModalScript dialogs;
-    expectTransfer(dialogs);
-    frame->btnUpload->click();
-    dialogs.verify();
+    upload(*frame);
     EXPECT_EQ((std::vector<std::string>{"GKVI", "PDIN", "PDFB"}), analyzer.commandLog());
     EXPECT_EQ(tableImage(), text(analyzer.image("DIN")));
     EXPECT_EQ(bytesOf(numberedRecords()), text(analyzer.image("DFB")));

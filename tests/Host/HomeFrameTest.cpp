@@ -2,6 +2,7 @@
 #include "Host/TMainWindow.h"
 #include "Host/TfrHome.h"
 #include "Platform/MessageBox.h"
+#include "Platform/PictureFile.h"
 #include "Platform/Shell.h"
 #include "Platform/TIniFile.h"
 #include "Platform/WindowUpdate.h"
@@ -12,6 +13,7 @@
 #include "tests/support/Usability.h"
 #include "tests/support/Watchdog.h"
 
+#include <QBuffer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -251,6 +253,83 @@ TEST_F(HostTest, ABackgroundThatIsNotAFileLeavesTheHomeScreenPlain)
         TMainWindow &w = makeWindow();
         EXPECT_TRUE(w.frmHome->homeBackgroundImage->isHidden());
     }
+}
+
+// A Windows bitmap header of a picture of width x height pixels at 32 bits, its pixels to follow.
+std::string bitmapHeader(std::uint32_t width, std::uint32_t height)
+{
+    const std::uint32_t pixels = width * height * 4;
+    // Each field and its width in bytes, little-endian: the file header, then the information header
+    // (uncompressed, 2835 pixels a metre, no colour table).
+    const std::pair<std::uint32_t, int> fields[] = {
+        {54 + pixels, 4}, {0, 4},    {54, 4},   {40, 4},   {width, 4}, {height, 4}, {1, 2}, {32, 2},
+        {0, 4},           {pixels, 4}, {2835, 4}, {2835, 4}, {0, 4},     {0, 4},
+    };
+    std::string header = "BM";
+    for (const auto &[value, bytes] : fields)
+        for (int i = 0; i < bytes; ++i)
+            header.push_back(char(value >> (8 * i) & 0xFF));
+    return header;
+}
+
+std::string smallBitmap()
+{
+    QImage picture(16, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "BMP");
+    return bytes.toStdString();
+}
+
+// A bitmap is a background whatever its file's size, as long as the image reader takes its picture:
+// 4096 x 4097 pixels at 32 bits, a file of over 64 MiB, comes up at start and by Set Background Image.
+TEST_F(HostTest, ALargeBitmapIsABackground)
+{
+    const std::uint32_t width = 4096, height = 4097;
+    kvtest::putSparseFile(path("large.bmp"), 54 + std::uint64_t(width) * height * 4, bitmapHeader(width, height));
+    writeFile("KV480pc.ini", "[CONFIG]\r\nBackgroundImage=large.bmp\r\n");
+    TMainWindow &w = makeWindow();
+    EXPECT_FALSE(w.frmHome->homeBackgroundImage->isHidden()) << "at start";
+    w.mnuClearBackground->trigger();
+    kvtest::ModalScript dialogs;
+    dialogs.expect("QFileDialog", chooseFile(path("large.bmp")));
+    w.SetBackground->trigger();
+    EXPECT_FALSE(w.frmHome->homeBackgroundImage->isHidden()) << "chosen";
+    EXPECT_EQ(path("large.bmp"), kv::TIniFile("KV480pc.ini").ReadString("CONFIG", "BackgroundImage", ""));
+}
+
+// A picture file larger than any whose picture the image reader takes is a picture that cannot be
+// loaded, even when it begins with a small bitmap: hidden at start, and refused with its box when it
+// is chosen, as a pipe or a link to /dev/zero is.
+TEST_F(HostTest, APictureFileLargerThanAnyIsNotLoaded)
+{
+    writeFile("KV480pc.ini", "[CONFIG]\r\nBackgroundImage=default\r\n");
+    writeFile("Background.bmp", smallBitmap());
+    writeFile("chosen.bmp", smallBitmap());
+    const auto hiddenAtStart = [this] { EXPECT_TRUE(makeWindow().frmHome->homeBackgroundImage->isHidden()); };
+    const auto refusedWhenChosen = [this] {
+        kvtest::ModalScript dialogs;
+        dialogs.expect("QFileDialog", chooseFile(path("chosen.bmp")));
+        kvtest::MessageBoxScript boxes;
+        boxes.expect("The file you selected could not be loaded.\r\rPlease make sure it is a Windows Bitmap file.",
+                     "File Error", kv::MB_ICONSTOP);
+        window->SetBackground->trigger();
+        EXPECT_TRUE(window->frmHome->homeBackgroundImage->isHidden());
+    };
+    kvtest::expectEveryReaderEndsAtOnce({
+        {"Background.bmp, read at start", path("Background.bmp"), [this] { window.reset(); }, hiddenAtStart,
+         hiddenAtStart, {}, kv::LargestPictureBytes, smallBitmap()},
+        {"a picture chosen by Set Background Image", path("chosen.bmp"),
+         [this] {
+             window.reset();
+             makeWindow();
+         },
+         refusedWhenChosen,
+         refusedWhenChosen, {}, kv::LargestPictureBytes, smallBitmap()},
+    });
+    EXPECT_EQ("[CONFIG]\r\nBackgroundImage=default\r\n", readFile("KV480pc.ini")) << "nothing chosen was written";
 }
 
 TEST_F(HostTest, SetBackgroundImageWritesThePathAndClearWritesNull)

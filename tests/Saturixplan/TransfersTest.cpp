@@ -23,6 +23,15 @@ constexpr char Question[] =
 class TransfersTest : public SaturixTest, public kvtest::TesterTransfers {
 protected:
     TransfersTest() : TesterTransfers(holder) {}
+
+    // An upload through the settings and progress dialogs.
+    void upload(TTesterAutoseqFrame &frame)
+    {
+        kvtest::ModalScript dialogs;
+        expectTransfer(dialogs);
+        frame.btnUpload->click();
+        dialogs.verify();
+    }
 };
 
 } // namespace
@@ -30,10 +39,7 @@ protected:
 TEST_F(TransfersTest, UploadSendsTheTableAndTheRecordsWithoutTheirIndexes)
 {
     auto frame = makeLoadedFrame();
-    kvtest::ModalScript dialogs;
-    expectTransfer(dialogs);
-    frame->btnUpload->click();
-    dialogs.verify();
+    upload(*frame);
 
     EXPECT_EQ((std::vector<std::string>{"GKVI", "POIN", "PPOX"}), analyzer.commandLog());
     EXPECT_EQ(tableImage(), text(analyzer.image("OIN")));
@@ -46,10 +52,7 @@ TEST_F(TransfersTest, AnUploadSendsTheTableAndNothingPastIt)
 {
     auto frame = makeLoadedFrame();
     writeFile("Data/sin.dat", tableImage() + "user's notes");
-    kvtest::ModalScript dialogs;
-    expectTransfer(dialogs);
-    frame->btnUpload->click();
-    dialogs.verify();
+    upload(*frame);
 
     EXPECT_EQ((std::vector<std::string>{"GKVI", "POIN", "PPOX"}), analyzer.commandLog());
     EXPECT_EQ(tableImage(), text(analyzer.image("OIN")));

@@ -109,4 +109,20 @@ TEST(DataBenchCases, EveryCaseDoesItsWorkAtASmallSize)
     }
 }
 
+// The file cases run at the largest file their readers take: one record more is refused, and the
+// case's work fails as it would with a reader that took less than the case writes.
+TEST(DataBenchCases, TheFileCasesRunAtTheLargestFileTheirReadersTake)
+{
+    for (const DataBenchCase &c : databench::dataBenchCases()) {
+        if (c.name != "instruction file" && c.name != "autosequence file")
+            continue;
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const std::string path = dir.path().toStdString() + "/";
+        EXPECT_NO_THROW(c.prepare(c.fullSize, path)());
+        EXPECT_THROW(c.prepare(c.fullSize + 1, path)(), databench::CaseFailure);
+    }
+}
+
 } // namespace

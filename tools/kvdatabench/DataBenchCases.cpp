@@ -4,6 +4,7 @@
 #include "tools/kvdatabench/DataBenchCase.h"
 
 #include "INSTR/InstrTable.h"
+#include "INSTR/InstrTableStore.h"
 #include "INSTR/TautosequenceFile.h"
 #include "Plugins/Reportloom/ReportFiles.h"
 #include "Plugins/Reportloom/ReportText.h"
@@ -18,8 +19,14 @@
 namespace databench {
 namespace {
 
-// An instruction file of `size` records, written and read back: the save and load of the
-// instruction table, over tables far larger than the analyzer's.
+// The file cases run at the largest file their readers take: the reader refuses a larger one.
+constexpr std::size_t LargestInstructionRecords = LargestInstructionFile / sizeof(_instructionStruct);
+constexpr std::size_t ProcedureSteps = 96;
+constexpr std::size_t LargestProcedureRecords =
+    (LargestAutosequenceFile - AsqHeaderSize) / (AsqRecordFixedSize + 2 * ProcedureSteps);
+
+// An instruction file of `size` records, written and read back whole: the save and load of the
+// instruction table, up to the most entries a step word can name.
 Work instructionFile(std::size_t size, const std::string &dir)
 {
     std::vector<TInstr> table(size);
@@ -32,24 +39,35 @@ Work instructionFile(std::size_t size, const std::string &dir)
     return [table, path] {
         std::vector<TInstr> back;
         if (writeInstructionFile(table, path) != 0 || readInstructionFile(back, path) != 0 ||
-            back.size() != table.size())
+            !sameInstructionTable(back, table))
             failCase("instruction file round trip");
     };
 }
 
-// An autosequence file of `size` records of 96 steps each (a test procedure file), written and read.
+bool sameRecords(const TautosequenceFile &a, const TautosequenceFile &b)
+{
+    return std::equal(a.records.begin(), a.records.end(), b.records.begin(), b.records.end(),
+                      [](const TautosequenceFileStorage &x, const TautosequenceFileStorage &y) {
+                          return std::memcmp(x.title1, y.title1, sizeof x.title1) == 0 &&
+                                 std::memcmp(x.title2, y.title2, sizeof x.title2) == 0 && x.portBaud == y.portBaud &&
+                                 x.steps == y.steps;
+                      });
+}
+
+// An autosequence file of `size` records of 96 steps each (a test procedure file), written and read
+// back whole, up to the largest file the reader takes.
 Work autosequenceFile(std::size_t size, const std::string &dir)
 {
     TautosequenceFile file;
     file.records.resize(size);
     for (std::size_t i = 0; i < size; ++i) {
         std::snprintf(file.records[i].title1, AsqTitleSize, "Procedure %zu", i);
-        file.records[i].steps.assign(96, static_cast<std::uint16_t>(i % 1044 + 1));
+        file.records[i].steps.assign(ProcedureSteps, static_cast<std::uint16_t>(i % 1044 + 1));
     }
     const std::string path = dir + "testProc.asq";
     return [file, path]() mutable {
         TautosequenceFile back;
-        if (file.write(path) != 0 || back.read(path) != 0 || back.records.size() != file.records.size())
+        if (file.write(path) != 0 || back.read(path) != 0 || !sameRecords(back, file))
             failCase("autosequence file round trip");
     };
 }
@@ -234,8 +252,8 @@ const std::vector<DataBenchCase> &dataBenchCases()
 {
     // name, item, full size, target ms at full size, case
     static const std::vector<DataBenchCase> cases = {
-        {"instruction file", "record", 200000, 2000, instructionFile},
-        {"autosequence file", "record", 40000, 3000, autosequenceFile},
+        {"instruction file", "record", LargestInstructionRecords, 300, instructionFile},
+        {"autosequence file", "record", LargestProcedureRecords, 250, autosequenceFile},
         {"report generation", "record", MAX_TEST_RECORDS, 1000, reportGeneration},
         {"equipment list load", "record", EquipRecordLimit, 1000, equipmentLoad},
         {"equipment list save", "record", EquipRecordLimit, 1000, equipmentSave},

@@ -1,6 +1,7 @@
 #include "tools/kvdatabench/DataBenchRunner.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 
 namespace databench {
@@ -14,14 +15,14 @@ struct Measure {
     double usPerItem() const { return size ? ms * 1000.0 / static_cast<double>(size) : 0.0; }
 };
 
-Measure measure(const DataBenchCase &c, std::size_t size)
+Measure measure(const DataBenchCase &c, std::size_t size, int times = runs)
 {
     QTemporaryDir dir;
     if (!dir.isValid())
         failCase("creating a temporary directory for " + c.name);
     const Work work = c.prepare(size, dir.path().toStdString() + "/");
     double best = -1;
-    for (int run = 0; run < runs; ++run) {
+    for (int run = 0; run < times; ++run) {
         const auto start = std::chrono::steady_clock::now();
         work();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -70,6 +71,21 @@ CaseResult runCase(const DataBenchCase &c, std::FILE *out)
 void failCase(const std::string &what)
 {
     throw CaseFailure(what + " failed");
+}
+
+std::size_t quickSize(const DataBenchCase &c)
+{
+    return std::max<std::size_t>(c.fullSize / quickDivisor, 4);
+}
+
+void runCasesOnce(const std::vector<const DataBenchCase *> &cases, std::FILE *out)
+{
+    std::fprintf(out, "%-28s %10s %-8s %11s\n", "case", "size", "item", "ms");
+    for (const DataBenchCase *c : cases) {
+        const Measure m = measure(*c, quickSize(*c), 1);
+        std::fprintf(out, "%-28s %10zu %-8s %11.1f done\n", c->name.c_str(), m.size, c->item.c_str(), m.ms);
+        std::fflush(out);
+    }
 }
 
 std::vector<CaseResult> runCases(const std::vector<const DataBenchCase *> &cases, std::FILE *out)

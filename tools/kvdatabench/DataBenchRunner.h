@@ -27,4 +27,11 @@ struct CaseResult {
 // Prints the heading and a line per size of every case to `out`.
 std::vector<CaseResult> runCases(const std::vector<const DataBenchCase *> &cases, std::FILE *out);
 
+// A quick run checks that every case does its work, never how fast: each case once at a sixteenth
+// of its full size (at least 4 items), a line each with "done". A case whose work fails throws
+// CaseFailure, as in a full run.
+constexpr std::size_t quickDivisor = 16;
+std::size_t quickSize(const DataBenchCase &c);
+void runCasesOnce(const std::vector<const DataBenchCase *> &cases, std::FILE *out);
+
 } // namespace databench

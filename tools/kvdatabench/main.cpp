@@ -1,9 +1,10 @@
 // kvdatabench: times the data work of the plug-ins at growing sizes (a program, not a test).
 //
-//   kvdatabench [--list] [CASE...]
+//   kvdatabench [--list] [--quick] [CASE...]
 //
 // Runs every case, or the named ones, and prints their table (DataBenchRunner.h); exits with 1 when
-// a case is flagged over its target or not linear, with 2 when a case's work failed.
+// a case is flagged over its target or not linear, with 2 when a case's work failed. --quick runs
+// each case once at a small size and judges no time: it only shows that every case does its work.
 
 #include "tools/kvdatabench/DataBenchCase.h"
 #include "tools/kvdatabench/DataBenchRunner.h"
@@ -29,8 +30,13 @@ const databench::DataBenchCase *findCase(const std::string &name)
 int main(int argc, char **argv)
 {
     std::vector<const databench::DataBenchCase *> chosen;
+    bool quick = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--quick") {
+            quick = true;
+            continue;
+        }
         if (arg == "--list") {
             for (const databench::DataBenchCase &c : databench::dataBenchCases())
                 std::printf("%s\n", c.name.c_str());
@@ -49,6 +55,10 @@ int main(int argc, char **argv)
     }
     std::vector<databench::CaseResult> results;
     try {
+        if (quick) {
+            databench::runCasesOnce(chosen, stdout);
+            return 0;
+        }
         results = databench::runCases(chosen, stdout);
     } catch (const databench::CaseFailure &failure) {
         std::fprintf(stderr, "kvdatabench: %s\n", failure.what());
