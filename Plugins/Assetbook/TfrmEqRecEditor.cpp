@@ -170,7 +170,9 @@ void TfrmEqRecEditor::buildForm()
     procedure->addWidget(fieldLabel(PanelTestProcedure, "lblTestProcedure", "Test Procedure"));
     txtTestProcedure = new QLabel(PanelTestProcedure);
     txtTestProcedure->setObjectName("txtTestProcedure");
-    txtTestProcedure->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // The styled frame of the list below it: a plain sunken panel draws its right and bottom edges in
+    // the window colour it is filled with, so the field would seem to run on to the dialog's edge.
+    txtTestProcedure->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     txtTestProcedure->setTextFormat(Qt::PlainText);
     txtTestProcedure->setAutoFillBackground(true);
     txtTestProcedure->setBackgroundRole(QPalette::Base);

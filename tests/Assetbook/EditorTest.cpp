@@ -175,3 +175,23 @@ TEST_F(Editor, SettingsOfTheProcedureListAndThePlace)
     EXPECT_TRUE(ini.ValueExists("EQEDITOR", "HEIGHT"));
     EXPECT_TRUE(ini.ValueExists("EQEDITOR", "WIDTH"));
 }
+
+// The chosen procedure's field shows its edges all round, within the margin the list below it keeps,
+// so that it does not seem to run on to the dialog's edge.
+TEST_F(Editor, TheChosenProcedureFieldIsFramedWithinTheListsMargin)
+{
+    auto editor = open(2);
+    editor->show();
+    QLabel &field = *editor->txtTestProcedure;
+    const QImage image = field.grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    const int w = image.width(), h = image.height();
+    const QRgb fill = image.pixel(w - 4, h / 2);
+    EXPECT_NE(fill, image.pixel(w - 1, h / 2)) << "no right edge";
+    EXPECT_NE(fill, image.pixel(w - 4, h - 1)) << "no bottom edge";
+    EXPECT_NE(fill, image.pixel(0, h / 2)) << "no left edge";
+    EXPECT_NE(fill, image.pixel(w - 4, 0)) << "no top edge";
+    const QPoint fieldRight = field.mapTo(editor.get(), QPoint(field.width(), 0));
+    const QPoint listRight = editor->lstTestProc->mapTo(editor.get(), QPoint(editor->lstTestProc->width(), 0));
+    EXPECT_EQ(listRight.x(), fieldRight.x());
+}

@@ -214,6 +214,16 @@ TEST_F(Import, TheLimitIsReportedOnlyWhenMoreFollow)
     const CsvImportOutcome over = run(csv("more.csv", more), {1, 0, 0, 0, 0, 0, 0, 0}, 1);
     EXPECT_EQ(EquipRecordLimit, over.records.size());
     EXPECT_TRUE(over.moreThanLimit);
+
+    // Looking for a further device still heeds Cancel: the lines without one may be many.
+    CsvImportRun cancelledRun;
+    std::uint32_t asked = 0;
+    cancelledRun.cancelled = [&asked] { return ++asked > EquipRecordLimit + 1; };
+    const CsvImportOutcome cancelled =
+        cancelledRun.run({csv("tail.csv", exact + std::string(1000, '\n') + "EXTRA\n"), ',', 1, false},
+                         {1, 0, 0, 0, 0, 0, 0, 0}, 1);
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_EQ(EquipRecordLimit + 2, asked);
 }
 
 // A file the user picks has no largest size: the import reads until it has taken the list's 18,432
