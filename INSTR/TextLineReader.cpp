@@ -38,6 +38,7 @@ bool TextLineReader::failed() const
 bool TextLineReader::nextFromStream(std::string &line)
 {
     line.clear();
+    endedLine_ = false;
     std::size_t taken = 0;
     while (taken < pieceLength_) {
         int c = std::getc(file_);
@@ -48,10 +49,13 @@ bool TextLineReader::nextFromStream(std::string &line)
             const int following = std::getc(file_);
             if (following != '\n' && following != EOF)
                 std::ungetc(following, file_);
+            endedLine_ = true;
             return true;
         }
-        if (c == '\n')
+        if (c == '\n') {
+            endedLine_ = true;
             return true;
+        }
         line.push_back(static_cast<char>(c));
     }
     return true;
@@ -67,6 +71,7 @@ bool TextLineReader::fill()
 bool TextLineReader::nextFromBlocks(std::string &line)
 {
     line.clear();
+    endedLine_ = false;
     if (stoppedInLongLine_)
         return false;
     if (afterCr_) {
@@ -85,6 +90,7 @@ bool TextLineReader::nextFromBlocks(std::string &line)
             at_ += std::size_t(end - first) + 1;
             afterCr_ = *end == '\r';
             run_ = 0;
+            endedLine_ = true;
             return true;
         }
         line.append(first, room);

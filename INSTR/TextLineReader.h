@@ -36,6 +36,9 @@ public:
     // The next line or piece, without its line end; false at the end of the file when nothing was
     // left. CR LF, LF and a lone CR each end a line, so files from any system read alike.
     bool next(std::string &line);
+    // Whether the piece next() returned last ended its line: false when the line goes on in the
+    // next piece, or the file ended inside it.
+    bool endedLine() const { return endedLine_; }
     // Whether a read of the file failed.
     bool failed() const;
     // Whether the reader stopped in a run of more than LongestLine characters without a line end,
@@ -57,6 +60,7 @@ private:
     bool afterCr_ = false; // the last piece ended at a CR: an LF right after it is part of that end
     std::uint64_t run_ = 0; // characters since the last line end
     bool stoppedInLongLine_ = false;
+    bool endedLine_ = false;
 };
 
 // A line without a trailing LF, CR LF or CR.

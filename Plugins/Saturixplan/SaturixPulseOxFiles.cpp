@@ -1,6 +1,8 @@
 #include "Plugins/Saturixplan/SaturixPulseOxFiles.h"
 
+#include "INSTR/TextLineReader.h"
 #include "Platform/AnsiText.h"
+#include "Platform/DataFileReader.h"
 #include "Plugins/Perfuvaplan/RecordFields.h"
 
 #include <algorithm>
@@ -108,21 +110,43 @@ std::vector<FirmwareItem> firmwareItems(const std::vector<std::string> &sortedNa
     return items;
 }
 
-std::vector<PulseOxModel> readPulseOxModels(std::string_view contents)
+std::vector<PulseOxModel> readPulseOxFile(const std::string &path)
+{
+    kv::DataFileReader file(path, kv::DataFileReader::NoSizeLimit);
+    if (!file.ok())
+        return {};
+    TextLineReader lines(file);
+    std::vector<PulseOxModel> models = readPulseOxModels(lines);
+    if (lines.failed())
+        return {};
+    return models;
+}
+
+std::vector<PulseOxModel> readPulseOxModels(TextLineReader &lines)
 {
     std::vector<PulseOxModel> models;
-    std::size_t at = 0;
-    while (at < contents.size()) {
-        const std::size_t end = contents.find_first_of("\r\n", at);
-        const std::string_view line = contents.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+    const auto addModel = [&models](const std::string &line) {
         const std::vector<std::string> fields = splitCommaText(line);
         if (fields.size() == 3)
             models.push_back({trimText(fields[0]), trimText(fields[1]), fields[2]});
-        if (end == std::string_view::npos)
-            break;
-        at = end + 1;
-        if (contents[end] == '\r' && at < contents.size() && contents[at] == '\n')
-            ++at;
+    };
+    // A line is one model however many pieces it comes in. A NUL ends its text, so what follows one
+    // is not kept: a run of zeros costs no memory.
+    std::string line;
+    std::string piece;
+    bool atNul = false;
+    while (lines.next(piece)) {
+        if (!atNul) {
+            const std::size_t nul = piece.find('\0');
+            line.append(piece, 0, nul);
+            atNul = nul != std::string::npos;
+        }
+        if (!lines.endedLine())
+            continue;
+        addModel(line);
+        line.clear();
+        atNul = false;
     }
+    addModel(line);
     return models;
 }

@@ -14,9 +14,7 @@
 #include <string_view>
 #include <vector>
 
-// The largest pulse oximeter data file read: a firmware's list is a few kilobytes; this is room for
-// tens of thousands of models. A larger file (or anything but a regular file) lists no model.
-constexpr std::uint64_t LargestPulseOxFile = 1 << 20;
+class TextLineReader;
 
 // The fields of one comma text; a NUL ends the text.
 std::vector<std::string> splitCommaText(std::string_view text);
@@ -45,5 +43,11 @@ struct PulseOxModel {
     std::string itemText() const { return make + " - " + model; }
 };
 
-// The pulse oximeters of a data file's contents, in line order; lines end at CR LF, LF or CR.
-std::vector<PulseOxModel> readPulseOxModels(std::string_view contents);
+// The pulse oximeters of a data file, in line order; lines end at CR LF, LF or CR. A file has no
+// largest size: it is read line by line to its end, and only a run of more than
+// TextLineReader::LongestLine characters without a line end (no text, but what a sparse file holds)
+// ends it early, the models before it kept. A file that cannot be opened (anything but a regular
+// file) or read lists no model.
+std::vector<PulseOxModel> readPulseOxFile(const std::string &path);
+// The same from lines being read.
+std::vector<PulseOxModel> readPulseOxModels(TextLineReader &lines);

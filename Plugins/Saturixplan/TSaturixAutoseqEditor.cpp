@@ -2,7 +2,6 @@
 
 #include "Components/kvcomp/TkvStringGrid.h"
 #include "Platform/AnsiText.h"
-#include "Platform/DataFileReader.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
 #include "Platform/Paths.h"
@@ -567,11 +566,11 @@ void TSaturixAutoseqEditor::fillPulseOxList()
         return;
     }
     const std::string path = kv::programPath("Data\\" + firmwareFiles[firmwareItemFiles[std::size_t(item)].file]);
-    const std::string contents = kv::readDataFile(path, LargestPulseOxFile).bytes;
+    const std::vector<PulseOxModel> models = readPulseOxFile(path);
     pulseOxCodes.clear();
     pulseOxTitles.clear();
     cbPulseOx->clear();
-    for (const PulseOxModel &model : readPulseOxModels(contents)) {
+    for (const PulseOxModel &model : models) {
         cbPulseOx->addItem(text(model.itemText()));
         pulseOxTitles.push_back(joinCommaText({model.make, model.model}));
         pulseOxCodes.push_back(model.code);

@@ -69,6 +69,28 @@ TEST_F(TextLineReaderTest, BlocksSplitAsTheStreamDoes)
     EXPECT_EQ((std::vector<std::string>{"a", "b", "", "c"}), overBlocks(TextLineReader::PieceLength));
 }
 
+// Each piece says whether it ended its line, over blocks as over a stream.
+TEST_F(TextLineReaderTest, APieceSaysWhetherItEndedItsLine)
+{
+    writeFile("t.txt", "abcdef\nxy");
+    const std::vector<std::pair<std::string, bool>> expected {{"abcd", false}, {"ef", true}, {"xy", false}};
+    std::vector<std::pair<std::string, bool>> overStream;
+    std::FILE *stream = std::fopen(path("t.txt").c_str(), "rb");
+    TextLineReader streamReader(stream, 4);
+    std::string line;
+    while (streamReader.next(line))
+        overStream.emplace_back(line, streamReader.endedLine());
+    std::fclose(stream);
+    EXPECT_EQ(expected, overStream);
+
+    kv::DataFileReader file(path("t.txt"), kv::DataFileReader::NoSizeLimit);
+    TextLineReader blockReader(file, 4);
+    std::vector<std::pair<std::string, bool>> overBlocks;
+    while (blockReader.next(line))
+        overBlocks.emplace_back(line, blockReader.endedLine());
+    EXPECT_EQ(expected, overBlocks);
+}
+
 // Zeros without end, as a sparse file holds: the reader takes LongestLine characters, then stops as
 // at the end and says so, with the lines before the run read.
 TEST_F(TextLineReaderTest, ARunWithoutALineEndLongerThanAnyLineEndsTheRead)

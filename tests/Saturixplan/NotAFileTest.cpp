@@ -1,6 +1,7 @@
 // The Saturix test table "Data\sin.dat" and the pulse oximeter files, taken as files that cannot be
 // opened when they are a pipe or a link to /dev/zero, at once; of a longer table file only what the
-// reader takes is read, and a pulse oximeter file larger than any lists no model.
+// reader takes is read, and a pulse oximeter file is read line by line until a run of zeros that no
+// line end ends.
 
 #include "Plugins/Saturixplan/SaturixPulseOxFiles.h"
 #include "Plugins/Saturixplan/SaturixTestTable.h"
@@ -68,6 +69,12 @@ TEST_F(NotAFileTest, TheTestTableAndThePulseOximeterListsEndAtOnce)
         editor->cbFirmwareChange();
         EXPECT_EQ(0, editor->cbPulseOx->count());
     };
+    const auto modelsBeforeTheZeros = [&editor] {
+        editor->cbFirmware->setCurrentIndex(3);
+        editor->cbFirmwareChange();
+        ASSERT_EQ(1, editor->cbPulseOx->count());
+        EXPECT_EQ("Maker - Model", editor->cbPulseOx->itemText(0).toStdString());
+    };
     // The reader reads the table as far as the last test, the editor as far as the table's end.
     const std::size_t testsEnd = 76 * Tsatinstr::Size;
     const std::size_t tableEnd = 120 * Tsatinstr::Size;
@@ -76,9 +83,9 @@ TEST_F(NotAFileTest, TheTestTableAndThePulseOximeterListsEndAtOnce)
          {}, testsEnd},
         {"sin.dat, the set-up entries of the editor", path("Data/sin.dat"), {}, tableBox(true, setUpEntries(false)),
          tableBox(false, setUpEntries(true)), {}, tableEnd},
-        // A model line at its start: only the file's size keeps it from the list.
-        {"SaturixVeroFW20.dat, the models of firmware 2.0", path("Data/SaturixVeroFW20.dat"), {}, models, models, {},
-         LargestPulseOxFile, "\"Maker\",\"Model\",\"7\"\r\n"},
+        // No largest size: a model line, then a terabyte of zeros that no line end ever ends.
+        {"SaturixVeroFW20.dat, the models of firmware 2.0", path("Data/SaturixVeroFW20.dat"), {}, models,
+         modelsBeforeTheZeros, {}, 0, "\"Maker\",\"Model\",\"7\"\r\n"},
     });
 }
 

@@ -2,18 +2,17 @@
 // names, and the models of a file, on the hand-made fixtures.
 
 #include "Plugins/Saturixplan/SaturixPulseOxFiles.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/TempDirTest.h"
 
-#include <fstream>
+#include <chrono>
 #include <gtest/gtest.h>
-#include <iterator>
 
 namespace {
 
-std::string fixture(const std::string &name)
+std::string dataFixture(const std::string &name)
 {
-    std::ifstream in(kvtest::fixturePath("Saturixplan/Data/" + name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return kvtest::fixturePath("Saturixplan/Data/" + name);
 }
 
 using Fields = std::vector<std::string>;
@@ -68,9 +67,11 @@ TEST(PulseOxFilesTest, FirmwareItemsFollowTheDigitsOfTheSortedNames)
     EXPECT_TRUE(firmwareItems({"SaturixVero.d"}).empty()) << "a name too short to carry digits";
 }
 
-TEST(PulseOxFilesTest, OnlyLinesOfThreeFieldsAreModels)
+class PulseOxFileTest : public kvtest::TempDirTest {};
+
+TEST_F(PulseOxFileTest, OnlyLinesOfThreeFieldsAreModels)
 {
-    const std::vector<PulseOxModel> models = readPulseOxModels(fixture("SaturixVeroFW12.dat"));
+    const std::vector<PulseOxModel> models = readPulseOxFile(dataFixture("SaturixVeroFW12.dat"));
     ASSERT_EQ(4u, models.size());
     EXPECT_EQ("Acme - Oxi Pro 100", models[0].itemText());
     EXPECT_EQ("A1", models[0].code);
@@ -78,8 +79,39 @@ TEST(PulseOxFilesTest, OnlyLinesOfThreeFieldsAreModels)
     EXPECT_EQ("Borealis - Sat Check 3", models[2].itemText()) << "quoted, the model with a blank counts";
     EXPECT_EQ("C3", models[2].code) << "blanks after the commas are no part of the fields";
     EXPECT_EQ("Quill \"Q\" Labs", models[3].make);
-    EXPECT_EQ(2u, readPulseOxModels(fixture("SaturixVeroFW20.dat")).size());
+    EXPECT_EQ(2u, readPulseOxFile(dataFixture("SaturixVeroFW20.dat")).size());
 
-    EXPECT_EQ(2u, readPulseOxModels("a,b,c\rd,e,f").size()) << "a lone CR ends a line too";
-    EXPECT_TRUE(readPulseOxModels("\"a,b,c").empty()) << "an unbalanced quote makes one field";
+    writeFile("cr.dat", "a,b,c\rd,e,f");
+    EXPECT_EQ(2u, readPulseOxFile(path("cr.dat")).size()) << "a lone CR ends a line too";
+    writeFile("quote.dat", "\"a,b,c");
+    EXPECT_TRUE(readPulseOxFile(path("quote.dat")).empty()) << "an unbalanced quote makes one field";
+    EXPECT_TRUE(readPulseOxFile(path("missing.dat")).empty());
+    EXPECT_TRUE(readPulseOxFile(dir()).empty()) << "a folder is no file";
+}
+
+// A file has no largest size: every line is read, and a line is one model however long it is.
+TEST_F(PulseOxFileTest, AFileOfAnySizeIsReadToItsEnd)
+{
+    std::string lines;
+    for (int i = 0; lines.size() <= (std::size_t(1) << 20); ++i)
+        lines += "Make" + std::to_string(i) + ",Model,C" + std::to_string(i) + "\r\n";
+    const std::string longCode(100000, 'x');
+    lines += "Last,Model," + longCode + "\r\n";
+    writeFile("SaturixVeroFW30.dat", lines);
+    const std::vector<PulseOxModel> models = readPulseOxFile(path("SaturixVeroFW30.dat"));
+    ASSERT_GT(models.size(), 40000u);
+    EXPECT_EQ("Last", models.back().make);
+    EXPECT_EQ(longCode, models.back().code);
+    EXPECT_EQ("C0", models.front().code);
+}
+
+// A run without a line end longer than any text ends the file; the models before it stay.
+TEST_F(PulseOxFileTest, ARunWithoutALineEndEndsTheFile)
+{
+    kvtest::putSparseFile(path("SaturixVeroFW30.dat"), std::uint64_t(1) << 40, "Maker,Model,7\r\n");
+    const auto began = std::chrono::steady_clock::now();
+    const std::vector<PulseOxModel> models = readPulseOxFile(path("SaturixVeroFW30.dat"));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
+    ASSERT_EQ(1u, models.size());
+    EXPECT_EQ("Maker - Model", models[0].itemText());
 }

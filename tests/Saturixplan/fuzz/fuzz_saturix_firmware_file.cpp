@@ -2,11 +2,13 @@
 // the model list; the same bytes as data file names through the firmware items, and as task texts
 // through the tolerance reading of the test table editor.
 
+#include "INSTR/TextLineReader.h"
 #include "Plugins/Saturixplan/SaturixPulseOxFiles.h"
 #include "Plugins/Saturixplan/SaturixTaskText.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -19,13 +21,25 @@ void check(bool condition)
         std::abort();
 }
 
+// The models of the bytes, their lines split by the reader the data files are read with.
+std::vector<PulseOxModel> modelsOf(const std::uint8_t *data, std::size_t size)
+{
+    std::FILE *stream = size > 0 ? ::fmemopen(const_cast<std::uint8_t *>(data), size, "rb") : nullptr;
+    if (!stream)
+        return {};
+    TextLineReader lines(stream);
+    std::vector<PulseOxModel> models = readPulseOxModels(lines);
+    std::fclose(stream);
+    return models;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
 
-    for (const PulseOxModel &model : readPulseOxModels(bytes)) {
+    for (const PulseOxModel &model : modelsOf(data, size)) {
         // A list entry splits back into the two titles it was made of.
         const std::vector<std::string> titles = splitCommaText(joinCommaText({model.make, model.model}));
         check(titles.size() == 2 && titles[0] == model.make && titles[1] == model.model);
