@@ -134,6 +134,24 @@ std::optional<uintmax_t> stageFile(const std::string &name, const std::string &s
     return ec ? std::nullopt : std::optional<uintmax_t>(size);
 }
 
+// Whether the listed files are no larger than a restore takes, one by one and together: an archive that
+// its restore would refuse is no backup, and a file far larger than any data file (a sparse terabyte
+// under a data file's name) is not copied and archived for hours before that shows.
+bool restorable(const std::vector<std::string> &names)
+{
+    uintmax_t total = 0;
+    for (const std::string &name : names) {
+        std::error_code ec;
+        const uintmax_t size = std::filesystem::file_size(kv::programPath(name), ec);
+        if (ec)
+            continue; // not there (any more): the staging tells
+        total += size;
+        if (size > kRestoreLimits.fileBytes || total > kRestoreLimits.totalBytes)
+            return false;
+    }
+    return true;
+}
+
 // True when the archive lists every staged file as a file of the same size.
 bool holdsEvery(const std::string &archive, const std::map<std::string, uintmax_t> &staged)
 {
@@ -164,6 +182,8 @@ bool archiveDataFiles(const std::string &archive)
     if (!list)
         return false;
     const std::vector<std::string> names = listedDataFiles(*list);
+    if (!restorable(names))
+        return false;
     ScratchFolder stage(kv::programPath("Data"), "backup");
     if (stage.path().empty() || !kv::ensureDirectory(stage.path() + "/Data"))
         return false;

@@ -4,6 +4,7 @@
 // repeated device IDs settled one by one. No widget: the import dialogs drive it, and the fuzz
 // target runs it over any file.
 
+#include "INSTR/TextLineReader.h"
 #include "Platform/DataFileReader.h"
 #include "Plugins/Assetbook/TequipRec.h"
 
@@ -28,7 +29,7 @@
 class CsvLineReader {
 public:
     static constexpr std::size_t CsvLineLength = 4095;
-    static constexpr std::uint64_t LongestLine = std::uint64_t{64} << 20;
+    static constexpr std::uint64_t LongestLine = TextLineReader::LongestLine; // one bound for every text reader
 
     explicit CsvLineReader(const std::string &path);
 

@@ -1,6 +1,7 @@
 #include "Host/ArchiveListing.h"
 #include "Host/Backup.h"
 #include "Host/BackupList.h"
+#include "Host/BackupRestore.h"
 #include "Host/HostRecords.h"
 #include "Host/TBackupRestoreForm.h"
 #include "Host/TBkupCommentsForm.h"
@@ -8,6 +9,7 @@
 #include "Platform/Paths.h"
 #include "Platform/TIniFile.h"
 #include "tests/Host/HostFixture.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/NotAFile.h"
@@ -21,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -187,6 +190,47 @@ TEST_F(BackupTest, AListThatCannotBeReadMakesNoBackup)
         EXPECT_TRUE(registerKeys().empty());
         EXPECT_TRUE(QDir(QString::fromStdString(path("Data"))).entryList({"*.backup.zip"}).isEmpty());
     }
+}
+
+// A backup its restore would refuse is no backup: a data file larger than a restored file may be, or
+// files larger together than a restore writes, end the backup at once with its box, before anything is
+// copied or archived.
+TEST_F(BackupTest, FilesLargerThanARestoreTakesMakeNoBackup)
+{
+    const uint64_t fileLimit = kRestoreLimits.fileBytes;
+    const uint64_t quarter = kRestoreLimits.totalBytes / 4; // four at the file limit fill the total
+    ASSERT_EQ(fileLimit, quarter);
+    const std::vector<std::pair<std::string, std::vector<std::pair<std::string, uint64_t>>>> cases {
+        {"one file a byte over", {{"Data/eq.dat", fileLimit + 1}}},
+        {"files a few bytes over the total, each within the file limit",
+         {{"Data/mit.dat", quarter}, {"Data/eq.dat", quarter}, {"Data/eqinfo.dat", quarter},
+          {"Data/testProc.asq", quarter}}},
+    };
+    // Should the check be gone, no copy the backup makes can fill the disk.
+    kvtest::FileSizeLimit guard(fileLimit + (1 << 20));
+    ASSERT_TRUE(guard.active());
+    for (const auto &[name, files] : cases) {
+        SCOPED_TRACE(name);
+        for (const auto &[file, size] : files)
+            kvtest::putSparseFile(path(file), size);
+        kvtest::MessageBoxScript boxes;
+        boxes.expect("An error occurred and the backup file was not created.", "Error creating backup",
+                     kv::MB_ICONSTOP);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(-1, createBackup("x"));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_TRUE(registerKeys().empty());
+        EXPECT_TRUE(QDir(QString::fromStdString(path("Data"))).entryList({"*.backup.zip"}).isEmpty());
+        hosttest::expectNoScratchFolders(dir());
+        for (const auto &[file, size] : files) {
+            EXPECT_EQ(size, std::filesystem::file_size(path(file))) << file;
+            std::filesystem::remove(path(file));
+        }
+    }
+    // A file as large as a restore takes is backed up.
+    kvtest::putSparseFile(path("Data/eq.dat"), fileLimit);
+    EXPECT_EQ(0, createBackup("x"));
+    EXPECT_EQ(1u, registerKeys().size());
 }
 
 TEST_F(BackupTest, FailedArchiverRegistersNothingAndKeepsAnEarlierArchive)

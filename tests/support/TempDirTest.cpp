@@ -13,7 +13,12 @@ namespace kvtest {
 
 void TempDirTest::SetUp()
 {
-    ASSERT_TRUE(temp_.isValid());
+    if (!temp_.isValid()) {
+        // A fixture's own SetUp goes on after this one fails; its files must then land nowhere, never
+        // in the current directory (the source tree, when the tests are run from there).
+        dir_ = "/nonexistent/kv480pc-test-without-a-temporary-directory/";
+        FAIL() << "no temporary directory (is the disk full?)";
+    }
     dir_ = temp_.path().toStdString() + "/";
     char buffer[4096];
     previousCwd_ = ::getcwd(buffer, sizeof buffer) ? buffer : "/";
