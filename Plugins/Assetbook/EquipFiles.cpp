@@ -1,5 +1,6 @@
 #include "Plugins/Assetbook/EquipFiles.h"
 
+#include "INSTR/TextLineReader.h"
 #include "Platform/DataFileReader.h"
 #include "Platform/FileSetWriter.h"
 #include "Plugins/Assetbook/EquipImportNote.h"
@@ -82,53 +83,13 @@ void setFieldText(TequipRec &record, int field, std::string_view text)
     record.setField(buffer, field);
 }
 
-// Where the next line end (CR or LF) stands in the first `within` characters from start, or npos.
-// Two searches of the library's own: a damaged file can hold megabytes without a line end.
-std::size_t lineEndIn(std::string_view text, std::size_t start, std::size_t within)
-{
-    const std::size_t length = std::min(within, text.size() - start);
-    const char *first = text.data() + start;
-    const void *lf = std::memchr(first, '\n', length);
-    const std::size_t lfAt = lf ? static_cast<std::size_t>(static_cast<const char *>(lf) - first) : length;
-    const void *cr = std::memchr(first, '\r', lfAt);
-    const std::size_t at = cr ? static_cast<std::size_t>(static_cast<const char *>(cr) - first) : lfAt;
-    return at < length ? start + at : std::string_view::npos;
-}
-
-// The next line of text from offset, without its line end, as a read of at most EqLinePieceLength
-// characters takes it: CR LF, LF or a lone CR end a line, and a longer line comes in pieces. False
-// when the text holds no whole piece yet (more may follow unless atEnd) or nothing is left.
-bool nextPiece(std::string_view text, std::size_t &offset, bool atEnd, std::string_view &line)
-{
-    const std::size_t start = offset;
-    if (start >= text.size())
-        return false;
-    const std::size_t end = lineEndIn(text, start, EqLinePieceLength);
-    if (end != std::string_view::npos) {
-        const char c = text[end];
-        if (c == '\r' && end + 1 == text.size() && !atEnd)
-            return false; // its LF may follow
-        line = text.substr(start, end - start);
-        offset = end + 1;
-        if (c == '\r' && offset < text.size() && text[offset] == '\n')
-            ++offset;
-        return true;
-    }
-    const std::size_t length = std::min(text.size() - start, EqLinePieceLength);
-    if (length < EqLinePieceLength && !atEnd)
-        return false;
-    line = text.substr(start, length);
-    offset = start + length;
-    return true;
-}
-
 // The steps both readers share: open, skip empty lines, refuse lines beyond the limit before they
-// are parsed, drop corrupt ones. The file is read in blocks, never whole, and however large it is:
-// what bounds the read is its lines. Besides the limit's own overflow (a non-empty line once the
-// limit's records are taken), a file that held more dropped lines than the list holds records is
-// no list of this kind either, and is refused the same way: so a file of megabytes with no line end
-// (a preallocated or damaged file, a terabyte of zeros) is given up after the limit's count of
-// pieces, not read to its end.
+// are parsed, drop corrupt ones. The file is read in pieces as the text line reader takes them, never
+// whole, and however large it is: what bounds the read is its lines. Besides the limit's own overflow
+// (a non-empty line once the limit's records are taken), a file that held more dropped lines than the
+// list holds records, or a run without a line end longer than any text, is no list of this kind
+// either and is refused the same way: so a file of megabytes with no line end (a preallocated or
+// damaged file, a terabyte of zeros) is given up early, not read to its end.
 //
 // List: clear(), reserve(lines), size(), and take(line), which parses a line and keeps it, or
 // returns false and keeps nothing.
@@ -148,34 +109,26 @@ std::uint8_t readListFile(List &list, std::uint32_t limit, const std::string &pa
     std::uint8_t result = ERNOERROR;
     std::uint32_t dropped = 0;
     bool overflow = false;
-    std::string text;
-    std::size_t offset = 0;
-    char block[65536];
-    bool atEnd = false;
-    while (!atEnd && !overflow) {
-        const std::size_t n = file.read(block, sizeof block);
-        atEnd = n == 0;
-        text.erase(0, offset);
-        offset = 0;
-        text.append(block, n);
-        std::string_view line;
-        while (nextPiece(text, offset, atEnd, line)) {
-            if (isEmptyLine(line))
-                continue;
-            if (list.size() >= limit) {
-                overflow = true;
-                break;
-            }
-            if (list.take(line))
-                continue;
-            if (dropped == limit) {
-                overflow = true;
-                break;
-            }
-            result = ERINVALIDRECORDS;
-            ++dropped;
+    TextLineReader reader(file, EqLinePieceLength);
+    std::string line;
+    while (!overflow && reader.next(line)) {
+        if (isEmptyLine(line))
+            continue;
+        if (list.size() >= limit) {
+            overflow = true;
+            break;
         }
+        if (list.take(line))
+            continue;
+        if (dropped == limit) {
+            overflow = true;
+            break;
+        }
+        result = ERINVALIDRECORDS;
+        ++dropped;
     }
+    // A run without a line end longer than any text is no list of this kind either.
+    overflow = overflow || reader.stoppedInLongLine();
     if (!overflow && !file.ok())
         throw TERException("Unspecified Exception and the read failed", EREXCEPTION);
     return overflow ? static_cast<std::uint8_t>(EREXCEPTION) : result;

@@ -9,6 +9,7 @@
 //   eq.dat      "<control number>",<procedure>
 //   eqinfo.dat  "<control>","<description>","<manufacturer>","<model>","<custom 1>","<custom 2>","<custom 3>"
 
+#include "INSTR/TextLineReader.h"
 #include "Plugins/Assetbook/TequipRec.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ struct _EQINFO {
 };
 
 // The longest piece of a line one read takes; the rest of a longer line is read as a line of its own.
-inline constexpr std::size_t EqLinePieceLength = 4094;
+inline constexpr std::size_t EqLinePieceLength = TextLineReader::PieceLength;
 
 bool isEmptyLine(std::string_view line);
 // The eq.dat grammar; true with the control number as read and the number (any 32-bit value: the
