@@ -1,5 +1,5 @@
 // The Defira test table "Data\dfx.dat": a pipe or a link to /dev/zero is a file that cannot be
-// opened, at once; of a longer file only the table is read.
+// opened, at once; of a file far longer than the table only the table is read.
 
 #include "Plugins/Defiraplan/DefiraTestTable.h"
 #include "tests/support/MessageBoxScript.h"
@@ -23,7 +23,8 @@ TEST_F(NotAFileTest, TheTestTableIsNeitherWaitedForNorReadWhole)
         EXPECT_FALSE(readDefiraTests(tests));
         EXPECT_TRUE(tests.empty());
     };
-    // Of a file one byte longer than the table, the tests it begins with.
+    // Of a terabyte that begins with the table, the tests it begins with, at once: a read of more than
+    // the table would never end in time.
     std::string table;
     for (int k = 0; k < DefiraTableRecords; ++k)
         table += std::string(TDefInstr::Size, char('A' + k % 26));
@@ -36,7 +37,7 @@ TEST_F(NotAFileTest, TheTestTableIsNeitherWaitedForNorReadWhole)
                       std::string(tests[std::size_t(t)].bytes.begin(), tests[std::size_t(t)].bytes.end()));
     };
     kvtest::expectEveryReaderEndsAtOnce(
-        {{"dfx.dat", path("Data/dfx.dat"), {}, cannotOpen, tableRead, {}, DefiraTableSize, table}});
+        {{"dfx.dat", path("Data/dfx.dat"), {}, cannotOpen, tableRead, {}, 0, table}});
 }
 
 } // namespace

@@ -165,6 +165,12 @@ TEST_F(AsqFile, ReadResultCodes)
     // A step count larger than the file: ends inside the record.
     writeFile("huge.asq", header("T", "", 1) + record("a", "b", 0, {}).substr(0, 130) + bytes::word(0xFFFF) + "xx");
     EXPECT_EQ(-3, file.read(path("huge.asq")));
+    // The file ends inside step words past the kept ones, which are passed over, not read: the record
+    // is still read short.
+    writeFile("cutpast.asq", header("T", "", 1)
+                                 + record("a", "b", 0, std::vector<std::uint16_t>(200, 4)).substr(0, AsqRecordFixedSize + 2 * 150));
+    EXPECT_EQ(-3, file.read(path("cutpast.asq")));
+    EXPECT_TRUE(file.records.empty());
     EXPECT_EQ(-1, file.read(dir())); // a directory is no file
 }
 

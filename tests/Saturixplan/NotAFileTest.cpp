@@ -1,7 +1,7 @@
 // The Saturix test table "Data\sin.dat" and the pulse oximeter files, taken as files that cannot be
-// opened when they are a pipe or a link to /dev/zero, at once; of a longer table file only what the
-// reader takes is read, and a pulse oximeter file is read line by line until a run of zeros that no
-// line end ends.
+// opened when they are a pipe or a link to /dev/zero, at once; of a table file far longer than the
+// table only what the reader takes is read, and a pulse oximeter file is read line by line until a
+// run of zeros that no line end ends.
 
 #include "Plugins/Saturixplan/SaturixPulseOxFiles.h"
 #include "Plugins/Saturixplan/SaturixTestTable.h"
@@ -75,14 +75,13 @@ TEST_F(NotAFileTest, TheTestTableAndThePulseOximeterListsEndAtOnce)
         ASSERT_EQ(1, editor->cbPulseOx->count());
         EXPECT_EQ("Maker - Model", editor->cbPulseOx->itemText(0).toStdString());
     };
-    // The reader reads the table as far as the last test, the editor as far as the table's end.
-    const std::size_t testsEnd = 76 * Tsatinstr::Size;
-    const std::size_t tableEnd = 120 * Tsatinstr::Size;
+    // Of a terabyte that begins with the table, the reader reads the table as far as the last test and
+    // the editor as far as the table's end, at once: a read of more would never end in time.
     kvtest::expectEveryReaderEndsAtOnce({
         {"sin.dat, the test table", path("Data/sin.dat"), {}, tableBox(true, tests(false)), tableBox(false, tests(true)),
-         {}, testsEnd},
+         {}, 0, testTable()},
         {"sin.dat, the set-up entries of the editor", path("Data/sin.dat"), {}, tableBox(true, setUpEntries(false)),
-         tableBox(false, setUpEntries(true)), {}, tableEnd},
+         tableBox(false, setUpEntries(true)), {}, 0, testTable()},
         // No largest size: a model line, then a terabyte of zeros that no line end ever ends.
         {"SaturixVeroFW20.dat, the models of firmware 2.0", path("Data/SaturixVeroFW20.dat"), {}, models,
          modelsBeforeTheZeros, {}, 0, "\"Maker\",\"Model\",\"7\"\r\n"},

@@ -12,6 +12,7 @@
 #include "tests/support/ModalScript.h"
 #include "tests/support/RecordingPrinter.h"
 #include "tests/support/Usability.h"
+#include "tests/support/UnwritableFiles.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -364,6 +365,41 @@ TEST_F(SequenceEditorTest, TheCategoryFileIsWrittenBackOnlyWhenItWasRead)
                   rowTexts(*editor->instList, 1)[2]);
     }
     EXPECT_FALSE(exists("Data/catdes.dat")) << "a failed read must never replace the descriptions";
+}
+
+// Closing the editor writes the descriptions back only where that keeps them: a file it read is
+// written, and one it may not write is reported, never passed over in silence; a file it could not
+// take whole (more lines than there are categories) is left as it is, without a copy, since nothing
+// changed.
+TEST_F(SequenceEditorTest, ClosingWritesTheCategoryFileBackOnlyWhereThatKeepsIt)
+{
+    const std::string read = "A, Safety\r\nB, Meter\r\n";
+    {
+        auto editor = open();
+        kvtest::UnwritableFiles unwritable({path("Data/catdes.dat")});
+        ASSERT_TRUE(unwritable.hold());
+        kvtest::MessageBoxScript boxes;
+        boxes.expect("The category descriptions could not be saved.\nThe category description file was left as it was.",
+                     "File Error", kv::MB_ICONSTOP);
+        editor.reset();
+    }
+    EXPECT_EQ(read, readFile("Data/catdes.dat"));
+
+    std::string tooMany;
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        tooMany += std::string(1, letter) + ", Category " + letter + "\r\n";
+    tooMany += "A, One line more\r\n";
+    writeFile("Data/catdes.dat", tooMany);
+    {
+        kvtest::MessageBoxScript boxes;
+        boxes.expect("There has been an error initializing the category descriptors\rThis will not affect the "
+                     "operation of the program, however all\rinstructions will be displayed without a category name.",
+                     "ERROR", kv::MB_ICONSTOP);
+        auto editor = open();
+        editor.reset();
+    }
+    EXPECT_EQ(tooMany, readFile("Data/catdes.dat"));
+    EXPECT_FALSE(exists("Data/catdes.dat.bad"));
 }
 
 TEST_F(SequenceEditorTest, PrintingAnUnusedSequenceIsRefused)
