@@ -50,8 +50,8 @@ public:
     bool roomForCheckItems() const;
 
     // The three conversions: 0 when the file was read to its end (or the table or device list is
-    // full), -1 when it could not be opened, its first line is wrong or the run was cancelled; the
-    // first two show their box.
+    // full, or the check items were read as far as a table has room for), -1 when it could not be
+    // opened, its first line is wrong or the run was cancelled; the first two show their box.
     int convertCheckItems();
     int convertCheckLists();
     int convertEquipment();
