@@ -38,14 +38,29 @@ public:
     File() = default;
     explicit File(std::unique_ptr<kv::DataFileReader> reader) : reader_(std::move(reader)) {}
     explicit operator bool() const { return get() != nullptr; }
+    // How the last read ended: whether a zero byte cut its text (an empty text then means that no text
+    // was ever written there), and whether a line end ended it.
+    struct Read {
+        bool cutByZero = false;
+        bool endedLine = false;
+    };
+
     // The text of the next line; false when the read met the end of the file with nothing left.
     bool nextLine(std::string &line) const
     {
-        if (!TextLineReader(get(), ExportPieceLength).next(line))
-            return false;
-        if (const std::size_t zero = line.find('\0'); zero != std::string::npos)
+        Read read;
+        return nextLine(line, read);
+    }
+    bool nextLine(std::string &line, Read &read) const
+    {
+        TextLineReader reader(get(), ExportPieceLength);
+        const bool got = reader.next(line);
+        read.endedLine = reader.endedLine();
+        const std::size_t zero = line.find('\0');
+        read.cutByZero = zero != std::string::npos;
+        if (read.cutByZero)
             line.resize(zero);
-        return true;
+        return got;
     }
     // Whether a read has met the end of the file.
     bool atEnd() const { return std::feof(get()) != 0; }
@@ -152,13 +167,22 @@ int ReroduviImport::countItmLines() const
     const File file = openText(itmPath);
     if (!file)
         return -1;
+    // Zeros, where the end of an export was never written, take no entry and ask for no room: the file
+    // counts as it counts without them. Without them the read that met the end would have been the
+    // one whose text the zeros cut without a line end, or the first after them.
     std::string line;
-    int reads = 0;
-    for (;;) {
-        const bool got = file.nextLine(line);
-        ++reads;
+    int counted = 0;
+    bool endCounted = false;
+    for (int reads = 1;; ++reads) {
+        File::Read read;
+        const bool got = file.nextLine(line, read);
+        const bool unwritten = !got || (read.cutByZero && line.empty());
         if (!got || file.atEnd() || reads > MostItmLineReads)
-            return reads;
+            return counted + (endCounted && unwritten ? 0 : 1);
+        if (unwritten)
+            continue;
+        ++counted;
+        endCounted = read.cutByZero && !read.endedLine;
     }
 }
 

@@ -40,8 +40,10 @@ public:
     void cutTable();
 
     // The reads of the ITM file, the read that meets its end included (lines + 1 after a final line
-    // break); -1 when the file cannot be opened. The count stops past MostItmLineReads: no table
-    // has room for more, so a larger count (a file of megabytes) fails the room check all the same.
+    // break), reads of zeros left out; -1 when the file cannot be opened. The count stops past
+    // MostItmLineReads reads, as the conversion does: no table has room for more, so a larger count
+    // (a file of megabytes) fails the room check all the same, and lines after so many reads of
+    // zeros are never converted.
     int countItmLines() const;
     static constexpr int MostItmLineReads = static_cast<int>(MasterTableSize) + 1;
     // Table entries that are empty or of category 'Z'.

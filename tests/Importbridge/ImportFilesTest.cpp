@@ -243,6 +243,18 @@ TEST_F(ImportFilesTest, ReadsCountedWithAndWithoutAFinalLineBreak)
     model.table[10].clear();
     writeLines("count.itm", lines, true);
     EXPECT_TRUE(model.roomForCheckItems());
+
+    // Reads of zeros after the last line, where the export's end was never written, ask for no room:
+    // the file counts as it counts without them.
+    for (const bool finalLineBreak : {true, false}) {
+        writeLines("count.itm", lines, finalLineBreak);
+        const int without = model.countItmLines();
+        writeFile("count.itm", readFile("count.itm") + std::string(10000, '\0'));
+        EXPECT_EQ(without, model.countItmLines()) << "final line break " << finalLineBreak;
+    }
+    writeLines("count.itm", lines, true);
+    writeFile("count.itm", readFile("count.itm") + std::string(10000, '\0'));
+    EXPECT_TRUE(model.roomForCheckItems()) << "eleven free entries take ten items and a line break followed by zeros";
 }
 
 TEST_F(ImportFilesTest, ALongerInstructionFileIsCutTo1044Entries)
@@ -382,7 +394,8 @@ TEST_F(ImportFilesTest, ExportFilesOfAnySizeAreReadToTheirOwnBound)
 // An export whose end was never written, on a sparse file: its lines, or its header alone, then
 // zeros to a terabyte, 4,095 to a read and no line end. The zeros are empty lines: the check items
 // skip them, and they end the check lists and the devices, so each file converts what it converts
-// without them, at once. The room check counts them as every read of the ITM: no table has room.
+// without them, at once. The room check leaves them out: the ITM asks for the room it asks without
+// them.
 TEST_F(ImportFilesTest, ZerosToATerabyteAfterAnExportFileAddNothing)
 {
     int steps = 0;
@@ -417,6 +430,7 @@ TEST_F(ImportFilesTest, ZerosToATerabyteAfterAnExportFileAddNothing)
         if (row.headerAlone)
             writeFile(file.substr(dir().size()), std::string(row.header) + "\r\n");
         const std::vector<std::string> withoutZeros = converted();
+        const int readsWithoutZeros = model.countItmLines();
 
         grow(file, "", std::uint64_t{1} << 40);
         const kvtest::Watchdog watchdog(std::string(row.header) + " of a terabyte", std::chrono::seconds(20));
@@ -424,8 +438,8 @@ TEST_F(ImportFilesTest, ZerosToATerabyteAfterAnExportFileAddNothing)
         EXPECT_EQ(withoutZeros[0], withZeros[0]) << "steps";
         EXPECT_TRUE(withoutZeros == withZeros) << "the same files saved";
         if (row.file == &ReroduviImport::itmPath) {
-            EXPECT_EQ(ReroduviImport::MostItmLineReads + 1, model.countItmLines());
-            EXPECT_FALSE(model.roomForCheckItems()) << "more reads than the table has entries";
+            EXPECT_EQ(readsWithoutZeros, model.countItmLines());
+            EXPECT_TRUE(model.roomForCheckItems());
         }
     }
 }
