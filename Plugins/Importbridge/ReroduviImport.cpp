@@ -21,21 +21,54 @@
 
 namespace {
 
-// The export files are read in pieces of at most 4,095 characters, line end included.
+// The export files are read as the program that writes them reads them back: a read takes at most
+// 4,095 characters, line end included, into a zero-filled buffer, so each read is a line (a longer
+// line comes in several) and its text ends at its first zero byte; what follows that byte up to the
+// read's end is not text. The header line reads alike: "MTEXPORT.ITM" and zeros is the header. A
+// read of zeros, what an export whose end was never written holds (a preallocated or sparse file),
+// is an empty line: it ends the check lists and the devices and is skipped among the check items,
+// so such a file imports what it holds before its zeros.
 constexpr std::size_t ExportPieceLength = 4095;
 
 // An export file opened through kv::DataFileReader: it never waits. An export file has no largest
-// size: each reader stops at its own bound (the table's free entries, 500 check lists, the
-// analyzer's 18,432 devices, the first empty line) and leaves the rest unread. get() is its C
-// stream; null when it did not open.
+// size: each reader stops at its own bound (the reads a table has room for, 500 check lists, the
+// analyzer's 18,432 devices, the first empty line) and leaves the rest unread.
 class File {
 public:
     File() = default;
     explicit File(std::unique_ptr<kv::DataFileReader> reader) : reader_(std::move(reader)) {}
-    std::FILE *get() const { return reader_ ? reader_->stream() : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
+    // How the last read ended: whether a zero byte cut its text (an empty text then means that no text
+    // was ever written there), and whether a line end ended it.
+    struct Read {
+        bool cutByZero = false;
+        bool endedLine = false;
+    };
+
+    // The text of the next line; false when the read met the end of the file with nothing left.
+    bool nextLine(std::string &line) const
+    {
+        Read read;
+        return nextLine(line, read);
+    }
+    bool nextLine(std::string &line, Read &read) const
+    {
+        TextLineReader reader(get(), ExportPieceLength);
+        const bool got = reader.next(line);
+        read.endedLine = reader.endedLine();
+        const std::size_t zero = line.find('\0');
+        read.cutByZero = zero != std::string::npos;
+        if (read.cutByZero)
+            line.resize(zero);
+        return got;
+    }
+    // Whether a read has met the end of the file.
+    bool atEnd() const { return std::feof(get()) != 0; }
 
 private:
+    // The file's C stream; null when it did not open.
+    std::FILE *get() const { return reader_ ? reader_->stream() : nullptr; }
+
     std::unique_ptr<kv::DataFileReader> reader_;
 };
 
@@ -79,7 +112,7 @@ File openExport(const std::string &path, const char *header)
         return file;
     }
     std::string first;
-    TextLineReader(file.get(), ExportPieceLength).next(first);
+    file.nextLine(first);
     if (first != header) {
         errorBox(std::string(header) + " format incorrect", "Error converting");
         return File();
@@ -88,9 +121,9 @@ File openExport(const std::string &path, const char *header)
 }
 
 // The next line of a list, false at its end: the end of the file or an empty line.
-bool nextListLine(std::FILE *file, std::string &line)
+bool nextListLine(const File &file, std::string &line)
 {
-    return !std::feof(file) && TextLineReader(file, ExportPieceLength).next(line) && !line.empty();
+    return !file.atEnd() && file.nextLine(line) && !line.empty();
 }
 
 } // namespace
@@ -134,14 +167,22 @@ int ReroduviImport::countItmLines() const
     const File file = openText(itmPath);
     if (!file)
         return -1;
-    TextLineReader reader(file.get(), ExportPieceLength);
+    // Zeros, where the end of an export was never written, take no entry and ask for no room: the file
+    // counts as it counts without them. Without them the read that met the end would have been the
+    // one whose text the zeros cut without a line end, or the first after them.
     std::string line;
-    int reads = 0;
-    for (;;) {
-        const bool got = reader.next(line);
-        ++reads;
-        if (!got || std::feof(file.get()) || reads > MostItmLineReads)
-            return reads;
+    int counted = 0;
+    bool endCounted = false;
+    for (int reads = 1;; ++reads) {
+        File::Read read;
+        const bool got = file.nextLine(line, read);
+        const bool unwritten = !got || (read.cutByZero && line.empty());
+        if (!got || file.atEnd() || reads > MostItmLineReads)
+            return counted + (endCounted && unwritten ? 0 : 1);
+        if (unwritten)
+            continue;
+        ++counted;
+        endCounted = read.cutByZero && !read.endedLine;
     }
 }
 
@@ -171,12 +212,16 @@ int ReroduviImport::convertCheckItems()
         if (entry.category == 'Z')
             entry.clear();
     convertedItems.clear();
-    TextLineReader reader(file.get(), ExportPieceLength);
     std::string line;
     std::size_t position = 0;
-    while (!std::feof(file.get()) && position < table.size() && !cancel) {
-        if (!reader.next(line))
+    // Empty lines take no entry, so the table does not bound the reads; the room check does: past
+    // MostItmLineReads reads, the header's included, no table has room for the file's items. A file
+    // of zeros would otherwise be read to its end.
+    int reads = 1;
+    while (!file.atEnd() && position < table.size() && !cancel && reads < MostItmLineReads) {
+        if (!file.nextLine(line))
             break;
+        ++reads;
         if (line.empty())
             continue;
         while (position < table.size() && !table[position].isEmpty())
@@ -204,7 +249,7 @@ int ReroduviImport::convertCheckLists()
         return -1;
     procedures.setAllUnused();
     std::string line;
-    for (std::size_t index = 0; index < TestProcedureCount && !cancel && nextListLine(file.get(), line); ++index) {
+    for (std::size_t index = 0; index < TestProcedureCount && !cancel && nextListLine(file, line); ++index) {
         parseCheckListLine(line, convertedItems, procedures[index]);
         step();
     }
@@ -222,7 +267,7 @@ int ReroduviImport::convertEquipment()
     equipLines = std::make_unique<std::vector<std::string>>();
     equipRecords.clear();
     std::string line;
-    while (!cancel && nextListLine(file.get(), line)) {
+    while (!cancel && nextListLine(file, line)) {
         const DeviceLine device = parseDeviceLine(line);
         // A device whose control number equals the title its procedure names ends the list.
         const auto &number = device.procedureNumber;

@@ -40,8 +40,10 @@ public:
     void cutTable();
 
     // The reads of the ITM file, the read that meets its end included (lines + 1 after a final line
-    // break); -1 when the file cannot be opened. The count stops past MostItmLineReads: no table
-    // has room for more, so a larger count (a file of megabytes) fails the room check all the same.
+    // break), reads of zeros left out; -1 when the file cannot be opened. The count stops past
+    // MostItmLineReads reads, as the conversion does: no table has room for more, so a larger count
+    // (a file of megabytes) fails the room check all the same, and lines after so many reads of
+    // zeros are never converted.
     int countItmLines() const;
     static constexpr int MostItmLineReads = static_cast<int>(MasterTableSize) + 1;
     // Table entries that are empty or of category 'Z'.
@@ -50,8 +52,8 @@ public:
     bool roomForCheckItems() const;
 
     // The three conversions: 0 when the file was read to its end (or the table or device list is
-    // full), -1 when it could not be opened, its first line is wrong or the run was cancelled; the
-    // first two show their box.
+    // full, or the check items were read as far as a table has room for), -1 when it could not be
+    // opened, its first line is wrong or the run was cancelled; the first two show their box.
     int convertCheckItems();
     int convertCheckLists();
     int convertEquipment();

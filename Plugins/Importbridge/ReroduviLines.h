@@ -1,7 +1,8 @@
 #pragma once
 // The lines of the medTester 5000 export files "MTEXPORT.ITM", "MTEXPORT.LST" and "MTEXPORT.IDN" as
-// the import reads them, and what each line becomes. Every function here takes one line (a piece of
-// at most 4,095 characters, without its line end) and any bytes at all.
+// the import reads them, and what each line becomes. Every function here takes the text of one line
+// (a read of at most 4,095 characters, without its line end, up to its first zero byte) and takes
+// any bytes at all.
 //
 // Every line begins with a running number and a comma: the lead, dropped with the one character
 // after the comma.

@@ -7,6 +7,7 @@
 #include "INSTR/AutosequenceFiles.h"
 #include "INSTR/Communicationsselector.h"
 #include "INSTR/InstrTable.h"
+#include "INSTR/Progress.h"
 #include "Platform/Process.h"
 #include "Platform/TIniFile.h"
 #include "Plugins/Assetbook/EquipFiles.h"
@@ -336,6 +337,62 @@ TEST_F(ImportRunTest, WithoutTheDownloadTheTableComesFromTheFile)
     EXPECT_EQ(std::string("AP"), mit.substr(3 * 44, 2));
 }
 
+
+// An export whose end was never written holds zeros where its last lines would have been, after the
+// last line's end or in its place: they are empty lines, which the check items skip and which end
+// the check lists and the devices, so the import writes the files it writes without them.
+TEST_F(ImportRunTest, ZerosAtTheEndOfTheExportFilesAddNothing)
+{
+    const std::vector<std::string> saved = {"Data/mit.dat", "Data/testProc.asq", "Data/eq.dat"};
+    const auto runFromTheOldFiles = [this] {
+        writeFile("Data/mit.dat", oldMit);
+        writeFile("Data/testProc.asq", oldProcs);
+        writeFile("Data/eq.dat", oldEq);
+        window().model.options.downloadInstr = 0;
+        kvtest::MessageBoxScript boxes;
+        boxes.expect(OverwriteQuestion, "Data will be overwritten", kv::MB_ICONWARNING, kv::IDOK);
+        kvtest::ModalScript dialogs;
+        simulator->expectSettings(dialogs);
+        // The files are saved when the upload starts; it is left out to keep the runs short.
+        dialogs.expect("TfrmProgress", [](QDialog &d) { dynamic_cast<TfrmProgress &>(d).btnCancel->click(); });
+        boxes.expect("Operation Cancelled.", "Error", kv::MB_ICONSTOP);
+        pressImport();
+        dialogs.verify();
+        EXPECT_EQ("Import finished successfully.", text(window().LabelProgress));
+        window().BtnOK->click();
+    };
+    runFromTheOldFiles();
+    std::vector<std::string> withoutZeros;
+    for (const std::string &file : saved)
+        withoutZeros.push_back(readFile(file));
+    ASSERT_NE(oldEq, withoutZeros[2]);
+
+    const std::string account = "root/Reroduvi32/DN0000/";
+    const std::vector<std::string> all = {"MTEXPORT.ITM", "MTEXPORT.LST", "MTEXPORT.IDN"};
+    struct Row {
+        std::vector<std::string> files;
+        bool lastLineEndKept;
+    };
+    const Row rows[] = {
+        {{"MTEXPORT.ITM"}, true},  {{"MTEXPORT.LST"}, true},  {{"MTEXPORT.IDN"}, true}, {all, true},
+        {{"MTEXPORT.ITM"}, false}, {{"MTEXPORT.LST"}, false}, {{"MTEXPORT.IDN"}, false},
+    };
+    for (const Row &row : rows) {
+        installAccount("root");
+        std::string name;
+        for (const std::string &file : row.files) {
+            std::string bytes = readFile(account + file);
+            if (!row.lastLineEndKept)
+                bytes.resize(bytes.size() - 2); // the final CR LF
+            writeFile(account + file, bytes + std::string(10000, '\0'));
+            name += file + " ";
+        }
+        SCOPED_TRACE(name + (row.lastLineEndKept ? "after the last line end" : "in place of the last line end"));
+        runFromTheOldFiles();
+        for (std::size_t i = 0; i < saved.size(); ++i)
+            EXPECT_TRUE(readFile(saved[i]) == withoutZeros[i]) << saved[i] << " differs";
+    }
+}
 // The import replaces eq.dat and leaves eqinfo.dat, the descriptions of the list it replaced: the
 // equipment list then holds the imported devices without texts, as a hand-over, not a damaged pair.
 TEST_F(ImportRunTest, TheEquipmentListTakesTheImportedEqDatAsTheImportsHandOver)

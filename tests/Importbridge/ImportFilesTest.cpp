@@ -49,6 +49,25 @@ std::string record(char category, char opCode, const std::string &text)
     return bytes;
 }
 
+// Adds bytes at the end of the file, then zeros up to size, taking no room on the disk.
+void grow(const std::string &file, const std::string &bytes, std::uint64_t size)
+{
+    std::FILE *stream = std::fopen(file.c_str(), "ab");
+    ASSERT_NE(nullptr, stream) << file;
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+    std::fflush(stream);
+    EXPECT_EQ(0, ::ftruncate(::fileno(stream), static_cast<off_t>(size)));
+    std::fclose(stream);
+}
+
+std::vector<TInstr> freeTable()
+{
+    std::vector<TInstr> table(MasterTableSize);
+    for (TInstr &instruction : table)
+        instruction.clear();
+    return table;
+}
+
 } // namespace
 
 class ImportFilesTest : public ImportbridgeTest {
@@ -224,6 +243,18 @@ TEST_F(ImportFilesTest, ReadsCountedWithAndWithoutAFinalLineBreak)
     model.table[10].clear();
     writeLines("count.itm", lines, true);
     EXPECT_TRUE(model.roomForCheckItems());
+
+    // Reads of zeros after the last line, where the export's end was never written, ask for no room:
+    // the file counts as it counts without them.
+    for (const bool finalLineBreak : {true, false}) {
+        writeLines("count.itm", lines, finalLineBreak);
+        const int without = model.countItmLines();
+        writeFile("count.itm", readFile("count.itm") + std::string(10000, '\0'));
+        EXPECT_EQ(without, model.countItmLines()) << "final line break " << finalLineBreak;
+    }
+    writeLines("count.itm", lines, true);
+    writeFile("count.itm", readFile("count.itm") + std::string(10000, '\0'));
+    EXPECT_TRUE(model.roomForCheckItems()) << "eleven free entries take ten items and a line break followed by zeros";
 }
 
 TEST_F(ImportFilesTest, ALongerInstructionFileIsCutTo1044Entries)
@@ -262,7 +293,7 @@ TEST_F(ImportFilesTest, FilesThatCannotBeReadGetTheirBoxes)
         {"bad.itm", "mtexport.itm\r\n", "MTEXPORT.ITM format incorrect"},
         {"bad.itm", "", "MTEXPORT.ITM format incorrect"},
         {"bad.lst", "MTEXPORT.ITM\r\n", "MTEXPORT.LST format incorrect"},
-        {"bad.lst", std::string("MTEXPORT.LST\0", 13), "MTEXPORT.LST format incorrect"},
+        {"bad.lst", std::string("\0MTEXPORT.LST", 13), "MTEXPORT.LST format incorrect"},
         {"bad.idn", " MTEXPORT.IDN\n", "MTEXPORT.IDN format incorrect"},
     };
     for (const Case &c : cases) {
@@ -348,15 +379,6 @@ TEST_F(ImportFilesTest, MoreDevicesThanTheAnalyzerHoldsAreCut)
 // check lists, the first empty line, the analyzer's 18,432 devices) and leaves the rest unread.
 TEST_F(ImportFilesTest, ExportFilesOfAnySizeAreReadToTheirOwnBound)
 {
-    // Adds bytes at the end of the file, then zeros up to size, taking no room on the disk.
-    const auto grow = [](const std::string &file, const std::string &bytes, std::uint64_t size) {
-        std::FILE *stream = std::fopen(file.c_str(), "ab");
-        ASSERT_NE(nullptr, stream) << file;
-        std::fwrite(bytes.data(), 1, bytes.size(), stream);
-        std::fflush(stream);
-        EXPECT_EQ(0, ::ftruncate(::fileno(stream), static_cast<off_t>(size)));
-        std::fclose(stream);
-    };
     // Larger than a header and 18,432 lines of 4,095 characters and their line ends.
     constexpr std::uint64_t largerThanAnyList = std::uint64_t{EquipRecordLimit + 1} * 4096 + 1;
     grow(model.lstPath, "\r\n", largerThanAnyList);
@@ -367,23 +389,114 @@ TEST_F(ImportFilesTest, ExportFilesOfAnySizeAreReadToTheirOwnBound)
     EXPECT_TRUE(model.procedures[3].isUnused());
     ASSERT_EQ(3u, model.equipLines->size());
     EXPECT_EQ("\"Q\",1\r\n", model.equipLines->back());
+}
 
-    // The header, then a terabyte of zeros: lines of 4,095 zeros without end. (The device list's
-    // bound, the analyzer's 18,432 devices, reads 75 MB of them; MoreDevicesThanTheAnalyzerHoldsAreCut
-    // shows it on short lines.)
-    const kvtest::Watchdog watchdog("export files of a terabyte", std::chrono::seconds(20));
-    for (const auto &[file, header] : {std::pair{&model.itmPath, ItmHeader}, {&model.lstPath, LstHeader}}) {
-        writeFile(header, std::string(header) + "\r\n");
-        grow(path(header), "", std::uint64_t{1} << 40);
-        *file = path(header);
-    }
-    model.table.assign(MasterTableSize, TInstr());
-    EXPECT_EQ(ReroduviImport::MostItmLineReads + 1, model.countItmLines());
-    EXPECT_FALSE(model.roomForCheckItems()) << "more lines than the table has entries";
+// An export whose end was never written, on a sparse file: its lines, or its header alone, then
+// zeros to a terabyte, 4,095 to a read and no line end. The zeros are empty lines: the check items
+// skip them, and they end the check lists and the devices, so each file converts what it converts
+// without them, at once. The room check leaves them out: the ITM asks for the room it asks without
+// them.
+TEST_F(ImportFilesTest, ZerosToATerabyteAfterAnExportFileAddNothing)
+{
     int steps = 0;
     model.stepProgress = [&steps] { ++steps; };
+    // The files the conversions save, and the steps they took.
+    const auto converted = [this, &steps] {
+        model.table = freeTable();
+        steps = 0;
+        EXPECT_EQ(0, convertAll());
+        EXPECT_EQ(0, saveAlone(&ReroduviImport::saveInstrTable));
+        EXPECT_EQ(0, saveAlone(&ReroduviImport::saveTestProcs));
+        EXPECT_EQ(0, saveAlone(&ReroduviImport::saveEquipList));
+        std::vector<std::string> files{std::to_string(steps)};
+        for (const char *file : {"Data/mit.dat", "Data/testProc.asq", "Data/eq.dat"})
+            files.push_back(fileBytes(path(file)));
+        return files;
+    };
+    struct Row {
+        std::string ReroduviImport::*file;
+        const char *header;
+        bool headerAlone;
+    };
+    const Row rows[] = {
+        {&ReroduviImport::itmPath, ItmHeader, false}, {&ReroduviImport::lstPath, LstHeader, false},
+        {&ReroduviImport::idnPath, IdnHeader, false}, {&ReroduviImport::itmPath, ItmHeader, true},
+        {&ReroduviImport::lstPath, LstHeader, true},  {&ReroduviImport::idnPath, IdnHeader, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.header) + (row.headerAlone ? ", its header alone" : ", its lines"));
+        useFixtureAccount(model);
+        const std::string &file = model.*row.file;
+        if (row.headerAlone)
+            writeFile(file.substr(dir().size()), std::string(row.header) + "\r\n");
+        const std::vector<std::string> withoutZeros = converted();
+        const int readsWithoutZeros = model.countItmLines();
+
+        grow(file, "", std::uint64_t{1} << 40);
+        const kvtest::Watchdog watchdog(std::string(row.header) + " of a terabyte", std::chrono::seconds(20));
+        const std::vector<std::string> withZeros = converted();
+        EXPECT_EQ(withoutZeros[0], withZeros[0]) << "steps";
+        EXPECT_TRUE(withoutZeros == withZeros) << "the same files saved";
+        if (row.file == &ReroduviImport::itmPath) {
+            EXPECT_EQ(readsWithoutZeros, model.countItmLines());
+            EXPECT_TRUE(model.roomForCheckItems());
+        }
+    }
+}
+
+// A line's text ends at its first zero byte, as the zero-filled buffer the export files are read
+// into holds it: the rest of the line is not text, and the next line starts after its line end. A
+// line longer than a read comes in several, each a line: zeros that fill one are an empty line.
+TEST_F(ImportFilesTest, ALinesTextEndsAtItsFirstZeroByte)
+{
+    using namespace std::string_literals;
+    struct Case {
+        const char *name;
+        std::string bytes;
+        std::vector<std::string> devices;
+    } cases[] = {
+        {"zeros after the header", "MTEXPORT.IDN\0\0junk\r\nABC-123, 17\r\n"s, {"\"ABC-123\",17\r\n"}},
+        {"a zero in a line", "MTEXPORT.IDN\r\nABC-123, 17\0, 99\r\nXYZ, 7\0\r\nQ, 5\r\n"s,
+         {"\"ABC-123\",17\r\n", "\"XYZ\",7\r\n", "\"Q\",5\r\n"}},
+        {"a line of zeros", "MTEXPORT.IDN\r\nABC-123, 17\r\n\0\0\0\r\nXYZ, 7\r\n"s, {"\"ABC-123\",17\r\n"}},
+        {"zeros through the next read", "MTEXPORT.IDN\r\nABC-123, 17"s + std::string(5000, '\0') + "\r\nXYZ, 7\r\n",
+         {"\"ABC-123\",17\r\n"}},
+        {"a zero in the first of a long line's reads",
+         "MTEXPORT.IDN\r\nABC-123, 17\0"s + std::string(4083, 'x') + "XYZ, 7\r\nQ, 5\r\n",
+         {"\"ABC-123\",17\r\n", "\"XYZ\",7\r\n", "\"Q\",5\r\n"}},
+        {"a header cut by a zero", "MTEXPORT.I\0DN\r\nABC-123, 17\r\n"s, {}},
+    };
+    model.idnPath = path("devices.idn");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("devices.idn", c.bytes);
+        if (c.devices.empty()) {
+            kvtest::MessageBoxScript boxes;
+            boxes.expect("MTEXPORT.IDN format incorrect", "Error converting", kv::MB_ICONSTOP);
+            EXPECT_EQ(-1, model.convertEquipment());
+            continue;
+        }
+        ASSERT_EQ(0, model.convertEquipment());
+        EXPECT_EQ(c.devices, *model.equipLines);
+    }
+
+    // The header line and the check lists and items read alike.
+    writeFile("lists.lst", "MTEXPORT.LST\0\r\n1, Annual check, 1\0, 2\r\n\0\r\n2, Later, 1\r\n"s);
+    model.lstPath = path("lists.lst");
+    model.convertedItems = {7, 8};
     ASSERT_EQ(0, model.convertCheckLists());
-    EXPECT_EQ(500, steps);
+    EXPECT_EQ("ANNUAL CHECK", model.procedures[0].titleText().substr(0, 12));
+    EXPECT_EQ((std::vector<std::uint16_t>{7, 0}),
+              std::vector<std::uint16_t>(model.procedures[0].steps, model.procedures[0].steps + 2));
+    EXPECT_TRUE(model.procedures[1].isUnused()) << "a line of zeros ends the lists";
+    writeFile("items.itm", "MTEXPORT.ITM\0\0\r\n\0\0\0\r\n1, B, Inspect\0 case\r\n"s + std::string(9000, '\0') +
+                               "\r\n2, I, Look\r\n");
+    model.itmPath = path("items.itm");
+    model.table = freeTable();
+    ASSERT_EQ(0, model.convertCheckItems());
+    ASSERT_EQ(2u, model.convertedItems.size()) << "lines of zeros are skipped";
+    EXPECT_STREQ("INSPECT", model.table[0].text);
+    EXPECT_STREQ("LOOK", model.table[1].text);
 }
 
 TEST_F(ImportFilesTest, SavesReportTheirFailure)

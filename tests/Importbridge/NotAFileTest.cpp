@@ -47,7 +47,7 @@ TEST_F(NotAFileTest, TheExportFilesGiveTheirOpeningBox)
         };
     };
     const auto manyItems = [&] {
-        EXPECT_EQ(ReroduviImport::MostItmLineReads + 1, model.countItmLines());
+        EXPECT_EQ(1, model.countItmLines()) << "reads of zeros ask for no room, up to where no table has more";
         formatIncorrect(ItmHeader, &ReroduviImport::convertCheckItems, model)();
     };
     kvtest::expectEveryReaderEndsAtOnce({

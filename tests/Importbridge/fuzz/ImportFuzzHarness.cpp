@@ -9,6 +9,7 @@
 #include "Plugins/Importbridge/SequenceCatalogue.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,19 +62,31 @@ void write(const std::string &path, const std::uint8_t *data, std::size_t size)
     std::fclose(f);
 }
 
-ReroduviImport modelOn(const std::uint8_t *data, std::size_t size)
+ReroduviImport modelOn(const std::string &input)
 {
-    write(scratch().input(), data, size);
+    write(scratch().input(), reinterpret_cast<const std::uint8_t *>(input.data()), input.size());
     ReroduviImport model;
     model.itmPath = model.lstPath = model.idnPath = scratch().input();
     return model;
 }
 
-} // namespace
-
-void checkItems(const std::uint8_t *data, std::size_t size)
+// The input, and the same input followed by the zeros of an export whose end was never written,
+// which must convert alike: zeros are empty lines, whatever came before them.
+std::array<std::string, 2> withAndWithoutZeros(const std::uint8_t *data, std::size_t size)
 {
-    ReroduviImport model = modelOn(data, size);
+    const std::string input(reinterpret_cast<const char *>(data), size);
+    return {input, input + std::string(10000, '\0')};
+}
+
+struct ConvertedItems {
+    int result;
+    std::vector<TInstr> table;
+    std::vector<std::uint32_t> items;
+};
+
+ConvertedItems convertItems(const std::string &input)
+{
+    ReroduviImport model = modelOn(input);
     model.table.resize(40);
     for (std::size_t i = 0; i < model.table.size(); ++i) {
         if (i % 3 == 0)
@@ -90,7 +103,7 @@ void checkItems(const std::uint8_t *data, std::size_t size)
     if (result == -1) {
         // Nothing cancels here: the file was refused and the table is as it was.
         require(sameInstructionTable(before, model.table));
-        return;
+        return {result, model.table, model.convertedItems};
     }
     require(model.countFreeSlots() == free);
     std::size_t zEntries = 0;
@@ -104,32 +117,37 @@ void checkItems(const std::uint8_t *data, std::size_t size)
     require(zEntries == model.convertedItems.size());
     for (std::uint32_t number : model.convertedItems)
         require(number >= 1 && number <= 40 && model.table[number - 1].category == 'Z');
+    return {result, model.table, model.convertedItems};
 }
 
-void checkLists(const std::uint8_t *data, std::size_t size)
+// The procedures as the file holds them, and the conversion's result.
+std::string convertLists(const std::string &input, std::uint8_t items)
 {
-    if (size == 0)
-        return;
-    ReroduviImport model = modelOn(data + 1, size - 1);
-    for (std::uint32_t k = 0; k < data[0]; ++k)
+    ReroduviImport model = modelOn(input);
+    for (std::uint32_t k = 0; k < items; ++k)
         model.convertedItems.push_back(1000 + k);
     const int result = model.convertCheckLists();
     require(result == 0 || result == -1);
     require(model.procedures.size() == 500);
+    std::string converted(1, static_cast<char>(result));
     for (const TTestProc &procedure : model.procedures) {
         require(procedure.title[TTestProc::TitleLength] == 0 && procedure.portBaud == 0);
         for (std::uint16_t step : procedure.steps)
-            require(step == 0 || step == 0xFFFF || (step >= 1000 && step < 1000 + data[0]));
+            require(step == 0 || step == 0xFFFF || (step >= 1000 && step < 1000 + items));
+        converted.append(reinterpret_cast<const char *>(&procedure), sizeof procedure);
     }
+    return converted;
 }
 
-void devices(const std::uint8_t *data, std::size_t size)
+// The equipment lines and slots, and the conversion's result.
+std::string convertDevices(const std::string &input)
 {
-    ReroduviImport model = modelOn(data, size);
+    ReroduviImport model = modelOn(input);
     const int result = model.convertEquipment();
     require(result == 0 || result == -1);
+    std::string converted(1, static_cast<char>(result));
     if (!model.equipLines)
-        return;
+        return converted;
     require(model.equipLines->size() == model.equipRecords.size());
     for (std::size_t i = 0; i < model.equipRecords.size(); ++i) {
         const EQUIP_RECORD &slot = model.equipRecords[i];
@@ -142,7 +160,35 @@ void devices(const std::uint8_t *data, std::size_t size)
         require(parseEqLine(std::string_view(line).substr(0, line.size() - 2), parsed));
         require(parsed.testProc == number);
         require(parsed.controlNumber.size() <= 17);
+        converted += line;
+        converted.append(reinterpret_cast<const char *>(&slot), sizeof slot);
     }
+    return converted;
+}
+
+} // namespace
+
+void checkItems(const std::uint8_t *data, std::size_t size)
+{
+    const auto inputs = withAndWithoutZeros(data, size);
+    const ConvertedItems converted = convertItems(inputs[0]);
+    const ConvertedItems withZeros = convertItems(inputs[1]);
+    require(converted.result == withZeros.result && converted.items == withZeros.items &&
+            sameInstructionTable(converted.table, withZeros.table));
+}
+
+void checkLists(const std::uint8_t *data, std::size_t size)
+{
+    if (size == 0)
+        return;
+    const auto inputs = withAndWithoutZeros(data + 1, size - 1);
+    require(convertLists(inputs[0], data[0]) == convertLists(inputs[1], data[0]));
+}
+
+void devices(const std::uint8_t *data, std::size_t size)
+{
+    const auto inputs = withAndWithoutZeros(data, size);
+    require(convertDevices(inputs[0]) == convertDevices(inputs[1]));
 }
 
 void convertTable(const std::uint8_t *data, std::size_t size)

@@ -1,8 +1,9 @@
 #pragma once
 // One entry per reader of the import: the libFuzzer targets call these with generated inputs and the
 // test build replays the seed corpora through them. Each entry aborts when a conversion hands back
-// something that breaks the table's, the procedures' or the equipment list's rules; the sanitizers
-// catch the rest. Boxes are answered OK.
+// something that breaks the table's, the procedures' or the equipment list's rules, or when the
+// input followed by zeros (an export whose end was never written) converts otherwise than the input
+// alone; the sanitizers catch the rest. Boxes are answered OK.
 
 #include <cstddef>
 #include <cstdint>
