@@ -327,6 +327,33 @@ TEST_F(BackupTest, DataFolderThatIsALinkIsBackedUpThroughItAndRestoredIntoIt)
     EXPECT_EQ(binaryContent(3), readFile("Data/inspection.asq"));
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(linked + "/inspection.asq")));
     EXPECT_EQ(binaryContent(2), readFile("Data/eq.dat"));
+    EXPECT_TRUE(fs::is_symlink(linked + "/eq.dat"));
+    hosttest::expectNoScratchFolders(dir());
+}
+
+// A data file kept elsewhere through a link in the Data folder: a restore writes the file the link
+// names, as every save does, and the link stays.
+TEST_F(BackupTest, RestoreWritesThroughADataFileThatIsALink)
+{
+    namespace fs = std::filesystem;
+    const std::string keptApart = elsewhere.path().toStdString() + "/limits kept apart.dat";
+    fs::create_symlink(keptApart, path("Data/limits.dat"));
+    writeFile("Data/limits.dat", binaryContent(4));
+    ASSERT_EQ(binaryContent(4), kvtest::fileBytes(keptApart));
+    ASSERT_EQ(0, createBackup("limits linked"));
+    writeFile("Data/limits.dat", "changed limits");
+
+    TBackupRestoreForm form;
+    ASSERT_EQ(1, form.ListBoxFiles->count());
+    form.ListBoxFiles->setCurrentRow(0);
+    kvtest::MessageBoxScript boxes;
+    boxes.expect("Restore will overwrite current data.\nAre you sure you want to continue?", "Data will be overwritten",
+                 kv::MB_ICONWARNING, kv::IDYES)
+        .expect("KV480pc data was successfully restored.", "Data restored", kv::MB_ICONINFORMATION);
+    form.BtnRestore->click();
+    EXPECT_TRUE(fs::is_symlink(path("Data/limits.dat")));
+    EXPECT_EQ(binaryContent(4), kvtest::fileBytes(keptApart));
+    EXPECT_EQ(binaryContent(1), readFile("Data/mit.dat"));
     hosttest::expectNoScratchFolders(dir());
 }
 

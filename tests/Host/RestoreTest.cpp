@@ -442,18 +442,32 @@ TEST_F(RestoreTest, LinkToASiblingDataFileIsLeftOut)
     expectNoScratchFolder();
 }
 
-TEST_F(RestoreTest, ALinkAtTheTargetIsReplacedNotWrittenThrough)
+// A data file that is a link to a file elsewhere is restored as it is saved: through the link, which
+// stays. What a save would refuse (a link to something that is no file) fails the restore, and then no
+// data file is changed.
+TEST_F(RestoreTest, ALinkAtTheTargetIsWrittenThroughAndKept)
 {
     ASSERT_TRUE(QFile::remove(QString::fromStdString(path("Data/eq.dat"))));
     std::filesystem::create_symlink(victim, path("Data/eq.dat"));
     ZipWriter zip;
     zip.addFile("Data/eq.dat", "restored eq");
+    zip.addFile("Data/mit.dat", "restored mit");
     writeFile(kArchive, zip.bytes());
-    const RestoreOutcome outcome = runRestore("DATA\\13-12-2026.14-05-09.backup.zip");
+    RestoreOutcome outcome = runRestore("DATA\\13-12-2026.14-05-09.backup.zip");
     EXPECT_EQ("", outcome.failure);
-    EXPECT_FALSE(isLink("Data/eq.dat"));
-    EXPECT_EQ("restored eq", readFile("Data/eq.dat"));
-    EXPECT_EQ("untouched", readOutside("victim"));
+    EXPECT_TRUE(isLink("Data/eq.dat"));
+    EXPECT_EQ("restored eq", readOutside("victim"));
+    EXPECT_EQ("restored mit", readFile("Data/mit.dat"));
+
+    writeOutside("victim", "current eq");
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(path("Data/mit.dat"))));
+    std::filesystem::create_symlink("/dev/null", path("Data/mit.dat"));
+    outcome = runRestore("DATA\\13-12-2026.14-05-09.backup.zip");
+    EXPECT_EQ("The file Data/mit.dat could not be restored.\nKV480pc data was not restored.", outcome.failure);
+    std::error_code ec;
+    EXPECT_EQ("/dev/null", std::filesystem::read_symlink(path("Data/mit.dat"), ec).string());
+    EXPECT_EQ("current eq", readOutside("victim")) << "the restored files land together or not at all";
+    expectNoScratchFolder();
 }
 
 TEST_F(RestoreTest, HeaderEncryptedArchiveFailsAtOnce)
