@@ -145,10 +145,9 @@ std::string putIntoPlace(const std::string &scratch, const std::vector<std::stri
     for (const std::string &name : names) {
         const std::string target = kv::programPath(name);
         const size_t slash = target.rfind('/');
+        const bool folder = slash == std::string::npos || kv::ensureDirectory(target.substr(0, slash));
         kv::DataFileReader extracted(scratch + "/" + name, limits.fileBytes);
-        const bool copied = (slash == std::string::npos || kv::ensureDirectory(target.substr(0, slash)))
-                            && extracted.ok() && files.add(target).copyFrom(extracted.descriptor(), 0, extracted.size());
-        if (!copied)
+        if (!folder || !extracted.ok() || !files.add(target).copyFrom(extracted.descriptor(), 0, extracted.size()))
             return "The file " + name + " could not be restored.\nKV480pc data was not restored.";
     }
     if (!files.commit()) {

@@ -7,6 +7,7 @@
 #include "Host/TBkupCommentsForm.h"
 #include "Platform/MessageBox.h"
 #include "Platform/TIniFile.h"
+#include "tests/Host/BackupFixture.h"
 #include "tests/Host/HostFixture.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalScript.h"
@@ -76,14 +77,11 @@ const std::vector<RegisterCase> &registersThatCannotBeWritten()
     return cases;
 }
 
-class BackupRegisterTest : public kvtest::TempDirTest {
+class BackupRegisterTest : public hosttest::BackupFolderTest {
 protected:
     void SetUp() override
     {
-        TempDirTest::SetUp();
-        writeFile("Data/backuplist.txt", hosttest::shippedBackupList());
-        writeFile("Data/mit.dat", "current mit");
-        writeFile("Data/eq.dat", "current eq");
+        BackupFolderTest::SetUp();
         writeFile("Data/" + std::string(kEarlierArchive), "the earlier backup");
         kv::TIniFile(registerFile()).WriteString("KV480pc", kEarlierKey, kEarlierArchive);
     }

@@ -8,6 +8,7 @@
 #include "Platform/MessageBox.h"
 #include "Platform/Process.h"
 #include "Platform/TIniFile.h"
+#include "tests/Host/BackupFixture.h"
 #include "tests/Host/HostFixture.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/TempDirTest.h"
@@ -31,9 +32,10 @@
 
 namespace {
 
+using hosttest::restoreThroughTheDialog;
+
 const char *const kStamp = "13-12-2026.14-05-09";
 const char *const kArchive = "Data/13-12-2026.14-05-09.backup.zip";
-const char *const kAsk = "Restore will overwrite current data.\nAre you sure you want to continue?";
 
 // A ZIP archive written byte by byte, so that a test can give it what no archiver would make: the same
 // name twice, a link under a data file's name.
@@ -211,14 +213,11 @@ private:
     std::thread watchdog_;
 };
 
-class RestoreTest : public kvtest::TempDirTest {
+class RestoreTest : public hosttest::BackupFolderTest {
 protected:
     void SetUp() override
     {
-        TempDirTest::SetUp();
-        writeFile("Data/backuplist.txt", hosttest::shippedBackupList());
-        writeFile("Data/mit.dat", "current mit");
-        writeFile("Data/eq.dat", "current eq");
+        BackupFolderTest::SetUp();
         ASSERT_TRUE(outside.isValid());
         victim = outside.path().toStdString() + "/victim";
         writeOutside("victim", "untouched");
@@ -246,18 +245,6 @@ protected:
         QDir().mkpath(QString::fromStdString(staging));
         std::string ignored;
         return kv::runProcess(program, args, ignored, staging);
-    }
-
-    // The dialog's Restore on the one registered backup, answered Yes; then the box the restore ends
-    // with.
-    void restoreThroughTheDialog(const std::string &text, const std::string &caption, unsigned icon)
-    {
-        TBackupRestoreForm form;
-        ASSERT_EQ(1, form.ListBoxFiles->count());
-        form.ListBoxFiles->setCurrentRow(0);
-        kvtest::MessageBoxScript boxes;
-        boxes.expect(kAsk, "Data will be overwritten", kv::MB_ICONWARNING, kv::IDYES).expect(text, caption, icon);
-        form.BtnRestore->click();
     }
 
     // The start of a file, enough to tell a data file from a large restored one without printing the
