@@ -14,10 +14,12 @@
 #include <QDateTime>
 #include <QFile>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <regex>
 #include <strings.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,7 +27,7 @@ const char *const kRegisterSection = "KV480pc";
 
 kv::TIniFile backupRegister()
 {
-    return kv::TIniFile(kv::programPath("backup.ini"));
+    return kv::TIniFile(backupRegisterPath());
 }
 
 void backupError(const char *text)
@@ -103,14 +105,37 @@ std::string registerComment(std::string comment)
 
 } // namespace
 
-void addBackupEntry(const std::string &stamp, const std::string &archiveName, const std::string &comment)
+bool addBackupEntry(const std::string &stamp, const std::string &archiveName, const std::string &comment)
 {
-    backupRegister().WriteString(kRegisterSection, stamp + " " + registerComment(comment), archiveName);
+    return backupRegister().WriteString(kRegisterSection, stamp + " " + registerComment(comment), archiveName);
 }
 
-void removeBackupEntry(const std::string &key)
+bool removeBackupEntry(const std::string &key)
 {
-    backupRegister().DeleteKey(kRegisterSection, key);
+    return backupRegister().DeleteKey(kRegisterSection, key);
+}
+
+std::string backupRegisterPath()
+{
+    return kv::programPath("backup.ini");
+}
+
+std::optional<std::string> backupRegisterProblem()
+{
+    using Status = kv::DataFileReader::Status;
+    switch (backupRegister().ReadStatus()) {
+    case Status::Open:
+    case Status::Missing:
+        return std::nullopt;
+    case Status::NotAFile:
+        return "not a regular file";
+    case Status::TooLarge:
+        return "too large for a backup list";
+    case Status::Unreadable:
+        break;
+    }
+    return ::faccessat(AT_FDCWD, backupRegisterPath().c_str(), R_OK, AT_EACCESS) != 0 ? "permission denied"
+                                                                                       : "a read error";
 }
 
 namespace {
@@ -220,13 +245,13 @@ int32_t createBackup(const char *comment)
     const std::string archive = kv::programPath("DATA\\" + archiveName);
     // A backup made earlier in the same second is added to, never thrown away.
     const bool existedBefore = kv::fileExists(archive);
-    if (!archiveDataFiles(archive)) {
+    // An archive the register does not name is a backup nobody can restore: it fails as one not made.
+    if (!archiveDataFiles(archive) || !addBackupEntry(stamp, archiveName, comment ? comment : "")) {
         if (!existedBefore)
             QFile::remove(QString::fromStdString(archive));
         backupError("An error occurred and the backup file was not created.");
         return -1;
     }
-    addBackupEntry(stamp, archiveName, comment ? comment : "");
     return 0;
 }
 

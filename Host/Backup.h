@@ -5,8 +5,8 @@
 //
 // Every routine sets the current directory to the program's directory and leaves it there. The
 // archiver is started with an argument vector and waited for: a backup is registered only when its
-// archive holds every data file of the backup list that exists, and a restore reports success only when
-// the archiver succeeded. A restore writes only the data files the backup list names, within size
+// archive holds every data file of the backup list that exists, and a backup counts only once it is
+// registered; a restore reports success only when the archiver succeeded. A restore writes only the data files the backup list names, within size
 // limits (Host/BackupRestore.h).
 
 #include "Host/BackupRestore.h"
@@ -20,7 +20,8 @@ class QDateTime;
 
 extern "C" {
 // Archives the files named by "DATA\\backuplist.txt" into "DATA\\<stamp>.backup.zip" and registers the
-// backup with its comment: 0. When the archive could not be made whole it shows the error box, removes
+// backup with its comment: 0. When the archive could not be made whole, or its register entry could
+// not be written (a backup the list never shows cannot be restored), it shows the error box, removes
 // what this call made and gives -1, and the caller must not overwrite data.
 int32_t createBackup(const char *comment);
 // Restores "DATA\\<stamp>.backup.zip" over the program directory; shows an error box when it failed.
@@ -29,8 +30,14 @@ void restoreBackup(const char *archivePath);
 
 // The stamp for now: dd-mm-yyyy.hh-mm-ss.
 std::string makeBackupStamp();
-void addBackupEntry(const std::string &stamp, const std::string &archiveName, const std::string &comment);
-void removeBackupEntry(const std::string &key);
+// Write and remove a register entry; false when the register could not be written.
+bool addBackupEntry(const std::string &stamp, const std::string &archiveName, const std::string &comment);
+bool removeBackupEntry(const std::string &key);
+// The register "backup.ini" beside the program.
+std::string backupRegisterPath();
+// Why the register is there but cannot be read ("permission denied", "not a regular file"...), or
+// nothing when it can be read or is not there at all (no backup made yet).
+std::optional<std::string> backupRegisterProblem();
 
 // True for a bare archive name of the stamp form "dd-mm-yyyy.hh-mm-ss.backup.zip".
 bool isBackupArchiveName(std::string_view name);

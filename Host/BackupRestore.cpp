@@ -4,12 +4,13 @@
 #include "Host/BackupList.h"
 #include "Host/ScratchFolder.h"
 
+#include "Platform/DataFileReader.h"
+#include "Platform/FileSetWriter.h"
 #include "Platform/Paths.h"
 #include "Platform/Process.h"
 
 #include <QTemporaryFile>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -134,15 +135,35 @@ bool isRegularFileBelow(const std::string &root, const std::string &relative)
     return false;
 }
 
-// Renames the extracted file over its data file. A link at the target is replaced, not written
-// through.
-bool moveIntoPlace(const std::string &extracted, const std::string &name)
+// Writes the extracted files over their data files as a save writes a set of files: each through the
+// one writer, which writes through a data file that is a link (the link stays) and refuses what a save
+// refuses, and none lands unless every one was copied whole. The files keep the times the backup
+// stored. Gives the text of the error box, or nothing when all landed.
+std::string putIntoPlace(const std::string &scratch, const std::vector<std::string> &names, const RestoreLimits &limits)
 {
-    const std::string target = kv::programPath(name);
-    const size_t slash = target.rfind('/');
-    if (slash != std::string::npos && !kv::ensureDirectory(target.substr(0, slash)))
-        return false;
-    return std::rename(extracted.c_str(), target.c_str()) == 0;
+    kv::FileSetWriter files;
+    for (const std::string &name : names) {
+        const std::string target = kv::programPath(name);
+        const size_t slash = target.rfind('/');
+        const bool folder = slash == std::string::npos || kv::ensureDirectory(target.substr(0, slash));
+        kv::DataFileReader extracted(scratch + "/" + name, limits.fileBytes);
+        if (!folder || !extracted.ok() || !files.add(target).copyFrom(extracted.descriptor(), 0, extracted.size()))
+            return "The file " + name + " could not be restored.\nKV480pc data was not restored.";
+    }
+    if (!files.commit()) {
+        std::string name = files.failedTarget();
+        for (const std::string &n : names)
+            if (kv::programPath(n) == files.failedTarget())
+                name = n;
+        return "The file " + name + " could not be restored.\nKV480pc data may not have been restored completely.";
+    }
+    for (const std::string &name : names) {
+        std::error_code ec; // a file with the time of its restore is still restored whole
+        const auto time = std::filesystem::last_write_time(scratch + "/" + name, ec);
+        if (!ec)
+            std::filesystem::last_write_time(kv::programPath(name), time, ec);
+    }
+    return {};
 }
 
 std::optional<std::string> writeNameList(QTemporaryFile &file, const std::set<std::string> &names)
@@ -158,7 +179,7 @@ std::optional<std::string> writeNameList(QTemporaryFile &file, const std::set<st
 }
 
 // The folder the restored files are put together in: the Data folder itself, followed when it is a
-// link, so that they are renamed into place on its own disk.
+// link, which the restore writes to anyway.
 std::string scratchParent()
 {
     const std::string data = kv::programPath("Data");
@@ -217,9 +238,5 @@ RestoreOutcome restoreArchive(const std::string &archive, const RestoreLimits &l
             extracted.push_back(name);
     if (extracted.empty())
         return failed("The backup archive holds no files that can be restored.", files);
-    for (const std::string &name : extracted)
-        if (!moveIntoPlace(scratch.path() + "/" + name, name))
-            return {"The file " + name + " could not be restored.\nKV480pc data may not have been restored completely.",
-                    files - static_cast<int>(extracted.size())};
-    return {{}, files - static_cast<int>(extracted.size())};
+    return {putIntoPlace(scratch.path(), extracted, limits), files - static_cast<int>(extracted.size())};
 }

@@ -10,12 +10,12 @@
 // limit.
 //
 // The archiver extracts the chosen names into a fresh folder inside the Data folder (through a link,
-// when Data is one, so that the files land on the disk they are renamed on), where each extracted entry
-// is checked with lstat: only a regular file reached through real folders counts, so neither a link
-// stored under a data file's name nor a listing that hides what an entry is can place anything outside
-// the Data folder. Nothing is moved over the data until the archiver has succeeded; then each file is
-// renamed over its target, which replaces a link there instead of writing through it. The folder is
-// removed in every case.
+// when Data is one), where each extracted entry is checked with lstat: only a regular file reached
+// through real folders counts, so neither a link stored under a data file's name nor a listing that
+// hides what an entry is can place anything outside the Data folder. Nothing is written over the data
+// until the archiver has succeeded; then the files are written as a save writes a set of data files
+// (Platform/FileSetWriter.h): all together or none, and through a data file that is a link to a file
+// elsewhere, which stays a link. The folder is removed in every case.
 
 #include <cstdint>
 #include <string>

@@ -38,6 +38,12 @@ std::string restoredText(int leftOut)
     return text;
 }
 
+// The register as the boxes name it: in full, since it lies beside the program and not in Data.
+std::string registerName()
+{
+    return "\"" + kv::toAnsi(QString::fromStdString(backupRegisterPath())) + "\"";
+}
+
 } // namespace
 
 TBackupRestoreForm::TBackupRestoreForm(QWidget *owner)
@@ -76,7 +82,15 @@ void TBackupRestoreForm::listBackups()
     ListBoxFiles->clear();
     archiveNames_.clear();
     keys_.clear();
-    const kv::TIniFile backups(kv::programPath("backup.ini"));
+    // An empty list would hide every earlier backup without a word. Told once: a Backup or Delete
+    // that refills the list over the same register adds no second box to its own.
+    const std::string problem = backupRegisterProblem().value_or("");
+    if (!problem.empty() && problem != registerProblem_)
+        kv::messageBox("The backup list " + registerName() + " cannot be read (" + problem
+                           + ").\nBackups made earlier are not shown.",
+                       "Error reading backup list", kv::MB_OK | kv::MB_ICONERROR | kv::MB_TASKMODAL);
+    registerProblem_ = problem;
+    const kv::TIniFile backups(backupRegisterPath());
     for (const std::string &key : backups.ReadSection("KV480pc")) {
         const std::optional<std::string> line = backupListLine(key);
         if (!line)
@@ -128,6 +142,14 @@ void TBackupRestoreForm::BtnDeleteClick()
         != kv::IDYES)
         return;
     enterProgramDirectory();
+    // The entry goes first: an archive removed under an entry that stays is a backup the list offers
+    // and no Restore finds.
+    if (!removeBackupEntry(keys_[row])) {
+        kv::messageBox("The backup could not be removed from the backup list " + registerName() + " and was kept.",
+                       "Error deleting backup", kv::MB_OK | kv::MB_ICONERROR | kv::MB_TASKMODAL);
+        listBackups();
+        return;
+    }
     // Only a bare archive name of the stamp form names a file, and only in the DATA folder.
     const std::string &name = archiveNames_[row];
     if (isBackupArchiveName(name)) {
@@ -135,7 +157,6 @@ void TBackupRestoreForm::BtnDeleteClick()
         if (kv::fileExists(archive))
             QFile::remove(QString::fromStdString(archive));
     }
-    removeBackupEntry(keys_[row]);
     listBackups();
 }
 

@@ -184,6 +184,11 @@ std::vector<std::string> TIniFile::ReadSections() const
     return inOrder(sections);
 }
 
+DataFileReader::Status TIniFile::ReadStatus() const
+{
+    return readDataFile(fileName_, LargestSettingsFile).status;
+}
+
 bool TIniFile::EraseSection(std::string_view section)
 {
     Ini ini;

@@ -3,6 +3,8 @@
 // of sections and keys kept, every write saved at once with CR LF line ends. Each read looks at the
 // file as it is on disk, so two objects on one file see each other's writes.
 
+#include "Platform/DataFileReader.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +32,10 @@ public:
     // The keys of a section, in file order.
     std::vector<std::string> ReadSection(std::string_view section) const;
     std::vector<std::string> ReadSections() const;
+    // How the file stands to a read now. The reads above find no keys both in a missing file and in
+    // one that is there but cannot be read (its permissions, too large, not a regular file); only this
+    // tells them apart.
+    DataFileReader::Status ReadStatus() const;
 
     bool EraseSection(std::string_view section);
     bool DeleteKey(std::string_view section, std::string_view ident);

@@ -8,6 +8,7 @@
 #include "Platform/MessageBox.h"
 #include "Platform/Paths.h"
 #include "Platform/TIniFile.h"
+#include "tests/Host/BackupFixture.h"
 #include "tests/Host/HostFixture.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageBoxScript.h"
@@ -314,19 +315,32 @@ TEST_F(BackupTest, DataFolderThatIsALinkIsBackedUpThroughItAndRestoredIntoIt)
 
     writeFile("Data/mit.dat", "overwritten");
     QFile::remove(QString::fromStdString(path("Data/inspection.asq")));
-    TBackupRestoreForm form;
-    ASSERT_EQ(1, form.ListBoxFiles->count());
-    form.ListBoxFiles->setCurrentRow(0);
-    kvtest::MessageBoxScript boxes;
-    boxes.expect("Restore will overwrite current data.\nAre you sure you want to continue?", "Data will be overwritten",
-                 kv::MB_ICONWARNING, kv::IDYES)
-        .expect("KV480pc data was successfully restored.", "Data restored", kv::MB_ICONINFORMATION);
-    form.BtnRestore->click();
+    hosttest::restoreThroughTheDialog();
     EXPECT_TRUE(fs::is_symlink(path("Data")));
     EXPECT_EQ(binaryContent(1), readFile("Data/mit.dat"));
     EXPECT_EQ(binaryContent(3), readFile("Data/inspection.asq"));
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(linked + "/inspection.asq")));
     EXPECT_EQ(binaryContent(2), readFile("Data/eq.dat"));
+    EXPECT_TRUE(fs::is_symlink(linked + "/eq.dat"));
+    hosttest::expectNoScratchFolders(dir());
+}
+
+// A data file kept elsewhere through a link in the Data folder: a restore writes the file the link
+// names, as every save does, and the link stays.
+TEST_F(BackupTest, RestoreWritesThroughADataFileThatIsALink)
+{
+    namespace fs = std::filesystem;
+    const std::string keptApart = elsewhere.path().toStdString() + "/limits kept apart.dat";
+    fs::create_symlink(keptApart, path("Data/limits.dat"));
+    writeFile("Data/limits.dat", binaryContent(4));
+    ASSERT_EQ(binaryContent(4), kvtest::fileBytes(keptApart));
+    ASSERT_EQ(0, createBackup("limits linked"));
+    writeFile("Data/limits.dat", "changed limits");
+
+    hosttest::restoreThroughTheDialog();
+    EXPECT_TRUE(fs::is_symlink(path("Data/limits.dat")));
+    EXPECT_EQ(binaryContent(4), kvtest::fileBytes(keptApart));
+    EXPECT_EQ(binaryContent(1), readFile("Data/mit.dat"));
     hosttest::expectNoScratchFolders(dir());
 }
 
@@ -372,15 +386,8 @@ TEST_F(BackupTest, RestoreBringsTheDataBackByteForByte)
     writeFile("Data/inspection.asq", binaryContent(9));
     writeFile("Data/new.dat", "not in the backup");
 
-    TBackupRestoreForm form;
-    ASSERT_EQ(1, form.ListBoxFiles->count());
-    form.ListBoxFiles->setCurrentRow(0);
     wander();
-    kvtest::MessageBoxScript boxes;
-    boxes.expect("Restore will overwrite current data.\nAre you sure you want to continue?", "Data will be overwritten",
-                 kv::MB_ICONWARNING, kv::IDYES)
-        .expect("KV480pc data was successfully restored.", "Data restored", kv::MB_ICONINFORMATION);
-    form.BtnRestore->click();
+    hosttest::restoreThroughTheDialog();
     EXPECT_EQ(binaryContent(1), readFile("Data/mit.dat"));
     EXPECT_EQ(binaryContent(2), readFile("Data/eq.dat"));
     EXPECT_EQ(binaryContent(3), readFile("Data/inspection.asq"));
@@ -407,14 +414,8 @@ TEST_F(BackupTest, RestoreOfAnUnreadableArchiveReportsTheFailure)
 {
     writeFile("Data/13-12-2026.14-05-09.backup.zip", "not a zip archive");
     registerBackup("13-12-2026.14-05-09 broken", "13-12-2026.14-05-09.backup.zip");
-    TBackupRestoreForm form;
-    form.ListBoxFiles->setCurrentRow(0);
-    kvtest::MessageBoxScript boxes;
-    boxes.expect("Restore will overwrite current data.\nAre you sure you want to continue?", "Data will be overwritten",
-                 kv::MB_ICONWARNING, kv::IDYES)
-        .expect("The backup archive could not be read.\nKV480pc data was not restored.", "Error restoring backup",
-                kv::MB_ICONSTOP);
-    form.BtnRestore->click();
+    hosttest::restoreThroughTheDialog("The backup archive could not be read.\nKV480pc data was not restored.",
+                                      "Error restoring backup", kv::MB_ICONSTOP);
 }
 
 struct BadEntry {

@@ -8,6 +8,7 @@
 #include "Platform/MessageBox.h"
 #include "Platform/Process.h"
 #include "Platform/TIniFile.h"
+#include "tests/Host/BackupFixture.h"
 #include "tests/Host/HostFixture.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/TempDirTest.h"
@@ -31,9 +32,10 @@
 
 namespace {
 
+using hosttest::restoreThroughTheDialog;
+
 const char *const kStamp = "13-12-2026.14-05-09";
 const char *const kArchive = "Data/13-12-2026.14-05-09.backup.zip";
-const char *const kAsk = "Restore will overwrite current data.\nAre you sure you want to continue?";
 
 // A ZIP archive written byte by byte, so that a test can give it what no archiver would make: the same
 // name twice, a link under a data file's name.
@@ -211,14 +213,11 @@ private:
     std::thread watchdog_;
 };
 
-class RestoreTest : public kvtest::TempDirTest {
+class RestoreTest : public hosttest::BackupFolderTest {
 protected:
     void SetUp() override
     {
-        TempDirTest::SetUp();
-        writeFile("Data/backuplist.txt", hosttest::shippedBackupList());
-        writeFile("Data/mit.dat", "current mit");
-        writeFile("Data/eq.dat", "current eq");
+        BackupFolderTest::SetUp();
         ASSERT_TRUE(outside.isValid());
         victim = outside.path().toStdString() + "/victim";
         writeOutside("victim", "untouched");
@@ -246,18 +245,6 @@ protected:
         QDir().mkpath(QString::fromStdString(staging));
         std::string ignored;
         return kv::runProcess(program, args, ignored, staging);
-    }
-
-    // The dialog's Restore on the one registered backup, answered Yes; then the box the restore ends
-    // with.
-    void restoreThroughTheDialog(const std::string &text, const std::string &caption, unsigned icon)
-    {
-        TBackupRestoreForm form;
-        ASSERT_EQ(1, form.ListBoxFiles->count());
-        form.ListBoxFiles->setCurrentRow(0);
-        kvtest::MessageBoxScript boxes;
-        boxes.expect(kAsk, "Data will be overwritten", kv::MB_ICONWARNING, kv::IDYES).expect(text, caption, icon);
-        form.BtnRestore->click();
     }
 
     // The start of a file, enough to tell a data file from a large restored one without printing the
@@ -442,18 +429,32 @@ TEST_F(RestoreTest, LinkToASiblingDataFileIsLeftOut)
     expectNoScratchFolder();
 }
 
-TEST_F(RestoreTest, ALinkAtTheTargetIsReplacedNotWrittenThrough)
+// A data file that is a link to a file elsewhere is restored as it is saved: through the link, which
+// stays. What a save would refuse (a link to something that is no file) fails the restore, and then no
+// data file is changed.
+TEST_F(RestoreTest, ALinkAtTheTargetIsWrittenThroughAndKept)
 {
     ASSERT_TRUE(QFile::remove(QString::fromStdString(path("Data/eq.dat"))));
     std::filesystem::create_symlink(victim, path("Data/eq.dat"));
     ZipWriter zip;
     zip.addFile("Data/eq.dat", "restored eq");
+    zip.addFile("Data/mit.dat", "restored mit");
     writeFile(kArchive, zip.bytes());
-    const RestoreOutcome outcome = runRestore("DATA\\13-12-2026.14-05-09.backup.zip");
+    RestoreOutcome outcome = runRestore("DATA\\13-12-2026.14-05-09.backup.zip");
     EXPECT_EQ("", outcome.failure);
-    EXPECT_FALSE(isLink("Data/eq.dat"));
-    EXPECT_EQ("restored eq", readFile("Data/eq.dat"));
-    EXPECT_EQ("untouched", readOutside("victim"));
+    EXPECT_TRUE(isLink("Data/eq.dat"));
+    EXPECT_EQ("restored eq", readOutside("victim"));
+    EXPECT_EQ("restored mit", readFile("Data/mit.dat"));
+
+    writeOutside("victim", "current eq");
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(path("Data/mit.dat"))));
+    std::filesystem::create_symlink("/dev/null", path("Data/mit.dat"));
+    outcome = runRestore("DATA\\13-12-2026.14-05-09.backup.zip");
+    EXPECT_EQ("The file Data/mit.dat could not be restored.\nKV480pc data was not restored.", outcome.failure);
+    std::error_code ec;
+    EXPECT_EQ("/dev/null", std::filesystem::read_symlink(path("Data/mit.dat"), ec).string());
+    EXPECT_EQ("current eq", readOutside("victim")) << "the restored files land together or not at all";
+    expectNoScratchFolder();
 }
 
 TEST_F(RestoreTest, HeaderEncryptedArchiveFailsAtOnce)
