@@ -35,7 +35,11 @@ constexpr int PortListLeft = 118;
 constexpr int PortListWidth = 140;
 constexpr int ButtonWidth = 80;
 constexpr int ButtonGap = 16;
-constexpr int WarningPanelHeight = 150;
+constexpr int WarningTop = 176;
+constexpr int ButtonsTop = 326;  // with the warning
+constexpr int ButtonsMargin = 12; // between the buttons and what stands above them, as without the warning
+constexpr int WarningPanelHeight = ButtonsTop - ButtonsMargin - WarningTop;
+constexpr int WarningLineHeight = 17;
 
 // "COM12" -> 12: three characters, then a decimal number. False when no number follows.
 bool scanPortNumber(const std::string &text, int &number)
@@ -68,7 +72,7 @@ QLabel *warningLine(QFrame *panel, const char *name, const char *text, int top, 
     font.setPointSize(font.pointSize() + pointSizeDelta);
     label->setFont(font);
     label->setStyleSheet("color: yellow;");
-    label->setGeometry(12, top, FormWidth - 24, 18 + 2 * pointSizeDelta);
+    label->setGeometry(12, top, FormWidth - 24, WarningLineHeight + 2 * pointSizeDelta);
     return label;
 }
 
@@ -174,13 +178,13 @@ void TcomSelectFrm::buildForm()
     pnlWarning->setFrameShape(QFrame::NoFrame);
     pnlWarning->setAutoFillBackground(true);
     pnlWarning->setStyleSheet("QFrame#pnlWarning { background-color: red; }");
-    Label1 = warningLine(pnlWarning, "Label1", "WARNING:", 6, 3);
-    Label2 = warningLine(pnlWarning, "Label2", "Please make sure all test results have", 34, 0);
-    Label3 = warningLine(pnlWarning, "Label3", "been downloaded prior to uploading", 52, 0);
-    Label4 = warningLine(pnlWarning, "Label4", "any new or changed instructions.", 70, 0);
-    Label5 = warningLine(pnlWarning, "Label5", "Failure to do so could invalidate any", 92, 0);
-    Label6 = warningLine(pnlWarning, "Label6", "test results in the Analyzer's memory", 110, 0);
-    Label7 = warningLine(pnlWarning, "Label7", "that have not been downloaded.", 128, 0);
+    Label1 = warningLine(pnlWarning, "Label1", "WARNING:", 4, 3);
+    Label2 = warningLine(pnlWarning, "Label2", "Please make sure all test results have", 28, 0);
+    Label3 = warningLine(pnlWarning, "Label3", "been downloaded prior to uploading", 28 + WarningLineHeight, 0);
+    Label4 = warningLine(pnlWarning, "Label4", "any new or changed instructions.", 28 + 2 * WarningLineHeight, 0);
+    Label5 = warningLine(pnlWarning, "Label5", "Failure to do so could invalidate any", 83, 0);
+    Label6 = warningLine(pnlWarning, "Label6", "test results in the Analyzer's memory", 83 + WarningLineHeight, 0);
+    Label7 = warningLine(pnlWarning, "Label7", "that have not been downloaded.", 83 + 2 * WarningLineHeight, 0);
 
     setTabOrder(radUSB, radEthernet);
     setTabOrder(radEthernet, IP1);
@@ -204,11 +208,11 @@ void TcomSelectFrm::placeForWarning(bool showWarning)
 {
     const int formWidth = std::max(FormWidth, serialPortSelector->geometry().right() + 1 +
                                                   (FormWidth - PortListLeft - PortListWidth));
-    const int buttonTop = showWarning ? 326 : 176;
+    const int buttonTop = showWarning ? ButtonsTop : WarningTop;
     const int buttonsLeft = (formWidth - 2 * ButtonWidth - ButtonGap) / 2;
     btnConnect->setGeometry(buttonsLeft, buttonTop, ButtonWidth, 25);
     btnCancel->setGeometry(buttonsLeft + ButtonWidth + ButtonGap, buttonTop, ButtonWidth, 25);
-    pnlWarning->setGeometry(0, showWarning ? 176 : 0, formWidth, WarningPanelHeight);
+    pnlWarning->setGeometry(0, showWarning ? WarningTop : 0, formWidth, WarningPanelHeight);
     pnlWarning->setVisible(showWarning);
     kv::setFixedOuterSize(*this, formWidth, showWarning ? 430 : 280);
 }

@@ -339,6 +339,16 @@ TEST_F(TcomSelectFrmTest, TheUploadVariantShowsTheWarningPanel)
     EXPECT_EQ(280, download.height() + kv::titleBarHeight(download));
     EXPECT_TRUE(download.pnlWarning->isHidden());
     EXPECT_EQ(176, download.btnConnect->y());
+
+    // The buttons stand as far below the panel as they stand below the port list without it, and the
+    // panel holds its lines.
+    const int margin = download.btnConnect->y() - (download.serialPortSelector->geometry().bottom() + 1);
+    EXPECT_GT(margin, 0);
+    EXPECT_EQ(margin, upload.btnConnect->y() - (upload.pnlWarning->geometry().bottom() + 1));
+    for (const QLabel *line : {upload.Label1, upload.Label2, upload.Label3, upload.Label4, upload.Label5,
+                               upload.Label6, upload.Label7})
+        EXPECT_TRUE(QRect(QPoint(), upload.pnlWarning->size()).contains(line->geometry()))
+            << line->text().toStdString();
 }
 
 TEST_F(TcomSelectFrmTest, BothVariantsShowEveryTextWhole)
