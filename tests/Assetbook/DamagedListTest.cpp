@@ -471,6 +471,7 @@ TEST_F(DamagedList, AnEqInfoDatLinkedToAFileNotThereIsAFileThatCannotBeOpened)
         SCOPED_TRACE(c.name);
         QDir(QString::fromStdString(path("Data"))).removeRecursively();
         QDir(QString::fromStdString(path("share"))).removeRecursively();
+        QDir().mkpath(QString::fromStdString(path("Data")));
         QDir().mkpath(QString::fromStdString(path("share")));
         writeTestProcs({{1, "Annual check"}});
         writeList({record({"A-100", "Infusion pump"}, 12)});
@@ -515,6 +516,47 @@ TEST_F(DamagedList, AnEqInfoDatLinkedToAFileNotThereIsAFileThatCannotBeOpened)
         frame.reset();
         EXPECT_TRUE(isLink(path("Data/eqinfo.dat")));
     }
+}
+
+// Both list files links to files that are not there: the list does not load, and that is no first
+// start. Return without a change writes nothing through the links.
+TEST_F(DamagedList, ListFilesLinkedToFilesNotThereAreNoFirstStart)
+{
+    QDir().mkpath(QString::fromStdString(path("share")));
+    for (const char *name : {"eq.dat", "eqinfo.dat"})
+        ASSERT_EQ(0, ::symlink((std::string("../share/") + name).c_str(), path(std::string("Data/") + name).c_str()));
+    {
+        auto frame = [this] {
+            kvtest::MessageBoxScript boxes;
+            boxes.expect(UnknownLoadText, "Unknown", kv::MB_ICONSTOP);
+            return makeFrame();
+        }();
+        frame->BtnExitClick();
+    }
+    EXPECT_EQ(QStringList(), QDir(QString::fromStdString(path("share"))).entryList(QDir::Files | QDir::Hidden));
+    EXPECT_TRUE(isLink(path("Data/eq.dat")));
+    EXPECT_TRUE(isLink(path("Data/eqinfo.dat")));
+}
+
+// eqinfo.dat a link into a share that is mounted only after the list failed to load, eq.dat not
+// there: the descriptions the list never saw are kept before the save of a change replaces them.
+TEST_F(DamagedList, DescriptionsThatComeWithinReachAfterTheLoadAreKeptBeforeTheSave)
+{
+    QDir().mkpath(QString::fromStdString(path("share")));
+    ASSERT_EQ(0, ::symlink("../share/eqinfo.dat", path("Data/eqinfo.dat").c_str()));
+    std::unique_ptr<TAssetbookFrame> frame;
+    {
+        kvtest::MessageBoxScript boxes;
+        boxes.expect(UnknownLoadText, "Unknown", kv::MB_ICONSTOP);
+        frame = makeFrame();
+    }
+    addByNew(*frame, "C-300");
+    const std::string info = eqInfoLine(record({"A-100", "Infusion pump"}, 12));
+    writeFile("share/eqinfo.dat", info); // the share is mounted
+    frame->BtnExitClick();
+    EXPECT_EQ(info, readFile("Data/eqinfo.dat.bad"));
+    EXPECT_EQ(eqInfoLine(frame->records.front()), readFile("share/eqinfo.dat"));
+    EXPECT_TRUE(isLink(path("Data/eqinfo.dat")));
 }
 
 } // namespace

@@ -56,9 +56,10 @@ protected:
                                 boxes.expect(RestoreFailed, FileCaption, kv::MB_ICONSTOP);
                                 build();
                             },
-                            [this] {
+                            // Another waveform each time: the same one twice in a row asks first.
+                            [this, wave = 3]() mutable {
                                 frame->show();
-                                add(3);
+                                add(wave++);
                             },
                             [this] { frame->btnExit->click(); }, {{SaveFailed, FileCaption, kv::MB_ICONSTOP}},
                             [this] { return hostInfo.dataNotSaved == 1; }});
