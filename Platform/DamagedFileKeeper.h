@@ -76,7 +76,7 @@ public:
     void saveFailed();
 
     const std::vector<std::string> &paths() const { return paths_; }
-    // The copies the last keepBeforeSave() made and saveFailed() did not take back.
+    // The copies of the last keepBeforeSave() that made any, unless saveFailed() took them back.
     const std::vector<std::string> &copies() const { return copies_; }
     const std::string &error() const { return error_; }
 
