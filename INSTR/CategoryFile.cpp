@@ -29,6 +29,7 @@ bool CategoryFile::save(const TcategoryMap &store)
     if (!kept_.mayReplace(changed(store)))
         return true;
     if (!kept_.keepBeforeSave() || saveCategories(store, categoryFilePath()) != 0) {
+        kept_.saveFailed();
         kv::messageBox(SaveFailedText, "File Error", kv::MB_OK | kv::MB_ICONSTOP | kv::MB_TASKMODAL);
         return false;
     }

@@ -63,6 +63,7 @@ InstrTableStore::SaveResult InstrTableStore::saveInstrTable(const std::vector<TI
     if (!damagedFile_.mayReplace(!sameInstructionTable(table, savedTable_)))
         return KeptUnreadableFile;
     if (!damagedFile_.keepBeforeSave() || writeInstructionFile(table, kv::programPath(TableFile)) != 0) {
+        damagedFile_.saveFailed();
         kv::messageBox("An error occured while backing up the master instruction table", "File Error",
                        kv::MB_OK | kv::MB_ICONSTOP | kv::MB_TASKMODAL);
         saveFailed_ = true;

@@ -91,35 +91,56 @@ bool copyInto(const DataFileReader &in, const std::string &source, SafeFileWrite
     return true;
 }
 
-} // namespace
+using KeptFile = DamagedFileKeeper::KeptFile;
 
-bool keepFilesBeside(const std::vector<std::string> &paths, std::vector<std::string> *copies, std::string *error)
+// The file under the name, links followed; false when there is none.
+bool identify(const std::string &path, KeptFile::Identity &identity)
 {
-    std::string failure;
-    const auto failed = [&]() {
-        if (error)
-            *error = failure;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
         return false;
-    };
+    identity = {st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    return true;
+}
+
+bool same(const KeptFile::Identity &a, const KeptFile::Identity &b)
+{
+    return a.device == b.device && a.inode == b.inode && a.size == b.size && a.modified.tv_sec == b.modified.tv_sec
+           && a.modified.tv_nsec == b.modified.tv_nsec;
+}
+
+// Whether the file still stands as it was kept and its copy is still the one made: a save then
+// replaced nothing, and the copy holds nothing the file does not.
+bool unchangedSinceKept(const KeptFile &kept)
+{
+    KeptFile::Identity file, copy;
+    return identify(kept.file, file) && identify(kept.copy, copy) && same(file, kept.fileWas)
+           && same(copy, kept.copyWas);
+}
+
+// Keeps the set as keepFilesBeside() says, with what each copy was made of.
+bool keepSet(const std::vector<std::string> &paths, std::vector<KeptFile> &kept, std::string &failure)
+{
+    kept.clear();
     // Only a regular file has content to keep; the check is made on the file as it opens, which
-    // never waits, so a pipe put under the name cannot hold the save.
+    // never waits, so a pipe put under the name cannot hold the save. A link whose file cannot be
+    // reached has no content here either.
     std::vector<std::string> sources;
     std::vector<std::unique_ptr<DataFileReader>> readers;
     for (const std::string &path : paths) {
         auto reader = std::make_unique<DataFileReader>(path, DataFileReader::NoSizeLimit);
-        if (reader->status() == DataFileReader::Status::Missing || reader->status() == DataFileReader::Status::NotAFile)
+        if (reader->status() == DataFileReader::Status::Missing || reader->status() == DataFileReader::Status::NotAFile
+            || isDanglingLink(path))
             continue;
         sources.push_back(path);
         readers.push_back(std::move(reader));
     }
-    if (copies)
-        copies->clear();
     if (sources.empty())
         return true;
     const int number = freeCopyNumber(paths);
     if (number == 0) {
         failure = "no free name for a copy of " + sources.front();
-        return failed();
+        return false;
     }
     // Every save replaces its file by a rename, so a second name for the file as it stands keeps its
     // bytes at no cost, however large it is. Where no such name can be made the file is copied; the
@@ -134,33 +155,74 @@ bool keepFilesBeside(const std::vector<std::string> &paths, std::vector<std::str
         const int linkError = errno;
         if (!copyInstead(linkError)) {
             failure = "cannot keep " + sources[i] + " as " + name + ": " + std::strerror(linkError);
-            return failed();
+            return false;
         }
         if (!copyInto(*readers[i], sources[i], set.add(name), failure))
-            return failed();
+            return false;
     }
     if (!set.commit()) {
         failure = set.error();
-        return failed();
+        return false;
     }
     names.keep();
-    if (copies)
-        for (const std::string &source : sources)
-            copies->push_back(copyName(source, number));
+    for (const std::string &source : sources) {
+        KeptFile file{source, copyName(source, number), {}, {}};
+        identify(file.file, file.fileWas);
+        identify(file.copy, file.copyWas);
+        kept.push_back(std::move(file));
+    }
     return true;
+}
+
+} // namespace
+
+bool keepFilesBeside(const std::vector<std::string> &paths, std::vector<std::string> *copies, std::string *error)
+{
+    std::vector<KeptFile> kept;
+    std::string failure;
+    const bool done = keepSet(paths, kept, failure);
+    if (copies) {
+        copies->clear();
+        for (const KeptFile &file : kept)
+            copies->push_back(file.copy);
+    }
+    if (!done && error)
+        *error = failure;
+    return done;
 }
 
 DamagedFileKeeper::DamagedFileKeeper(std::vector<std::string> paths) : paths_(std::move(paths)) {}
 
 bool DamagedFileKeeper::keepBeforeSave()
 {
+    saving_ = false;
     if (!damaged_)
         return true;
     error_.clear();
-    if (!keepFilesBeside(paths_, &copies_, &error_))
+    copies_.clear();
+    if (!keepSet(paths_, kept_, error_))
         return false;
+    for (const KeptFile &file : kept_)
+        copies_.push_back(file.copy);
     damaged_ = false;
+    saving_ = true;
     return true;
+}
+
+void DamagedFileKeeper::saveFailed()
+{
+    if (!saving_)
+        return;
+    saving_ = false;
+    damaged_ = true;
+    // The set goes back together or stays together, as it was made.
+    for (const KeptFile &file : kept_)
+        if (!unchangedSinceKept(file))
+            return;
+    for (const KeptFile &file : kept_)
+        ::unlink(file.copy.c_str());
+    kept_.clear();
+    copies_.clear();
 }
 
 } // namespace kv

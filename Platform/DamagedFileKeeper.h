@@ -15,15 +15,28 @@
 // none) are the bytes copied, the holes of a sparse file kept as holes.
 //
 // Files that belong together (eq.dat with eqinfo.dat) are kept as one set under one number, so a
-// pair of copies always comes from the same moment. Files of the set that do not exist, or are not
-// regular files, are skipped. The set is kept together or not at all: copies are written as one
-// FileSetWriter set (temporary files, renamed only when all were written), and the names made are
-// taken back when a later file of the set fails; when it fails, the caller must not save over the
-// files.
+// pair of copies always comes from the same moment. Files of the set that do not exist, are not
+// regular files, or are links whose file cannot be reached (a share not mounted yet) hold nothing to
+// keep and are skipped; the save then writes through such a link or fails with its own box. The set
+// is kept together or not at all: copies are written as one FileSetWriter set (temporary files,
+// renamed only when all were written), and the names made are taken back when a later file of the
+// set fails; when it fails, the caller must not save over the files.
+//
+// The copy is made before the save, and a save can still be refused after it (a file this user may
+// not write, eq.dat a link to /dev/null). The caller says so (saveFailed()), and the copy is taken
+// back, so that retrying a refused save never fills the folder with names: the copies stay only
+// beside files a save replaced. Every save point follows one pattern:
+//
+//     if (!keeper.keepBeforeSave() || write(path) != 0) {
+//         keeper.saveFailed();
+//         showTheSaveBox();
+//     }
 
 #include "Platform/Export.h"
 
 #include <string>
+#include <sys/types.h>
+#include <time.h>
 #include <vector>
 
 namespace kv {
@@ -54,17 +67,41 @@ public:
     // without a further copy. True when the save may go on; false when a copy failed, with the
     // reason in error().
     bool keepBeforeSave();
+    // Call when the save that the last keepBeforeSave() let go on was refused or failed. The files
+    // count as damaged again, so the next save keeps them first. The copies made for this save are
+    // taken back when every file of the set still stands as it was kept (the same file under its
+    // name, unchanged: the save landed nothing); a set that a save replaced in part keeps its copies,
+    // which may be all that is left of the files replaced. Does nothing after a save that made no
+    // copy because the files were whole, or once called.
+    void saveFailed();
 
     const std::vector<std::string> &paths() const { return paths_; }
-    // The copies of the last keepBeforeSave() that made any.
+    // The copies of the last keepBeforeSave() that made any, unless saveFailed() took them back.
     const std::vector<std::string> &copies() const { return copies_; }
     const std::string &error() const { return error_; }
+
+    // A file of the set as it stood when it was kept, and its copy: what tells whether a save
+    // replaced it since.
+    struct KeptFile {
+        struct Identity {
+            dev_t device = 0;
+            ino_t inode = 0;
+            off_t size = 0;
+            timespec modified {};
+        };
+        std::string file;
+        std::string copy;
+        Identity fileWas; // the file under its name, links followed
+        Identity copyWas; // the copy: for a second name, the same file
+    };
 
 private:
     std::vector<std::string> paths_;
     std::vector<std::string> copies_;
+    std::vector<KeptFile> kept_; // what the copies of the save under way were made of
     std::string error_;
     bool damaged_ = false;
+    bool saving_ = false; // damaged files were kept for a save that has not failed
 };
 
 } // namespace kv

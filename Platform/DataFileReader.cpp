@@ -15,7 +15,8 @@ DataFileReader::DataFileReader(const std::string &path, std::uint64_t largestSiz
     // refused like every other thing that is not a regular file.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        status_ = errno == ENOENT || errno == ENOTDIR ? Status::Missing : Status::Unreadable;
+        const bool notThere = errno == ENOENT || errno == ENOTDIR;
+        status_ = notThere && nothingUnderName(path) ? Status::Missing : Status::Unreadable;
         return;
     }
     struct stat info {};
@@ -131,6 +132,18 @@ std::FILE *DataFileReader::stream()
         stream_ = ::fopencookie(this, "rb", functions);
     }
     return stream_;
+}
+
+bool nothingUnderName(const std::string &path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+bool isDanglingLink(const std::string &path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) != 0;
 }
 
 DataFileBytes readDataFile(const std::string &path, std::uint64_t largestSize)

@@ -5,6 +5,9 @@
 // - Only a regular file opens (a link is followed to what it names). A folder, a pipe, a socket or
 //   a device is not a file that holds data: it counts as a file that cannot be opened, and nothing
 //   is read from it. A pipe would hold the program until a writer came; /dev/zero would never end.
+// - A link whose file cannot be reached (a share not mounted yet, a loop of links) is a file that
+//   cannot be opened, never a missing one: the file it names may well hold the user's data, and a
+//   reader that took it for missing would start afresh and let the next save put a new file there.
 // - The file is opened without waiting (O_NONBLOCK) and judged by what was opened (fstat), so that
 //   nothing can be swapped in between the check and the read.
 // - Every file has a largest size, stated by its reader: no read goes past it. A file whose size
@@ -35,9 +38,10 @@ class KV_EXPORT DataFileReader {
 public:
     enum class Status {
         Open,       // a regular file, no larger than its largest size so far
-        Missing,    // nothing under the name (or a folder on the way is missing)
+        Missing,    // nothing under the name, not even a link (or a folder on the way is missing)
         NotAFile,   // a folder, pipe, socket or device stands under the name
-        Unreadable, // there, but it cannot be opened (permissions) or a read failed
+        Unreadable, // there, but it cannot be opened (permissions, a link whose file cannot be
+                    // reached) or a read failed
         TooLarge,   // larger than its largest size
     };
 
@@ -96,5 +100,12 @@ struct DataFileBytes {
     bool ok() const { return status == DataFileReader::Status::Open; }
 };
 KV_EXPORT DataFileBytes readDataFile(const std::string &path, std::uint64_t largestSize);
+
+// Whether nothing stands under the name, links not followed: what a reader finds Missing. A link
+// whose file is not there is something.
+KV_EXPORT bool nothingUnderName(const std::string &path);
+// Whether the name holds a link whose file cannot be reached: what it names is not there, or the
+// links loop.
+KV_EXPORT bool isDanglingLink(const std::string &path);
 
 } // namespace kv

@@ -3,11 +3,10 @@
 #include "Platform/FileCopy.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,15 +30,31 @@ std::string nameOf(const std::string &path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A link is followed so that the file it names is replaced and the link itself stays; a dangling link
-// is replaced by the new file.
-std::string followLink(const std::string &path)
+// More links in a row than any chain the user lays; the kernel gives up at the same count.
+constexpr int MostLinks = 40;
+
+// The path a save replaces: a link is followed, link by link, to the path the last one names, so
+// that the file there is replaced and every link stays; also when that file is not there (a share
+// not mounted yet), so that the save creates it there or fails, and never puts a file of its own in
+// the link's place. A relative link names a path from its own folder. Empty, with the reason in
+// errorNumber, for links that loop or one that cannot be read.
+std::string linkTarget(const std::string &path, int &errorNumber)
 {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return path;
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+    std::string at = path;
+    for (int links = 0; links < MostLinks; ++links) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return at;
+        std::error_code error;
+        const std::string named = std::filesystem::read_symlink(at, error).string();
+        if (error || named.empty()) {
+            errorNumber = error ? error.value() : ENOENT;
+            return {};
+        }
+        at = named.front() == '/' ? named : folderOf(at) + "/" + named;
+    }
+    errorNumber = ELOOP;
+    return {};
 }
 
 std::string randomSuffix()
@@ -76,10 +91,16 @@ bool writeAll(int fd, const char *bytes, std::size_t size, int &errorNumber)
 } // namespace
 
 SafeFileWriter::SafeFileWriter(const std::string &targetPath)
-    : target_(followLink(targetPath))
 {
-    if (target_.empty()) {
+    if (targetPath.empty()) {
         fail("no file name given", 0);
+        return;
+    }
+    int linkError = 0;
+    target_ = linkTarget(targetPath, linkError);
+    if (target_.empty()) {
+        target_ = targetPath;
+        fail("cannot open " + targetPath + " for writing", linkError);
         return;
     }
     struct stat existing {};

@@ -7,7 +7,9 @@
 //
 // The target keeps what users and the analyzer rely on: an existing file's permissions and owner are
 // carried over, and a link is followed so that the file it names is replaced and the link stays (a
-// Data folder that is a link elsewhere keeps working). What could not be opened for writing is not
+// Data folder that is a link elsewhere keeps working). A link whose file is not there (a share not
+// mounted yet) stays a link too: the new file is made where it points, or, when that folder is not
+// there either or the links loop, the writer stays closed. What could not be opened for writing is not
 // replaced either, although the rename would only need the folder's permission: a file this process
 // may not write (its permission bits, with this thread's identity and capabilities, so that root
 // still writes), and anything that is not a regular file once links are followed (a folder, a pipe,
@@ -59,7 +61,7 @@ public:
 
     // What failed, with the path and the system's reason; empty while nothing failed.
     const std::string &error() const { return error_; }
-    // The file that a commit replaces (the target, with a link followed).
+    // The file that a commit replaces (the target, with its links followed).
     const std::string &targetPath() const { return target_; }
 
 private:

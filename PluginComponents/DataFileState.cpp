@@ -1,12 +1,12 @@
 #include "PluginComponents/DataFileState.h"
 
-#include "Platform/Paths.h"
+#include "Platform/DataFileReader.h"
 
 void DataFileState::read(int code, const std::string &path)
 {
     if (code == 0)
         state_ = State::Read;
-    else if (code == 2 && !kv::fileExists(path) && !kv::directoryExists(path))
+    else if (code == 2 && kv::nothingUnderName(path))
         state_ = State::Missing;
     else
         state_ = State::Unreadable;

@@ -12,14 +12,17 @@
 
 class DataFileState {
 public:
-    // After a read of path that gave code: 0 read; 2 could not be opened (missing unless the path
-    // is there); anything else unreadable.
+    // After a read of path that gave code: 0 read; 2 could not be opened (missing unless something
+    // stands under the name, a link whose file is not there included); anything else unreadable.
     void read(int code, const std::string &path);
     // Whether a save may write the file now.
     bool mayWrite(bool changed) const;
     // Right before a write mayWrite allowed: keeps a file that was read unreadable beside itself.
     // False when that copy could not be made; the file must then not be written.
     bool keepBeforeWrite() { return kept_.keepBeforeSave(); }
+    // The write after keepBeforeWrite() was refused or failed: the copy it made goes where that is
+    // safe, and the next write keeps the file again (DamagedFileKeeper::saveFailed).
+    void writeFailed() { kept_.saveFailed(); }
     // The file holds, or is about to hold, what the editor has: a good write or a completed download.
     void take() { state_ = State::Read; }
 

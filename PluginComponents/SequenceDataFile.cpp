@@ -44,6 +44,7 @@ bool SequenceDataFile::save()
         code = -1;
     }
     if (code != 0) {
+        state_.writeFailed();
         unsaved_.raise();
         failed(texts_.saveFailed);
         return false;

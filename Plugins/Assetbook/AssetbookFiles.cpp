@@ -5,6 +5,7 @@
 #include "INSTR/AutosequenceFiles.h"
 #include "INSTR/TTestProc.h"
 #include "INSTR/TautosequenceFile.h"
+#include "Platform/DataFileReader.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Paths.h"
 #include "Plugins/Assetbook/EquipFiles.h"
@@ -51,8 +52,9 @@ void TAssetbookFrame::loadRecords()
         rememberSavedList();
         return;
     }
-    // The list keeps what it held; the files on disk keep what could not be read.
-    damagedFiles_.setLoaded(kv::fileExists(eqDatPath) || kv::fileExists(eqInfoPath));
+    // The list keeps what it held; the files on disk keep what could not be read, a link whose file
+    // cannot be reached included.
+    damagedFiles_.setLoaded(!kv::nothingUnderName(eqDatPath) || !kv::nothingUnderName(eqInfoPath));
     updateUnsavedFlag();
 }
 
@@ -88,6 +90,7 @@ void TAssetbookFrame::saveRecords()
         kv::messageBox(SaveFailedText, error.code == EREXCEPTION ? "General EREXCEPTION" : "Unknown Exception",
                        ErrorBox);
     }
+    damagedFiles_.saveFailed();
     updateUnsavedFlag();
 }
 

@@ -58,9 +58,10 @@ std::uint8_t compareEqFiles(const std::vector<_EQDAT> &eq, const std::vector<_EQ
 //       bad line or a mixed pair costs only the texts that lost their record; the caller keeps the
 //       files beside the first save over them;
 //   10  eq.dat alone: eqinfo.dat is missing (not there at all: one that is there but cannot be
-//       opened or read fails the load with 8), or the files disagree and eq.dat holds exactly what
-//       the data import wrote (its note beside eq.dat says so): control numbers and procedures
-//       only, the old descriptions dropped as the import meant;
+//       opened or read, a link whose file cannot be reached among them, fails the load with 8), or
+//       the files disagree and eq.dat holds exactly what the data import wrote (its note beside
+//       eq.dat says so): control numbers and procedures only, the old descriptions dropped as the
+//       import meant;
 //   8   nothing loaded, records kept.
 // Throws TERException (code 1) from a reader.
 std::uint8_t TequipRecFromFile(std::vector<TequipRec> &records, std::uint32_t limit, const std::string &eqPath,

@@ -2,6 +2,7 @@
 
 #include "INSTR/FrameParts.h"
 #include "Platform/AnsiText.h"
+#include "Platform/DataFileReader.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Modal.h"
 #include "Platform/Paths.h"
@@ -445,8 +446,9 @@ void TAssetbookFrame::BtnExitClick()
         if (recordEditor)
             recordEditor->hide();
         // An unchanged list is not written: the files may hold lines it could not take, or what the
-        // data import wrote meanwhile. A first start creates both files, as the user expects.
-        if (listChanged() || (!kv::fileExists(eqDatPath) && !kv::fileExists(eqInfoPath)))
+        // data import wrote meanwhile. A first start creates both files, as the user expects; a link
+        // whose file cannot be reached is no first start.
+        if (listChanged() || (kv::nothingUnderName(eqDatPath) && kv::nothingUnderName(eqInfoPath)))
             saveRecords();
         saveGridLayout();
         kv::htmlHelpCloseAll();

@@ -286,6 +286,7 @@ bool TLimitplanFrame::writeLimitsFile()
     if (!limitsFile_.mayWrite(unsaved_.raised()))
         return true;
     if (!limitsFile_.keepBeforeWrite() || !limitplan::writeLimitsFile(limitplan::limitsFilePath(), currentTables)) {
+        limitsFile_.writeFailed();
         kv::messageBox("The safety limits file could not be written.", "File Error", FileErrorBox);
         return false;
     }

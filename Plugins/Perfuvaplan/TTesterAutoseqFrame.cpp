@@ -234,6 +234,7 @@ bool TTesterAutoseqFrame::saveAutoSeqFile()
     for (const TesterRecord &record : records)
         bytes.append(record.begin(), record.end());
     if (!kv::writeFileAtomically(autoSeqPath_, bytes)) {
+        damagedFile_.saveFailed();
         errorBox(AutoSeqWriteError, OpenErrorCaption);
         return false;
     }

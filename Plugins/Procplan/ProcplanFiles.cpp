@@ -58,6 +58,7 @@ bool TProcplanFrame::writeTestProcedureFile()
     buildTestProcFile(testProcedures, file);
     if (procedureFile_.keepBeforeSave() && file.write(testProcFilePath()) == 0)
         return true;
+    procedureFile_.saveFailed();
     kv::messageBox("An error occured while backing up the data for Test Procedures", "File Error", ErrorBox);
     return false;
 }

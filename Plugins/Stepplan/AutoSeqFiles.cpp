@@ -108,6 +108,7 @@ void TAutoSeqEditFrame::saveInspectionSequences()
     TautosequenceFile file;
     buildInspectionFile(inspectionSequences, file);
     if (!inspectionFile_.keepBeforeSave() || file.write(inspectionFilePath()) != 0) {
+        inspectionFile_.saveFailed();
         kv::messageBox("An error occured while backing up the data for Inspection Procedures", "File Error",
                        ErrorBox);
         inspectionSaveFailed_ = true;
@@ -128,6 +129,7 @@ void TAutoSeqEditFrame::saveUserTesterSequences()
         if (!kept.mayReplace(testerChanged(n - 1)))
             continue;
         if (!kept.keepBeforeSave() || files[n - 1].write(userTesterFilePath(static_cast<int>(n))) != 0) {
+            kept.saveFailed();
             kv::messageBox("An error occured while backing up the data for User Tester Sequence " + std::to_string(n),
                            "File Error", ErrorBox);
             failed = true;

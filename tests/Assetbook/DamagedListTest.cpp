@@ -128,6 +128,32 @@ protected:
             names.push_back(name.toStdString());
         return names;
     }
+    // The copies kept in Data, and anything else a save left there but the list files.
+    std::vector<std::string> keptNames() const
+    {
+        std::vector<std::string> names;
+        const QDir data(QString::fromStdString(path("Data")));
+        for (const QString &name :
+             data.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+            if (name != "eq.dat" && name != "eqinfo.dat" && name != "testProc.asq")
+                names.push_back(name.toStdString());
+        return names;
+    }
+    // New, as the user adds a device: the record editor takes its control number and OK.
+    static void addByNew(TAssetbookFrame &frame, const std::string &control)
+    {
+        kvtest::ModalScript dialogs;
+        dialogs.expect("TfrmEqRecEditor", [control](QDialog &d) {
+            kvtest::child<QLineEdit>(d, "txtControlNum")->setText(QString::fromStdString(control));
+            kvtest::child<QPushButton>(d, "btnOk")->click();
+        });
+        frame.btnAddClick();
+    }
+    static bool isLink(const std::string &file)
+    {
+        struct stat st {};
+        return ::lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    }
 };
 
 TEST_F(DamagedList, ReturnAndUnloadingLeaveADamagedPairByteForByte)
@@ -387,6 +413,150 @@ TEST_F(DamagedList, AWholePairIsNotRewrittenByReturn)
         EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
         EXPECT_EQ(withInfo, exists("Data/eqinfo.dat")) << "a Return without a change creates no file beside eq.dat";
     }
+}
+
+// eq.dat a link to /dev/null: the list does not load, and every save is refused with its box, after
+// eqinfo.dat was kept. Retrying, the box shown again each time, leaves no copy behind; the save that
+// can go ahead at last still keeps eqinfo.dat first.
+TEST_F(DamagedList, RefusedSavesLeaveNoCopyAndTheNextSaveStillKeeps)
+{
+    writeList({record({"A-100", "Infusion pump"}, 12)});
+    const std::string info = readFile("Data/eqinfo.dat");
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(path("Data/eq.dat"))));
+    ASSERT_EQ(0, ::symlink("/dev/null", path("Data/eq.dat").c_str()));
+    std::unique_ptr<TAssetbookFrame> frame;
+    for (int refused = 1; refused <= 2; ++refused) {
+        SCOPED_TRACE("refused save " + std::to_string(refused));
+        {
+            kvtest::MessageBoxScript boxes;
+            boxes.expect(UnknownLoadText, "Unknown", kv::MB_ICONSTOP);
+            if (frame)
+                frame->refreshFrame(); // the frame shown again
+            else
+                frame = makeFrame();
+        }
+        addByNew(*frame, "C-30" + std::to_string(refused));
+        kvtest::MessageBoxScript boxes;
+        boxes.expect("The equipment record data file could not be written.\nEquipment records were not saved",
+                     "ER1STFILENOTFOUND", kv::MB_ICONSTOP);
+        frame->BtnExitClick();
+        boxes.verify();
+        EXPECT_EQ(std::vector<std::string>(), keptNames());
+        EXPECT_EQ(info, readFile("Data/eqinfo.dat"));
+        EXPECT_EQ(1, hostInfo.dataNotSaved);
+    }
+
+    ASSERT_EQ(0, ::unlink(path("Data/eq.dat").c_str()));
+    frame.reset(); // unloading saves the change, now that it can
+    EXPECT_EQ(std::vector<std::string>{"eqinfo.dat.bad"}, keptNames());
+    EXPECT_EQ(info, readFile("Data/eqinfo.dat.bad")) << "the descriptions the list could not load";
+    EXPECT_NE(std::string::npos, readFile("Data/eqinfo.dat").find("\"C-302\""));
+}
+
+// eqinfo.dat a link to a file that is not there (a share not mounted yet) is not the data import's
+// eq.dat alone but a file that cannot be opened: the list does not load. The save of a change writes
+// through the link, or fails with its box when the folder it points into is not there either; the
+// link stays a link either way, and the program goes on using the file it names.
+TEST_F(DamagedList, AnEqInfoDatLinkedToAFileNotThereIsAFileThatCannotBeOpened)
+{
+    const struct {
+        const char *name;
+        const char *linkTo; // from Data
+        bool written;
+    } cases[] = {
+        {"into a folder that is there", "../share/eqinfo.dat", true},
+        {"into a folder that is not there", "../unmounted/eqinfo.dat", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(QString::fromStdString(path("Data"))).removeRecursively();
+        QDir(QString::fromStdString(path("share"))).removeRecursively();
+        QDir().mkpath(QString::fromStdString(path("Data")));
+        QDir().mkpath(QString::fromStdString(path("share")));
+        writeTestProcs({{1, "Annual check"}});
+        writeList({record({"A-100", "Infusion pump"}, 12)});
+        const std::string eq = readFile("Data/eq.dat");
+        ASSERT_TRUE(QFile::remove(QString::fromStdString(path("Data/eqinfo.dat"))));
+        ASSERT_EQ(0, ::symlink(c.linkTo, path("Data/eqinfo.dat").c_str()));
+
+        std::unique_ptr<TAssetbookFrame> frame;
+        {
+            kvtest::MessageBoxScript boxes;
+            boxes.expect(UnknownLoadText, "Unknown", kv::MB_ICONSTOP);
+            frame = makeFrame();
+        }
+        EXPECT_TRUE(frame->records.empty());
+        addByNew(*frame, "C-300");
+        {
+            kvtest::MessageBoxScript boxes;
+            if (!c.written)
+                boxes.expect("The equipment record information file could not be written.\nEquipment records were "
+                             "not saved",
+                             "ER2NDFILENOTFOUND", kv::MB_ICONSTOP);
+            frame->BtnExitClick();
+        }
+        EXPECT_TRUE(isLink(path("Data/eqinfo.dat")));
+        if (c.written) {
+            EXPECT_EQ(eqInfoLine(frame->records.front()), readFile("share/eqinfo.dat")) << "written through the link";
+            EXPECT_EQ(eqLine(frame->records.front()), readFile("Data/eq.dat"));
+            EXPECT_EQ(eq, readFile("Data/eq.dat.bad"));
+            EXPECT_EQ(std::vector<std::string>{"eq.dat.bad"}, keptNames());
+            EXPECT_EQ(0, hostInfo.dataNotSaved);
+        } else {
+            EXPECT_EQ(eq, readFile("Data/eq.dat"));
+            EXPECT_EQ(std::vector<std::string>(), keptNames());
+            EXPECT_FALSE(exists("unmounted"));
+            EXPECT_EQ(1, hostInfo.dataNotSaved);
+            kvtest::MessageBoxScript boxes; // unloading tries again
+            boxes.expect("The equipment record information file could not be written.\nEquipment records were "
+                         "not saved",
+                         "ER2NDFILENOTFOUND", kv::MB_ICONSTOP);
+            frame.reset();
+        }
+        frame.reset();
+        EXPECT_TRUE(isLink(path("Data/eqinfo.dat")));
+    }
+}
+
+// Both list files links to files that are not there: the list does not load, and that is no first
+// start. Return without a change writes nothing through the links.
+TEST_F(DamagedList, ListFilesLinkedToFilesNotThereAreNoFirstStart)
+{
+    QDir().mkpath(QString::fromStdString(path("share")));
+    for (const char *name : {"eq.dat", "eqinfo.dat"})
+        ASSERT_EQ(0, ::symlink((std::string("../share/") + name).c_str(), path(std::string("Data/") + name).c_str()));
+    {
+        auto frame = [this] {
+            kvtest::MessageBoxScript boxes;
+            boxes.expect(UnknownLoadText, "Unknown", kv::MB_ICONSTOP);
+            return makeFrame();
+        }();
+        frame->BtnExitClick();
+    }
+    EXPECT_EQ(QStringList(), QDir(QString::fromStdString(path("share"))).entryList(QDir::Files | QDir::Hidden));
+    EXPECT_TRUE(isLink(path("Data/eq.dat")));
+    EXPECT_TRUE(isLink(path("Data/eqinfo.dat")));
+}
+
+// eqinfo.dat a link into a share that is mounted only after the list failed to load, eq.dat not
+// there: the descriptions the list never saw are kept before the save of a change replaces them.
+TEST_F(DamagedList, DescriptionsThatComeWithinReachAfterTheLoadAreKeptBeforeTheSave)
+{
+    QDir().mkpath(QString::fromStdString(path("share")));
+    ASSERT_EQ(0, ::symlink("../share/eqinfo.dat", path("Data/eqinfo.dat").c_str()));
+    std::unique_ptr<TAssetbookFrame> frame;
+    {
+        kvtest::MessageBoxScript boxes;
+        boxes.expect(UnknownLoadText, "Unknown", kv::MB_ICONSTOP);
+        frame = makeFrame();
+    }
+    addByNew(*frame, "C-300");
+    const std::string info = eqInfoLine(record({"A-100", "Infusion pump"}, 12));
+    writeFile("share/eqinfo.dat", info); // the share is mounted
+    frame->BtnExitClick();
+    EXPECT_EQ(info, readFile("Data/eqinfo.dat.bad"));
+    EXPECT_EQ(eqInfoLine(frame->records.front()), readFile("share/eqinfo.dat"));
+    EXPECT_TRUE(isLink(path("Data/eqinfo.dat")));
 }
 
 } // namespace

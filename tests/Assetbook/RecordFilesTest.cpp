@@ -330,8 +330,9 @@ TEST_F(RecordFiles, AnEqInfoDatThatIsThereButCannotBeReadIsNotEqDatAlone)
     };
     const Case cases[] = {
         {"missing", remove, ERDATAONLY},
+        // A share not mounted yet: the descriptions are there, only out of reach.
         {"a link to nothing", [&] { remove(); QFile::link(QString::fromStdString(path("Data/gone.dat")), QString::fromStdString(infoPath)); },
-         ERDATAONLY},
+         ERUNKNOWN},
         {"unreadable", [&] { writeFile("Data/eqinfo.dat", info); }, ERUNKNOWN, true},
         {"a folder", [&] { remove(); QDir().mkpath(QString::fromStdString(infoPath)); }, ERUNKNOWN},
         {"a pipe", [&] { remove(); ::mkfifo(infoPath.c_str(), 0600); }, ERUNKNOWN},

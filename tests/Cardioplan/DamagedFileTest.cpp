@@ -41,26 +41,41 @@ TEST_F(FrameTest, TheSaveOfAChangeKeepsAFileThatCouldNotBeReadBesideIt)
     }
 }
 
-TEST_F(FrameTest, ACopyThatCannotBeMadeStopsTheSave)
-{
-    std::vector<kvtest::SaveOverDamagedFile> rows;
-    const std::string good = ecgFile(sampleRecords());
-    for (const kvtest::FoundFile &file : kvtest::refusedRecordFiles(good, ecgFile(sampleRecords(), 2))) {
-        rows.push_back({file.name, path("Data/ecgas.dat"), file.bytes,
-                        [&] {
-                            frame.reset();
-                            kvtest::MessageBoxScript boxes;
-                            boxes.expect(RestoreFailed, FileCaption, kv::MB_ICONSTOP);
-                            build();
-                        },
-                        [&] {
-                            frame->show();
-                            add(3);
-                        },
-                        [&] { frame->btnExit->click(); }, {{SaveFailed, FileCaption, kv::MB_ICONSTOP}},
-                        [&] { return hostInfo.dataNotSaved == 1; }});
+// Each file the editor could not read, saved by Return after a change.
+class DamagedFileSaves : public FrameTest {
+protected:
+    std::vector<kvtest::SaveOverDamagedFile> savePoints()
+    {
+        std::vector<kvtest::SaveOverDamagedFile> rows;
+        const std::string good = ecgFile(sampleRecords());
+        for (const kvtest::FoundFile &file : kvtest::refusedRecordFiles(good, ecgFile(sampleRecords(), 2))) {
+            rows.push_back({file.name, path("Data/ecgas.dat"), file.bytes,
+                            [this] {
+                                frame.reset();
+                                kvtest::MessageBoxScript boxes;
+                                boxes.expect(RestoreFailed, FileCaption, kv::MB_ICONSTOP);
+                                build();
+                            },
+                            // Another waveform each time: the same one twice in a row asks first.
+                            [this, wave = 3]() mutable {
+                                frame->show();
+                                add(wave++);
+                            },
+                            [this] { frame->btnExit->click(); }, {{SaveFailed, FileCaption, kv::MB_ICONSTOP}},
+                            [this] { return hostInfo.dataNotSaved == 1; }});
+        }
+        return rows;
     }
-    kvtest::expectFailedCopiesStopTheirSaves(rows);
+};
+
+TEST_F(DamagedFileSaves, ACopyThatCannotBeMadeStopsTheSave)
+{
+    kvtest::expectFailedCopiesStopTheirSaves(savePoints());
+}
+
+TEST_F(DamagedFileSaves, RefusedSavesLeaveNoCopy)
+{
+    kvtest::expectRefusedSavesLeaveNoCopy(savePoints());
 }
 
 } // namespace

@@ -183,25 +183,39 @@ TEST_F(FrameTest, TheSaveOfAChangeKeepsAFileThatCouldNotBeReadBesideIt)
     }
 }
 
-TEST_F(FrameTest, ACopyThatCannotBeMadeStopsTheSave)
-{
-    std::vector<kvtest::SaveOverDamagedFile> rows;
-    for (const kvtest::FoundFile &file :
-         kvtest::refusedRecordFiles(fixture("safetyas-good.dat"), fixture("safetyas-version2.dat"))) {
-        rows.push_back({file.name, path("Data/safetyas.dat"), file.bytes,
-                        [&] {
-                            frame.reset();
-                            kvtest::MessageBoxScript boxes;
-                            boxes.expect(RestoreFailed, "Error", kv::MB_ICONSTOP);
-                            build();
-                        },
-                        [&] { control<QRadioButton>("rad_0LimUser")->click(); },
-                        [&] { frame->btnExit->click(); },
-                        {{SaveFailed, "Error", kv::MB_ICONSTOP},
-                         {ExitQuestion, "Confirm", kv::MB_ICONQUESTION, kv::IDNO}},
-                        [&] { return hostInfo.dataNotSaved == 1; }});
+// Each file the editor could not read, saved by Return after a change.
+class DamagedFileSaves : public FrameTest {
+protected:
+    std::vector<kvtest::SaveOverDamagedFile> savePoints()
+    {
+        std::vector<kvtest::SaveOverDamagedFile> rows;
+        for (const kvtest::FoundFile &file :
+             kvtest::refusedRecordFiles(fixture("safetyas-good.dat"), fixture("safetyas-version2.dat"))) {
+            rows.push_back({file.name, path("Data/safetyas.dat"), file.bytes,
+                            [this] {
+                                frame.reset();
+                                kvtest::MessageBoxScript boxes;
+                                boxes.expect(RestoreFailed, "Error", kv::MB_ICONSTOP);
+                                build();
+                            },
+                            [this] { control<QRadioButton>("rad_0LimUser")->click(); },
+                            [this] { frame->btnExit->click(); },
+                            {{SaveFailed, "Error", kv::MB_ICONSTOP},
+                             {ExitQuestion, "Confirm", kv::MB_ICONQUESTION, kv::IDNO}},
+                            [this] { return hostInfo.dataNotSaved == 1; }});
+        }
+        return rows;
     }
-    kvtest::expectFailedCopiesStopTheirSaves(rows);
+};
+
+TEST_F(DamagedFileSaves, ACopyThatCannotBeMadeStopsTheSave)
+{
+    kvtest::expectFailedCopiesStopTheirSaves(savePoints());
+}
+
+TEST_F(DamagedFileSaves, RefusedSavesLeaveNoCopy)
+{
+    kvtest::expectRefusedSavesLeaveNoCopy(savePoints());
 }
 
 TEST_F(FrameTest, AFailedSaveSaysSoKeepsTheClaimAndExitAsks)

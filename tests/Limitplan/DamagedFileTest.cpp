@@ -72,31 +72,46 @@ TEST_F(DamagedLimitsFile, ReturnKeepsWhatTheTablesCouldNotShow)
     }
 }
 
-TEST_F(DamagedLimitsFile, ACopyThatCannotBeMadeStopsTheSave)
-{
-    const LimitTablesImage image = encodeLimitTables(tablesOf([](int i) { return 300 + i; }));
-    const std::string whole(image.begin(), image.end());
+// The files kept until a change, saved by Return.
+class DamagedLimitsFileSaves : public DamagedLimitsFile {
+protected:
+    std::vector<kvtest::SaveOverDamagedFile> savePoints()
+    {
+        const LimitTablesImage image = encodeLimitTables(tablesOf([](int i) { return 300 + i; }));
+        const std::string whole(image.begin(), image.end());
+        const auto change = [this] {
+            box(*frame, "txt601_0")->setText("123");
+            emit box(*frame, "txt601_0")->textEdited("123");
+        };
+        const auto save = [this] { frame->btnExit->click(); };
+        const std::vector<kvtest::ExpectedBox> failed = {
+            {"The safety limits file could not be written.", "File Error", kv::MB_ICONSTOP}};
+        const auto unsaved = [this] { return hostInfo.dataNotSaved == 1; };
+        return {
+            {"with bytes past the tables", path("Data/limits.dat"), whole + "notes", [this] { frame = makeFrame(); },
+             change, save, failed, unsaved},
+            {"unreadable", path("Data/limits.dat"), whole,
+             [this] {
+                 const kvtest::UnreadableFile locked(path("Data/limits.dat"));
+                 kvtest::MessageBoxScript boxes;
+                 boxes.expect("The safety limits file could not be read.", "File Error", kv::MB_ICONSTOP);
+                 frame = makeFrame();
+             },
+             change, save, failed, unsaved},
+        };
+    }
+
     std::unique_ptr<TLimitplanFrame> frame;
-    const auto change = [&] {
-        box(*frame, "txt601_0")->setText("123");
-        emit box(*frame, "txt601_0")->textEdited("123");
-    };
-    const auto save = [&] { frame->btnExit->click(); };
-    const std::vector<kvtest::ExpectedBox> failed = {
-        {"The safety limits file could not be written.", "File Error", kv::MB_ICONSTOP}};
-    const auto unsaved = [&] { return hostInfo.dataNotSaved == 1; };
-    kvtest::expectFailedCopiesStopTheirSaves({
-        {"with bytes past the tables", path("Data/limits.dat"), whole + "notes", [&] { frame = makeFrame(); }, change,
-         save, failed, unsaved},
-        {"unreadable", path("Data/limits.dat"), whole,
-         [&] {
-             const kvtest::UnreadableFile locked(path("Data/limits.dat"));
-             kvtest::MessageBoxScript boxes;
-             boxes.expect("The safety limits file could not be read.", "File Error", kv::MB_ICONSTOP);
-             frame = makeFrame();
-         },
-         change, save, failed, unsaved},
-    });
+};
+
+TEST_F(DamagedLimitsFileSaves, ACopyThatCannotBeMadeStopsTheSave)
+{
+    kvtest::expectFailedCopiesStopTheirSaves(savePoints());
+}
+
+TEST_F(DamagedLimitsFileSaves, RefusedSavesLeaveNoCopy)
+{
+    kvtest::expectRefusedSavesLeaveNoCopy(savePoints());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "tests/Perfuvaplan/PerfuvaFixture.h"
 
+#include "tests/support/FailedCopy.h"
 #include "tests/support/UnreadableFile.h"
 
 #include <QDir>
@@ -115,6 +116,24 @@ TEST_F(AutoseqFileReturn, AnUnreadableFileIsNotReplacedWithoutACopy)
         EXPECT_EQ(1, hostInfo.dataNotSaved);
     }
     EXPECT_EQ(before, readFile("Data/perfuva.asq"));
+    EXPECT_FALSE(exists("Data/perfuva.asq.bad")) << "no copy is left by the refused save";
+}
+
+// A file with bytes past its records, changed, and saved by Return while this user may not write it.
+TEST_F(AutoseqFileReturn, RefusedSavesLeaveNoCopy)
+{
+    std::unique_ptr<TPerfuvaplanFrame> frame;
+    kvtest::expectRefusedSavesLeaveNoCopy({
+        {"bytes past the records", path("Data/perfuva.asq"), bytesOf(numberedRecords()) + "user's notes",
+         [&] { frame = makeFrame(); },
+         [&] {
+             frame->records[11][0] ^= 0x01;
+             frame->recordsChanged();
+         },
+         [&] { frame->btnExitClick(); },
+         {{"Could not open autosequence data file for writing.", OpenErrorCaption, kv::MB_ICONSTOP}},
+         [&] { return hostInfo.dataNotSaved == 1; }},
+    });
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <chrono>
+#include <functional>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -277,6 +278,127 @@ TEST_F(DamagedFileKeeperTest, ACopyKeepsTheHolesOfASparseFile)
     ASSERT_EQ(0, ::stat(path("eq.dat.bad").c_str(), &st));
     EXPECT_LT(st.st_blocks * 512, 1 << 20) << "the holes take no room";
     EXPECT_EQ(2, names().size()) << names().join(' ').toStdString();
+}
+
+// A link whose file cannot be reached (a share not mounted yet, a loop) holds nothing to keep: it is
+// skipped, and the save then writes through it or fails with its own box.
+TEST_F(DamagedFileKeeperTest, ALinkWhoseFileCannotBeReachedIsSkipped)
+{
+    writeFile("eq.dat", "eq");
+    ASSERT_EQ(0, ::symlink("unmounted/eqinfo.dat", path("eqinfo.dat").c_str()));
+    ASSERT_EQ(0, ::symlink("loop b.dat", path("loop a.dat").c_str()));
+    ASSERT_EQ(0, ::symlink("loop a.dat", path("loop b.dat").c_str()));
+    std::vector<std::string> copies;
+    std::string error;
+    ASSERT_TRUE(kv::keepFilesBeside({path("eq.dat"), path("eqinfo.dat"), path("loop a.dat")}, &copies, &error))
+        << error;
+    EXPECT_EQ(std::vector<std::string>{path("eq.dat.bad")}, copies);
+    EXPECT_EQ((QStringList {"eq.dat", "eq.dat.bad", "eqinfo.dat", "loop a.dat", "loop b.dat"}), names());
+}
+
+// A save refused after the keep (a file this user may not write, eq.dat a link to /dev/null) takes
+// its copies back, however often it is tried; the files still count as damaged, so the save that
+// goes ahead at last keeps them first, under the first name.
+TEST_F(DamagedFileKeeperTest, ARefusedSaveTakesItsCopiesBack)
+{
+    writeFile("eq.dat", "damaged");
+    writeFile("eqinfo.dat", "info");
+    kv::DamagedFileKeeper keeper(pair());
+    keeper.setLoaded(true);
+    for (int refused = 1; refused <= 3; ++refused) {
+        SCOPED_TRACE("refused save " + std::to_string(refused));
+        ASSERT_TRUE(keeper.keepBeforeSave()) << keeper.error();
+        EXPECT_EQ((std::vector<std::string>{path("eq.dat.bad"), path("eqinfo.dat.bad")}), keeper.copies());
+        keeper.saveFailed();
+        EXPECT_EQ((QStringList {"eq.dat", "eqinfo.dat"}), names());
+        EXPECT_TRUE(keeper.copies().empty());
+        EXPECT_TRUE(keeper.damaged());
+    }
+
+    ASSERT_TRUE(keeper.keepBeforeSave()) << keeper.error();
+    ASSERT_TRUE(kv::writeFileAtomically(path("eq.dat"), "saved"));
+    ASSERT_TRUE(kv::writeFileAtomically(path("eqinfo.dat"), "saved"));
+    EXPECT_EQ("damaged", readFile("eq.dat.bad"));
+    EXPECT_EQ("info", readFile("eqinfo.dat.bad"));
+    keeper.saveFailed();
+    keeper.saveFailed();
+    EXPECT_EQ("damaged", readFile("eq.dat.bad")) << "a copy of a file the save replaced is never taken back";
+
+    // A keeper of whole files keeps nothing, and a failed save changes that in no way.
+    kv::DamagedFileKeeper whole(pair());
+    ASSERT_TRUE(whole.keepBeforeSave());
+    whole.saveFailed();
+    EXPECT_FALSE(whole.damaged());
+    EXPECT_EQ(4, names().size()) << names().join(' ').toStdString();
+}
+
+// A copy is taken back only while the whole set stands as it was kept: once a file of the set was
+// replaced or written (a save that landed in part, another program), the copies may be all that is
+// left of it, and the set keeps them together.
+TEST_F(DamagedFileKeeperTest, ACopyStaysOnceAFileOfTheSetChanged)
+{
+    const struct {
+        const char *name;
+        std::function<void()> change;
+        bool takenBack;
+    } cases[] = {
+        {"nothing changed", [] {}, true},
+        {"eq.dat replaced, eqinfo.dat not",
+         [this] { ASSERT_TRUE(kv::writeFileAtomically(path("eq.dat"), "saved")); }, false},
+        {"eqinfo.dat written where it stands",
+         [this] {
+             const int fd = ::open(path("eqinfo.dat").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+             ASSERT_GE(fd, 0);
+             EXPECT_EQ(1, ::write(fd, "+", 1));
+             ::close(fd);
+         },
+         false},
+        {"eq.dat gone", [this] { ASSERT_EQ(0, ::unlink(path("eq.dat").c_str())); }, false},
+        {"a copy replaced",
+         [this] { ASSERT_TRUE(kv::writeFileAtomically(path("eqinfo.dat.bad"), "other")); },
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(QString::fromStdString(dir())).removeRecursively();
+        QDir().mkpath(QString::fromStdString(dir()));
+        writeFile("eq.dat", "damaged");
+        writeFile("eqinfo.dat", "info");
+        kv::DamagedFileKeeper keeper(pair());
+        keeper.setLoaded(true);
+        ASSERT_TRUE(keeper.keepBeforeSave()) << keeper.error();
+        c.change();
+        keeper.saveFailed();
+        EXPECT_TRUE(keeper.damaged());
+        EXPECT_EQ(!c.takenBack, exists("eq.dat.bad"));
+        EXPECT_EQ(!c.takenBack, exists("eqinfo.dat.bad"));
+        if (!c.takenBack) {
+            EXPECT_EQ("damaged", readFile("eq.dat.bad"));
+        }
+    }
+}
+
+// A file on another file system is kept as a copy of its bytes: the copy is taken back while the file
+// stands as it was copied, and stays once the save replaced it through the link.
+TEST_F(DamagedFileKeeperTest, AByteCopyIsTakenBackOnlyWhileItsFileStandsAsCopied)
+{
+    const std::string elsewhere = otherFileSystemFile("eq.dat", "damaged");
+    if (elsewhere.empty())
+        GTEST_SKIP() << "no other file system to keep a file from";
+    ASSERT_EQ(0, ::symlink(elsewhere.c_str(), path("eq.dat").c_str()));
+    kv::DamagedFileKeeper keeper(pair());
+    keeper.setLoaded(true);
+    ASSERT_TRUE(keeper.keepBeforeSave()) << keeper.error();
+    EXPECT_EQ("damaged", readFile("eq.dat.bad"));
+    keeper.saveFailed();
+    EXPECT_FALSE(exists("eq.dat.bad")) << "nothing was replaced";
+
+    ASSERT_TRUE(keeper.keepBeforeSave()) << keeper.error();
+    const bool replaced = kv::writeFileAtomically(path("eq.dat"), "saved");
+    keeper.saveFailed();
+    ::unlink(elsewhere.c_str());
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ("damaged", readFile("eq.dat.bad")) << "the only copy of what the save replaced";
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The one reader of data files: only a regular file opens, opening never waits, and no read goes
-// past the file's largest size.
+// The one reader of data files: only a regular file opens, a link whose file cannot be reached is
+// one that cannot be opened, opening never waits, and no read goes past the file's largest size.
 
 #include "Platform/DataFileReader.h"
 #include "tests/support/NotAFile.h"
@@ -39,7 +39,12 @@ TEST_F(DataFileReaderTest, OnlyARegularFileOpens)
     writeFile("file.dat", "records");
     std::filesystem::create_directory(path("folder.dat"));
     std::filesystem::create_symlink(path("file.dat"), path("link.dat"));
+    // Links whose file cannot be reached, as a share that is not mounted yet leaves them.
     std::filesystem::create_symlink(path("gone.dat"), path("dangling.dat"));
+    std::filesystem::create_symlink("gone.dat", path("relative dangling.dat"));
+    std::filesystem::create_symlink(path("unmounted/gone.dat"), path("into a missing folder.dat"));
+    std::filesystem::create_symlink("loop b.dat", path("loop a.dat"));
+    std::filesystem::create_symlink("loop a.dat", path("loop b.dat"));
     kvtest::putNotAFile(kvtest::NotAFile::Pipe, path("pipe.dat"));
     kvtest::putNotAFile(kvtest::NotAFile::EndlessDevice, path("zero.dat"));
     const int keeper = pipeWithBytesWaiting(path("full pipe.dat"), "records");
@@ -52,7 +57,10 @@ TEST_F(DataFileReaderTest, OnlyARegularFileOpens)
         {"link.dat", Status::Open, "records"},
         {"missing.dat", Status::Missing, ""},
         {"missing/file.dat", Status::Missing, ""},
-        {"dangling.dat", Status::Missing, ""},
+        {"dangling.dat", Status::Unreadable, ""},
+        {"relative dangling.dat", Status::Unreadable, ""},
+        {"into a missing folder.dat", Status::Unreadable, ""},
+        {"loop a.dat", Status::Unreadable, ""},
         {"folder.dat", Status::NotAFile, ""},
         {"pipe.dat", Status::NotAFile, ""},
         {"full pipe.dat", Status::NotAFile, ""},
@@ -66,6 +74,7 @@ TEST_F(DataFileReaderTest, OnlyARegularFileOpens)
         kv::DataFileReader reader(path(c.name), 1000);
         EXPECT_EQ(c.status == Status::Open, reader.isOpen()) << c.name;
         EXPECT_EQ(c.status == Status::Open, reader.stream() != nullptr) << c.name;
+        EXPECT_EQ(c.status == Status::Missing, kv::nothingUnderName(path(c.name))) << c.name;
     }
     ::close(keeper);
 }

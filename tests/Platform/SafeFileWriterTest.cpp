@@ -127,6 +127,53 @@ TEST_F(SafeFileWriterTest, ALinkStaysALinkAndTheFileItNamesIsReplaced)
     EXPECT_EQ(QStringList {"KV480pc.ini"}, folderNames("real"));
 }
 
+// A link whose file is not there (a share not mounted yet) stays a link: the new file is made where
+// the last link of the chain points, a relative link read from its own folder, and the save fails
+// when that folder is not there either or the links loop. No file of the writer's own ever takes the
+// link's place.
+TEST_F(SafeFileWriterTest, ALinkWhoseFileIsNotThereStaysALink)
+{
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("share"))));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("Data/links"))));
+    ASSERT_EQ(0, ::symlink(path("share/absolute.dat").c_str(), path("Data/absolute.dat").c_str()));
+    ASSERT_EQ(0, ::symlink("../share/relative.dat", path("Data/relative.dat").c_str()));
+    // Two links: the second, in a folder of its own, names its file from there.
+    ASSERT_EQ(0, ::symlink("links/hop.dat", path("Data/chain.dat").c_str()));
+    ASSERT_EQ(0, ::symlink("../../share/chain.dat", path("Data/links/hop.dat").c_str()));
+    ASSERT_EQ(0, ::symlink("../unmounted/eqinfo.dat", path("Data/unmounted.dat").c_str()));
+    ASSERT_EQ(0, ::symlink("loop b.dat", path("Data/loop a.dat").c_str()));
+    ASSERT_EQ(0, ::symlink("loop a.dat", path("Data/loop b.dat").c_str()));
+    const struct {
+        const char *link;
+        const char *writes; // the file the bytes land in; none when the save fails
+        const char *error;
+    } cases[] = {
+        {"Data/absolute.dat", "share/absolute.dat", ""},
+        {"Data/relative.dat", "share/relative.dat", ""},
+        {"Data/chain.dat", "share/chain.dat", ""},
+        {"Data/unmounted.dat", nullptr, "cannot create a temporary file in"},
+        {"Data/loop a.dat", nullptr, "Too many levels of symbolic links"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        std::string error;
+        EXPECT_EQ(c.writes != nullptr, kv::writeFileAtomically(path(c.link), "through the link", &error)) << error;
+        EXPECT_NE(std::string::npos, error.find(c.error)) << error;
+        struct stat st {};
+        ASSERT_EQ(0, ::lstat(path(c.link).c_str(), &st));
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+        if (c.writes) {
+            EXPECT_EQ("through the link", readFile(c.writes));
+        }
+    }
+    EXPECT_EQ((QStringList {"absolute.dat", "chain.dat", "relative.dat"}), folderNames("share"));
+    EXPECT_EQ((QStringList {"absolute.dat", "chain.dat", "links", "loop a.dat", "loop b.dat", "relative.dat",
+                            "unmounted.dat"}),
+              folderNames("Data"));
+    EXPECT_EQ(QStringList {"hop.dat"}, folderNames("Data/links"));
+    EXPECT_FALSE(exists("unmounted"));
+}
+
 // The rename needs only the folder's permission; a file this process may not write is kept all the
 // same, as a writer that opened it would find it. Root, allowed to write it, still replaces it.
 TEST_F(SafeFileWriterTest, AFileThisProcessMayNotWriteIsNotReplaced)

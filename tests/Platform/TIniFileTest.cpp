@@ -87,22 +87,21 @@ int pipeWithSettingsWaiting(const std::string &path)
 
 // A settings name that holds no regular file holds no settings: it reads as a missing file, without
 // reading a size it does not have or waiting for a writer, and a write leaves it alone and fails. A
-// pipe that holds settings text is no settings file either.
+// pipe that holds settings text is no settings file either. A link whose file is not there (a share
+// not mounted yet) is a file that cannot be read: it is not written either, and stays a link.
 TEST_F(TIniFileTest, AnythingButARegularFileCountsAsMissing)
 {
     int keeper = -1;
     struct Case {
         const char *name;
         std::function<void(const std::string &path)> make;
-        bool writable;
     } cases[] = {
-        {"folder", [](const std::string &p) { std::filesystem::create_directory(p); }, false},
-        {"pipe", [](const std::string &p) { ASSERT_EQ(0, ::mkfifo(p.c_str(), 0600)); }, false},
-        {"pipe with settings", [&](const std::string &p) { keeper = pipeWithSettingsWaiting(p); }, false},
-        {"link to a device", [](const std::string &p) { std::filesystem::create_symlink("/dev/null", p); }, false},
-        {"link to an endless device", [](const std::string &p) { std::filesystem::create_symlink("/dev/zero", p); },
-         false},
-        {"dangling link", [](const std::string &p) { std::filesystem::create_symlink(p + ".gone", p); }, true},
+        {"folder", [](const std::string &p) { std::filesystem::create_directory(p); }},
+        {"pipe", [](const std::string &p) { ASSERT_EQ(0, ::mkfifo(p.c_str(), 0600)); }},
+        {"pipe with settings", [&](const std::string &p) { keeper = pipeWithSettingsWaiting(p); }},
+        {"link to a device", [](const std::string &p) { std::filesystem::create_symlink("/dev/null", p); }},
+        {"link to an endless device", [](const std::string &p) { std::filesystem::create_symlink("/dev/zero", p); }},
+        {"dangling link", [](const std::string &p) { std::filesystem::create_symlink(p + ".gone", p); }},
     };
     for (const Case &c : cases) {
         const std::string name = std::string(c.name) + ".ini";
@@ -115,13 +114,15 @@ TEST_F(TIniFileTest, AnythingButARegularFileCountsAsMissing)
         EXPECT_FALSE(ini.SectionExists("CONFIG")) << c.name;
         EXPECT_TRUE(ini.ReadSection("CONFIG").empty()) << c.name;
         EXPECT_TRUE(ini.ReadSections().empty()) << c.name;
-        EXPECT_EQ(c.writable, ini.WriteString("CONFIG", "BackgroundImage", "NULL")) << c.name;
-        EXPECT_EQ(c.writable ? "NULL" : "dflt", ini.ReadString("CONFIG", "BackgroundImage", "dflt")) << c.name;
+        EXPECT_FALSE(ini.WriteString("CONFIG", "BackgroundImage", "NULL")) << c.name;
+        EXPECT_EQ("dflt", ini.ReadString("CONFIG", "BackgroundImage", "dflt")) << c.name;
     }
     ::close(keeper);
     EXPECT_TRUE(std::filesystem::is_directory(path("folder.ini")));
     EXPECT_TRUE(std::filesystem::is_fifo(path("pipe.ini")));
     EXPECT_EQ("/dev/null", std::filesystem::read_symlink(path("link to a device.ini")));
+    EXPECT_TRUE(std::filesystem::is_symlink(path("dangling link.ini")));
+    EXPECT_FALSE(exists("dangling link.ini.gone"));
 }
 
 // A settings file past any size one can have reads as missing, and no write replaces it by the

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -100,6 +102,29 @@ TEST_F(SequenceDataFileTest, AnUnreadableFileIsLeftAloneUntilTheUserChangesSomet
     EXPECT_TRUE(file->save());
     EXPECT_EQ(readFile("seq.dat"), "DEFAULTS");
     EXPECT_EQ(readFile("seq.dat.bad"), "NEWER") << "kept beside it first";
+}
+
+// A link whose file is not there (a share not mounted yet) is a file that cannot be read, not a
+// missing one: nothing is written through it until the user changes something, and then it stays a
+// link.
+TEST_F(SequenceDataFileTest, ALinkWhoseFileIsNotThereIsLeftAloneUntilTheUserChangesSomething)
+{
+    writeFile("share/placeholder", "");
+    ASSERT_EQ(0, ::symlink("share/seq.dat", path("seq.dat").c_str()));
+    {
+        kvtest::MessageBoxScript boxes;
+        boxes.expect(ReadFailed, Caption, kv::MB_ICONSTOP);
+        EXPECT_EQ(file->reload(), std::optional<int>(2));
+    }
+    EXPECT_TRUE(file->save()) << "rightly left alone";
+    EXPECT_FALSE(exists("share/seq.dat"));
+
+    unsaved->raise();
+    EXPECT_TRUE(file->save());
+    EXPECT_EQ(readFile("share/seq.dat"), "DEFAULTS");
+    struct stat st {};
+    ASSERT_EQ(0, ::lstat(path("seq.dat").c_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 TEST_F(SequenceDataFileTest, ADownloadedTableReplacesAnUnreadableFileWithoutAChange)

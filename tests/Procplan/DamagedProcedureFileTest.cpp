@@ -118,21 +118,36 @@ TEST_F(DamagedProcedureFile, TheSaveOfAChangeKeepsWhatTheListCouldNotShow)
     }
 }
 
-TEST_F(DamagedProcedureFile, ACopyThatCannotBeMadeStopsTheSave)
-{
-    std::unique_ptr<TProcplanFrame> frame;
-    std::vector<kvtest::SaveOverDamagedFile> rows;
-    for (const FoundFile &found : foundFiles()) {
-        if (!found.keptUntilChanged)
-            continue;
-        rows.push_back({found.name, path("Data/testProc.asq"), found.bytes, [&, found] { frame = open(found); },
-                        [&] { frame->testProcedures[7] = procedure("CHANGED", {3}); },
-                        [&] { frame->BtnExit->click(); },
-                        {{"An error occured while backing up the data for Test Procedures", "File Error",
-                          kv::MB_ICONSTOP}},
-                        [&] { return hostInfo.dataNotSaved == 1; }});
+// Each file kept until a change, saved by Return.
+class DamagedProcedureFileSaves : public DamagedProcedureFile {
+protected:
+    std::vector<kvtest::SaveOverDamagedFile> savePoints()
+    {
+        std::vector<kvtest::SaveOverDamagedFile> rows;
+        for (const FoundFile &found : foundFiles()) {
+            if (!found.keptUntilChanged)
+                continue;
+            rows.push_back({found.name, path("Data/testProc.asq"), found.bytes, [this, found] { frame = open(found); },
+                            [this] { frame->testProcedures[7] = procedure("CHANGED", {3}); },
+                            [this] { frame->BtnExit->click(); },
+                            {{"An error occured while backing up the data for Test Procedures", "File Error",
+                              kv::MB_ICONSTOP}},
+                            [this] { return hostInfo.dataNotSaved == 1; }});
+        }
+        return rows;
     }
-    kvtest::expectFailedCopiesStopTheirSaves(rows);
+
+    std::unique_ptr<TProcplanFrame> frame;
+};
+
+TEST_F(DamagedProcedureFileSaves, ACopyThatCannotBeMadeStopsTheSave)
+{
+    kvtest::expectFailedCopiesStopTheirSaves(savePoints());
+}
+
+TEST_F(DamagedProcedureFileSaves, RefusedSavesLeaveNoCopy)
+{
+    kvtest::expectRefusedSavesLeaveNoCopy(savePoints());
 }
 
 } // namespace

@@ -188,25 +188,40 @@ TEST_F(DamagedFiles, TheSaveOfAChangeKeepsWhatTheModelCouldNotShow)
     }
 }
 
-// Each file is saved by its own part of Return, with its own box when that part cannot be saved.
-TEST_F(DamagedFiles, ACopyThatCannotBeMadeStopsTheSave)
-{
-    const std::map<std::string, std::string> failedSave = {
-        {"Data/mit.dat", "An error occured while backing up the master instruction table"},
-        {"Data/inspection.asq", "An error occured while backing up the data for Inspection Procedures"},
-        {"Data/usertester2.asq", "An error occured while backing up the data for User Tester Sequence 2"},
-    };
-    std::unique_ptr<TAutoSeqEditFrame> frame;
-    std::vector<kvtest::SaveOverDamagedFile> rows;
-    for (const FoundFile &found : foundFiles()) {
-        if (!found.keptUntilChanged)
-            continue;
-        rows.push_back({found.name, path(found.file), found.bytes, [&, found] { frame = open(found); },
-                        [&, found] { found.change(*frame); }, [&] { frame->BtnExitClick(); },
-                        {{failedSave.at(found.file), "File Error", kv::MB_ICONSTOP}},
-                        [&] { return hostInfo.dataNotSaved == 1; }});
+// Each file kept until a change, saved by its own part of Return, with its own box when that part
+// cannot be saved.
+class DamagedFileSaves : public DamagedFiles {
+protected:
+    std::vector<kvtest::SaveOverDamagedFile> savePoints()
+    {
+        const std::map<std::string, std::string> failedSave = {
+            {"Data/mit.dat", "An error occured while backing up the master instruction table"},
+            {"Data/inspection.asq", "An error occured while backing up the data for Inspection Procedures"},
+            {"Data/usertester2.asq", "An error occured while backing up the data for User Tester Sequence 2"},
+        };
+        std::vector<kvtest::SaveOverDamagedFile> rows;
+        for (const FoundFile &found : foundFiles()) {
+            if (!found.keptUntilChanged)
+                continue;
+            rows.push_back({found.name, path(found.file), found.bytes, [this, found] { frame = open(found); },
+                            [this, found] { found.change(*frame); }, [this] { frame->BtnExitClick(); },
+                            {{failedSave.at(found.file), "File Error", kv::MB_ICONSTOP}},
+                            [this] { return hostInfo.dataNotSaved == 1; }});
+        }
+        return rows;
     }
-    kvtest::expectFailedCopiesStopTheirSaves(rows);
+
+    std::unique_ptr<TAutoSeqEditFrame> frame;
+};
+
+TEST_F(DamagedFileSaves, ACopyThatCannotBeMadeStopsTheSave)
+{
+    kvtest::expectFailedCopiesStopTheirSaves(savePoints());
+}
+
+TEST_F(DamagedFileSaves, RefusedSavesLeaveNoCopy)
+{
+    kvtest::expectRefusedSavesLeaveNoCopy(savePoints());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/TempDirTest.h"
 #include "tests/support/UnkeepableFile.h"
+#include "tests/support/UnwritableFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -66,7 +67,46 @@ void expectAFailedCopyStopsTheSave(const SaveOverDamagedFile &row)
     }
 }
 
+void expectRefusedSavesLeaveNoCopy(const SaveOverDamagedFile &row)
+{
+    SCOPED_TRACE(row.name);
+    lay(row.file, row.damaged);
+    row.load();
+    {
+        const UnwritableFiles unwritable({row.file});
+        ASSERT_TRUE(unwritable.hold());
+        for (int refused = 1; refused <= 2; ++refused) {
+            SCOPED_TRACE("refused save " + std::to_string(refused));
+            row.change();
+            MessageBoxScript boxes;
+            expectBoxes(boxes, row.failedSaveBoxes);
+            row.save();
+            boxes.verify();
+            EXPECT_EQ(std::vector<std::string>(), copiesOf(row.file)) << "no copy left by a refused save";
+        }
+    }
+    EXPECT_EQ("", firstDifference(row.damaged, fileBytes(row.file))) << "the file as it loaded";
+    if (row.unsaved) {
+        EXPECT_TRUE(row.unsaved()) << "the change is still to be saved";
+    }
+
+    row.save();
+    const QFileInfo info(QString::fromStdString(row.file));
+    EXPECT_EQ(std::vector<std::string>{info.fileName().toStdString() + ".bad"}, copiesOf(row.file));
+    EXPECT_EQ("", firstDifference(row.damaged, fileBytes(row.file + ".bad"))) << "kept beside it by the next save";
+    EXPECT_NE("", firstDifference(row.damaged, fileBytes(row.file))) << "and replaced by the save";
+    if (row.unsaved) {
+        EXPECT_FALSE(row.unsaved());
+    }
+}
+
 } // namespace
+
+void expectRefusedSavesLeaveNoCopy(const std::vector<SaveOverDamagedFile> &rows)
+{
+    for (const SaveOverDamagedFile &row : rows)
+        expectRefusedSavesLeaveNoCopy(row);
+}
 
 void expectFailedCopiesStopTheirSaves(const std::vector<SaveOverDamagedFile> &rows)
 {

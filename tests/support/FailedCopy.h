@@ -49,4 +49,11 @@ struct SaveOverDamagedFile {
 // save, with the file readable again, keeps it beside itself and replaces it.
 void expectFailedCopiesStopTheirSaves(const std::vector<SaveOverDamagedFile> &rows);
 
+// The same rows, the file this user may not write (UnwritableFiles.h), as for a user other than its
+// owner or a file made read-only: the copy can be made, but the save is refused after it. Two
+// changes, each saved and refused with the row's boxes, leave the file byte for byte, no copy beside
+// it and the change unsaved; the next save, the file writable again, still keeps it beside itself,
+// under the first name, and replaces it.
+void expectRefusedSavesLeaveNoCopy(const std::vector<SaveOverDamagedFile> &rows);
+
 } // namespace kvtest

@@ -463,6 +463,16 @@ protected:
         boxes.expect(CategoryErrorText, "ERROR", kv::MB_ICONSTOP);
         return open();
     }
+    // OK in the instruction table, after a change to a file of more lines than letters.
+    kvtest::SaveOverDamagedFile savePoint()
+    {
+        return {"catdes.dat of more lines than letters", path("Data/catdes.dat"), tooManyLines(),
+                [this] { editor = openWithTheErrorBox(); },
+                [this] { nameACategory(*editor); },
+                [this] { editor->btnOk->click(); },
+                {{"The category descriptions could not be saved.\nThe category description file was left as it was.",
+                  "File Error", kv::MB_ICONSTOP}}};
+    }
     // Names the first free letter, as New Category in an edit does.
     static void nameACategory(TinstructionEditorForm &editor)
     {
@@ -480,6 +490,8 @@ protected:
     static constexpr char CategoryErrorText[] =
         "There has been an error initializing the category descriptors\rThis will not affect the operation of "
         "the program, however all\rinstructions will be displayed without a category name.";
+
+    std::unique_ptr<TinstructionEditorForm> editor;
 };
 
 TEST_F(DamagedCategoryFile, OkWithoutAChangeLeavesIt)
@@ -508,15 +520,13 @@ TEST_F(DamagedCategoryFile, OkWithoutAChangeLeavesIt)
 
 TEST_F(DamagedCategoryFile, OkAfterAChangeKeepsItFirst)
 {
-    std::unique_ptr<TinstructionEditorForm> editor;
-    kvtest::expectFailedCopiesStopTheirSaves({
-        {"catdes.dat of more lines than letters", path("Data/catdes.dat"), tooManyLines(),
-         [&] { editor = openWithTheErrorBox(); },
-         [&] { nameACategory(*editor); },
-         [&] { editor->btnOk->click(); },
-         {{"The category descriptions could not be saved.\nThe category description file was left as it was.",
-           "File Error", kv::MB_ICONSTOP}}},
-    });
+    kvtest::expectFailedCopiesStopTheirSaves({savePoint()});
+    EXPECT_NE(std::string::npos, readFile("Data/catdes.dat").find("A, Labels\r\n"));
+}
+
+TEST_F(DamagedCategoryFile, RefusedSavesLeaveNoCopy)
+{
+    kvtest::expectRefusedSavesLeaveNoCopy({savePoint()});
     EXPECT_NE(std::string::npos, readFile("Data/catdes.dat").find("A, Labels\r\n"));
 }
 
