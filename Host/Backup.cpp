@@ -6,6 +6,7 @@
 #include "Host/HostInit.h"
 #include "Host/ScratchFolder.h"
 
+#include "Platform/DataFileReader.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Paths.h"
 #include "Platform/Process.h"
@@ -134,6 +135,8 @@ std::optional<std::string> backupRegisterProblem()
     case Status::Unreadable:
         break;
     }
+    if (kv::isDanglingLink(backupRegisterPath()))
+        return "a link to a file that is not there";
     return ::faccessat(AT_FDCWD, backupRegisterPath().c_str(), R_OK, AT_EACCESS) != 0 ? "permission denied"
                                                                                        : "a read error";
 }

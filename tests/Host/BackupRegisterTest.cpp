@@ -67,6 +67,13 @@ const std::vector<RegisterCase> &registersThatCannotBeWritten()
              return nullptr;
          },
          "not a regular file"},
+        {"a link to a file that is not there (a share not mounted)",
+         [](const std::string &file) -> Obstacle {
+             std::filesystem::remove(file);
+             std::filesystem::create_symlink(file + ".share/backup.ini", file);
+             return nullptr;
+         },
+         "a link to a file that is not there"},
         {"far larger than any register",
          [](const std::string &file) -> Obstacle {
              kvtest::putOversizedFile(file);
