@@ -140,8 +140,13 @@ TEST_F(TransfersTest, FailuresChangeNothing)
                 settings.btnConnect->click();
             });
         } else {
-            expectTransfer(dialogs, [&c](TfrmProgress &dialog) {
-                if (c.cancelAtAutosequences && dialog.lblOperation->text() == "Dowloading Saturix Autosequences")
+            // Cancelled once the analyzer has the command, not as soon as the label shows it: the
+            // command goes out after the label, and a Cancel between the two would never send it.
+            expectTransfer(dialogs, [&c, this](TfrmProgress &dialog) {
+                if (!c.cancelAtAutosequences || dialog.lblOperation->text() != "Dowloading Saturix Autosequences")
+                    return;
+                const std::vector<std::string> log = analyzer.commandLog();
+                if (!log.empty() && log.back() == "GPOX")
                     dialog.btnCancel->click();
             });
         }
