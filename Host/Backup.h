@@ -6,8 +6,8 @@
 // Every routine sets the current directory to the program's directory and leaves it there. The
 // archiver is started with an argument vector and waited for: a backup is registered only when its
 // archive holds every data file of the backup list that exists, and a backup counts only once it is
-// registered; a restore reports success only when the archiver succeeded. A restore writes only the data files the backup list names, within size
-// limits (Host/BackupRestore.h).
+// registered; a restore reports success only when the archiver succeeded. A restore writes only the
+// data files the backup list names, within size limits (Host/BackupRestore.h).
 
 #include "Host/BackupRestore.h"
 

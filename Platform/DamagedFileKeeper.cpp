@@ -199,11 +199,8 @@ bool DamagedFileKeeper::keepBeforeSave()
     if (!damaged_)
         return true;
     error_.clear();
-    copies_.clear();
     if (!keepSet(paths_, kept_, error_))
         return false;
-    for (const KeptFile &file : kept_)
-        copies_.push_back(file.copy);
     damaged_ = false;
     saving_ = true;
     return true;
@@ -222,7 +219,14 @@ void DamagedFileKeeper::saveFailed()
     for (const KeptFile &file : kept_)
         ::unlink(file.copy.c_str());
     kept_.clear();
-    copies_.clear();
+}
+
+std::vector<std::string> DamagedFileKeeper::copies() const
+{
+    std::vector<std::string> copies;
+    for (const KeptFile &file : kept_)
+        copies.push_back(file.copy);
+    return copies;
 }
 
 } // namespace kv

@@ -77,7 +77,7 @@ public:
 
     const std::vector<std::string> &paths() const { return paths_; }
     // The copies of the last keepBeforeSave() that made any, unless saveFailed() took them back.
-    const std::vector<std::string> &copies() const { return copies_; }
+    std::vector<std::string> copies() const;
     const std::string &error() const { return error_; }
 
     // A file of the set as it stood when it was kept, and its copy: what tells whether a save
@@ -97,8 +97,7 @@ public:
 
 private:
     std::vector<std::string> paths_;
-    std::vector<std::string> copies_;
-    std::vector<KeptFile> kept_; // what the copies of the save under way were made of
+    std::vector<KeptFile> kept_; // the copies of the last keep that made any, and what they were made of
     std::string error_;
     bool damaged_ = false;
     bool saving_ = false; // damaged files were kept for a save that has not failed

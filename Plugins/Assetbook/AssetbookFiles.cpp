@@ -65,6 +65,9 @@ void TAssetbookFrame::saveRecords()
         updateUnsavedFlag();
         return;
     }
+    // The box of a refused save comes once the copy made for it was taken back.
+    std::string text = SaveFailedText;
+    const char *caption = "Unknown";
     try {
         kv::ensureDirectory(kv::programPath("DATA"));
         const std::uint8_t result = TequipRecToFile(records, static_cast<std::uint32_t>(records.size()),
@@ -74,23 +77,21 @@ void TAssetbookFrame::saveRecords()
             rememberSavedList();
             return;
         case ER1STFILENOTFOUND:
-            kv::messageBox("The equipment record data file could not be written.\nEquipment records were not saved",
-                           "ER1STFILENOTFOUND", ErrorBox);
+            text = "The equipment record data file could not be written.\nEquipment records were not saved";
+            caption = "ER1STFILENOTFOUND";
             break;
         case ER2NDFILENOTFOUND:
-            kv::messageBox(
-                "The equipment record information file could not be written.\nEquipment records were not saved",
-                "ER2NDFILENOTFOUND", ErrorBox);
+            text = "The equipment record information file could not be written.\nEquipment records were not saved";
+            caption = "ER2NDFILENOTFOUND";
             break;
         default:
-            kv::messageBox(SaveFailedText, "Unknown", ErrorBox);
             break;
         }
     } catch (const TERException &error) {
-        kv::messageBox(SaveFailedText, error.code == EREXCEPTION ? "General EREXCEPTION" : "Unknown Exception",
-                       ErrorBox);
+        caption = error.code == EREXCEPTION ? "General EREXCEPTION" : "Unknown Exception";
     }
     damagedFiles_.saveFailed();
+    kv::messageBox(text, caption, ErrorBox);
     updateUnsavedFlag();
 }
 

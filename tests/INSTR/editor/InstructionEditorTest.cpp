@@ -471,7 +471,8 @@ protected:
                 [this] { nameACategory(*editor); },
                 [this] { editor->btnOk->click(); },
                 {{"The category descriptions could not be saved.\nThe category description file was left as it was.",
-                  "File Error", kv::MB_ICONSTOP}}};
+                  "File Error", kv::MB_ICONSTOP}},
+                {}};
     }
     // Names the first free letter, as New Category in an edit does.
     static void nameACategory(TinstructionEditorForm &editor)
